@@ -1,0 +1,36 @@
+import { defineConfig, type Plugin } from 'vite';
+import preact from '@preact/preset-vite';
+import { cpSync, existsSync } from 'node:fs';
+import { resolve } from 'node:path';
+
+const racineUi = resolve(import.meta.dirname, 'ui');
+const sortie = resolve(import.meta.dirname, 'dist');
+
+// Les fichiers statiques vivent à côté du code de l'interface (favicon, icônes, logos) :
+// on les recopie tels quels dans dist/ sans dossier public séparé.
+function copierStatiques(): Plugin {
+  return {
+    name: 'tolvex-statiques',
+    apply: 'build',
+    closeBundle() {
+      for (const nom of ['favicon.svg', 'icones', 'medias']) {
+        const source = resolve(racineUi, nom);
+        if (existsSync(source)) cpSync(source, resolve(sortie, nom), { recursive: true });
+      }
+    },
+  };
+}
+
+export default defineConfig({
+  root: racineUi,
+  base: './',
+  publicDir: false,
+  plugins: [preact(), copierStatiques()],
+  build: {
+    outDir: sortie,
+    emptyOutDir: true,
+    target: 'es2022',
+    assetsDir: 'assets',
+    modulePreload: { polyfill: false },
+  },
+});
