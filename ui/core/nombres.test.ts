@@ -1,0 +1,52 @@
+import { describe, expect, it } from 'vitest';
+import { formaterMontant, formaterSaisieNombre, lireNombre } from './nombres';
+
+describe('lireNombre', () => {
+  it.each([
+    ['1 234 567', false, 1234567],
+    ['1\u00a0234\u202f567', false, 1234567],
+    ['12,5', false, 125],
+    ['12,5', true, 12.5],
+    ['-2 500', false, -2500],
+    ['abc', false, ''],
+    ['-', false, ''],
+    ['-.', true, ''],
+    ['.', true, ''],
+    ['1-2', false, ''],
+    ['1.2.3', true, ''],
+    ['', false, ''],
+  ])('%j (décimal %s) lit %j', (texte, decimal, attendu) => {
+    expect(lireNombre(texte, decimal)).toBe(attendu);
+  });
+});
+
+describe('formaterSaisieNombre', () => {
+  it.each([
+    [1234567, 'montant', false, '1 234 567'],
+    ['1234567', 'entier', true, '1234567'],
+    [2200000.9, 'entier', false, '2 200 000'],
+    [-2500, 'montant', false, '-2 500'],
+    ['12,5', 'decimal', false, '12,5'],
+    [1234.56789, 'decimal', false, '1\u202f234,5679'],
+    ['n/a', 'montant', false, 'n/a'],
+    ['', 'montant', false, ''],
+    [undefined, 'montant', false, ''],
+  ] as const)('%j (%s, édition %s) affiche %j', (valeur, type, enEdition, attendu) => {
+    expect(formaterSaisieNombre(valeur, type, enEdition)).toBe(attendu);
+  });
+});
+
+describe('formaterMontant', () => {
+  it.each([
+    [85000, undefined, '85 000 FCFA'],
+    [1234567.5, undefined, '1 234 568 FCFA'],
+    ['', undefined, '0 FCFA'],
+    [null, undefined, '0 FCFA'],
+    ['n/a', undefined, '0 FCFA'],
+    [-2500, 'CDF', '-2 500 CDF'],
+    [-0.4, undefined, '0 FCFA'],
+    ['2 200 000', undefined, '2 200 000 FCFA'],
+  ])('%j en %s', (valeur, devise, attendu) => {
+    expect(formaterMontant(valeur, devise)).toBe(attendu);
+  });
+});

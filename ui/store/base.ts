@@ -1,0 +1,28 @@
+// Base IndexedDB de l'installation, ouverte au premier usage avec les tables du schéma courant.
+import Dexie, { type Table } from 'dexie';
+import type { EntreeJournal } from './journal';
+import { NOM_BASE, VERSION_SCHEMA, schemaBase } from './schema';
+
+/** Entrée clé/valeur des tables `meta` et `parametres`. */
+export interface EntreeCleValeur {
+  cle: string;
+  valeur: unknown;
+}
+
+export type BaseTolvex = Dexie & {
+  journal: Table<EntreeJournal, string>;
+  meta: Table<EntreeCleValeur, string>;
+  parametres: Table<EntreeCleValeur, string>;
+};
+
+let instance: BaseTolvex | undefined;
+
+/** La base unique de la page ; Dexie l'ouvre à la première requête. */
+export function base(): BaseTolvex {
+  if (!instance) {
+    const db = new Dexie(NOM_BASE) as BaseTolvex;
+    db.version(VERSION_SCHEMA).stores(schemaBase());
+    instance = db;
+  }
+  return instance;
+}

@@ -1,0 +1,124 @@
+import 'fake-indexeddb/auto';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { base } from './base';
+import { viderBase } from './essai-base';
+import { enregistrerFiche, supprimerFiches } from './fiches';
+import { lireJournal } from './journal';
+import { lireTombstones } from './tombstones';
+import { verifierJournal } from './verification-journal';
+
+const TABLE = 'demandes_visa';
+const valeurs = { code_dossier: 'DOS-1', montant_attendu: 1000, montant_verse: 400 };
+
+async function enregistrer(v: Record<string, unknown>, formation = false) {
+  const r = await enregistrerFiche(TABLE, v, 'amina', formation);
+  if (!r.ok) throw new Error(r.message);
+  return r.fiche;
+}
+
+/** Fait échouer toute écriture dans une table le temps d'un appel. */
+async function avecPanne<T>(nomTable: 'journal' | 'meta', action: () => Promise<T>): Promise<T> {
+  const panne = () => {
+    throw new Error('disque plein');
+  };
+  const crochets = [base().table(nomTable).hook('creating'), base().table(nomTable).hook('updating')];
+  crochets.forEach((c) => c.subscribe(panne));
+  try {
+    return await action();
+  } finally {
+    crochets.forEach((c) => c.unsubscribe(panne));
+  }
+}
+
+beforeEach(viderBase);
+
+describe('enregistrerFiche', () => {
+  it('crée, met à jour, ignore un rejeu et la version fournie', async () => {
+    const creee = await enregistrer(valeurs);
+    expect(creee.id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+    expect(creee).toMatchObject({
+      version_enregistrement: 1,
+      est_exemple: false,
+      est_formation: false,
+      reste_a_payer: 600,
+    });
+    expect(creee.cree_le).toHaveLength(24);
+    expect(creee.modifie_le).toBe(creee.cree_le);
+
+    const v2 = await enregistrer({ id: creee.id, montant_verse: 1500, cree_le: 'x', version_enregistrement: 50 });
+    expect(v2).toMatchObject({
+      version_enregistrement: 2,
+      cree_le: creee.cree_le,
+      code_dossier: 'DOS-1',
+      reste_a_payer: 0,
+    });
+
+    const v3 = await enregistrer({ id: creee.id, op_uuid: 'op-fixe', observations: 'ok' });
+    const rejeu = await enregistrer({ id: creee.id, op_uuid: 'op-fixe', observations: 'rejouée' });
+    expect(rejeu).toEqual(v3);
+    expect(rejeu.version_enregistrement).toBe(3);
+
+    const journal = await lireJournal();
+    expect(journal.map((e) => [e.action, e.cible, e.details, e.utilisateur])).toEqual([
+      ['CREATION', `${TABLE}:${creee.id}`, 'version=1', 'amina'],
+      ['MODIFICATION', `${TABLE}:${creee.id}`, 'version=2', 'amina'],
+      ['MODIFICATION', `${TABLE}:${creee.id}`, 'version=3', 'amina'],
+    ]);
+    expect(await verifierJournal()).toEqual({ ok: true, intact: true, total: 3 });
+  });
+
+  it('en formation, laisse la pierre tombale et n’écrit aucune entrée', async () => {
+    await supprimerFiches(TABLE, ['f-1'], 'amina');
+    const fiche = await enregistrer({ ...valeurs, id: 'f-1' }, true);
+    expect(fiche.est_formation).toBe(true);
+    expect((await lireTombstones()).map((t) => t.id)).toEqual(['f-1']);
+    expect((await lireJournal()).map((e) => e.action)).toEqual(['SUPPRESSION_GROUPEE']);
+
+    await enregistrer({ id: 'f-1' });
+    expect(await lireTombstones()).toEqual([]);
+  });
+
+  it.each(['journal', 'meta'] as const)('une panne d’écriture dans %s ne change rien', async (nomTable) => {
+    // Fiche présente et pierre tombale gardée (réenregistrée en formation) : chaque étape écrit.
+    await enregistrer({ ...valeurs, id: 'p-1' });
+    await supprimerFiches(TABLE, ['p-1'], 'amina');
+    await enregistrer({ ...valeurs, id: 'p-1' }, true);
+    const avant = {
+      fiche: await base().table(TABLE).get('p-1'),
+      pierres: await lireTombstones(),
+      journal: await lireJournal(),
+    };
+
+    const modif = await avecPanne(nomTable, () => enregistrerFiche(TABLE, { id: 'p-1', montant_verse: 1 }, 'amina'));
+    expect(modif).toEqual({ ok: false, message: expect.stringContaining('Enregistrement non appliqué : ') });
+    const suppr = await avecPanne(nomTable, () => supprimerFiches(TABLE, ['p-1'], 'amina'));
+    expect(suppr.ok).toBe(false);
+
+    expect(await base().table(TABLE).get('p-1')).toEqual(avant.fiche);
+    expect(await lireTombstones()).toEqual(avant.pierres);
+    expect(await lireJournal()).toEqual(avant.journal);
+    expect(avant.pierres).toHaveLength(1);
+  });
+
+  it('refuse une table inconnue sans rien écrire', async () => {
+    const r = await enregistrerFiche('inconnue', valeurs, 'amina');
+    expect(r.ok).toBe(false);
+    expect(await lireJournal()).toEqual([]);
+  });
+});
+
+describe('supprimerFiches', () => {
+  it('compte les ids donnés, même sans fiche, et journalise une entrée groupée', async () => {
+    const fiche = await enregistrer(valeurs);
+    expect(await supprimerFiches(TABLE, [fiche.id, 'absent'], 'amina')).toEqual({ ok: true, nb: 2 });
+    expect(await base().table(TABLE).count()).toBe(0);
+    expect((await lireTombstones()).map((t) => [t.table, t.id, t.deleted_by])).toEqual([
+      [TABLE, fiche.id, 'amina'],
+      [TABLE, 'absent', 'amina'],
+    ]);
+    const derniere = (await lireJournal()).at(-1);
+    expect([derniere?.action, derniere?.cible, derniere?.details]).toEqual(['SUPPRESSION_GROUPEE', TABLE, 'nb=2']);
+    expect(await supprimerFiches(TABLE, [], 'amina')).toEqual({ ok: true, nb: 0 });
+    expect(await lireJournal()).toHaveLength(2);
+  });
+});

@@ -1,0 +1,60 @@
+import 'fake-indexeddb/auto';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { base } from './base';
+import { viderBase } from './essai-base';
+import {
+  EMPREINTE_INITIALE,
+  ajouterJournal,
+  entreesRecentesJournal,
+  lireJournal,
+  type EntreeJournal,
+} from './journal';
+import { verifierJournal } from './verification-journal';
+
+beforeEach(viderBase);
+afterEach(() => vi.useRealTimers());
+
+const modifier = (id: string, champs: Partial<EntreeJournal>) => base().journal.update(id, champs);
+
+async function remplir(n: number): Promise<void> {
+  for (let i = 0; i < n; i += 1) await ajouterJournal('amina', 'MAJ_PARAMETRES', 'structure', `n°${i}`);
+}
+
+describe('journal chaîné', () => {
+  it('chaîne les entrées depuis 64 zéros avec une empreinte SHA-256 du texte chaîné', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date('2026-11-20T08:00:00.000Z'));
+    const premiere = await ajouterJournal('proprietaire', 'INITIALISATION', 'appareil_maitre', 'Mon Entreprise');
+    const seconde = await ajouterJournal('proprietaire', 'MAJ_PARAMETRES', 'structure', 'Mon Entreprise');
+    expect(premiere.hash_precedent).toBe(EMPREINTE_INITIALE);
+    expect(premiere.horodatage).toBe('2026-11-20T08:00:00.000Z');
+    // SHA-256 de « 000…0|2026-11-20T08:00:00.000Z|proprietaire|INITIALISATION|appareil_maitre|Mon Entreprise »
+    expect(premiere.hash_courant).toBe('20f2080a07f430d9bab4b67f2abe6a27b1a69ebacb31bf418f5ba24bf2392816');
+    expect(seconde.hash_precedent).toBe(premiere.hash_courant);
+  });
+
+  it('reste intact quand beaucoup d’entrées partagent la milliseconde ou que l’horloge recule', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date('2026-11-20T08:00:00.000Z'));
+    await remplir(60);
+    vi.setSystemTime(new Date('2026-11-20T07:00:00.000Z'));
+    await remplir(3);
+    expect(await verifierJournal()).toEqual({ ok: true, intact: true, total: 63 });
+    const recentes = await entreesRecentesJournal(2);
+    expect(recentes.map((e) => e.details)).toEqual(['n°2', 'n°1']);
+  });
+
+  it.each([
+    ['details modifiés', (ids: string[]) => modifier(ids[3]!, { details: 'n°X' }), { total: 6, index: 3 }],
+    ['casse changée', (ids: string[]) => modifier(ids[0]!, { utilisateur: 'Amina' }), { total: 6, index: 0 }],
+    ['entrée supprimée', (ids: string[]) => base().journal.delete(ids[2]!), { total: 5, index: 2 }],
+  ])('%s : anomalie à la bonne position', async (_cas, alterer, { total, index }) => {
+    await remplir(6);
+    await alterer((await lireJournal()).map((e) => e.id));
+    expect(await verifierJournal()).toEqual({ ok: true, intact: false, total, anomalieIndex: index });
+  });
+
+  it('un journal vide est intact', async () => {
+    expect(await verifierJournal()).toEqual({ ok: true, intact: true, total: 0 });
+  });
+});

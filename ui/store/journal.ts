@@ -1,0 +1,82 @@
+// Journal d'audit chaîné : chaque entrée porte l'empreinte de la précédente et la sienne.
+// L'ordre du journal est `ordre`, rang d'insertion unique : deux entrées de la même milliseconde,
+// ou écrites après un recul de l'horloge, restent dans l'ordre où elles ont été chaînées.
+import { empreinteSha256 } from '../core/empreinte';
+import { horodatageIso } from '../core/horodatage';
+import { nouvelUuid } from '../core/uuid';
+import type { ActionJournal } from './actions';
+import { base } from './base';
+
+export interface EntreeJournal {
+  id: string;
+  horodatage: string;
+  utilisateur: string;
+  action: ActionJournal;
+  cible: string;
+  details: string;
+  hash_precedent: string;
+  hash_courant: string;
+  /** Rang d'insertion (1, 2, …), hors texte chaîné. */
+  ordre: number;
+}
+
+/** Empreinte précédente de la toute première entrée. */
+export const EMPREINTE_INITIALE = '0'.repeat(64);
+
+type ChampsChaines = Pick<
+  EntreeJournal,
+  'hash_precedent' | 'horodatage' | 'utilisateur' | 'action' | 'cible' | 'details'
+>;
+
+/** Texte chaîné d'une entrée : six champs joints par « | ». */
+export function texteChaine(e: ChampsChaines): string {
+  return [e.hash_precedent, e.horodatage, e.utilisateur, e.action, e.cible, e.details].join('|');
+}
+
+/**
+ * Ajoute une entrée à la suite de la dernière. Appelée dans une transaction qui couvre déjà
+ * `journal` en écriture, elle en fait partie ; sinon elle ouvre la sienne. Rejette en cas d'échec.
+ */
+export function ajouterJournal(
+  utilisateur: string,
+  action: ActionJournal,
+  cible: string,
+  details: string,
+): Promise<EntreeJournal> {
+  const db = base();
+  return db.transaction('rw', db.journal, async () => {
+    const derniere = await db.journal.orderBy('ordre').last();
+    const champs: ChampsChaines = {
+      hash_precedent: derniere?.hash_courant ?? EMPREINTE_INITIALE,
+      horodatage: horodatageIso(),
+      utilisateur,
+      action,
+      cible,
+      details,
+    };
+    // Empreinte synchrone : aucune attente étrangère à IndexedDB dans la transaction.
+    const entree: EntreeJournal = {
+      id: nouvelUuid(),
+      ...champs,
+      hash_courant: empreinteSha256(texteChaine(champs)),
+      ordre: (derniere?.ordre ?? 0) + 1,
+    };
+    await db.journal.add(entree);
+    return entree;
+  });
+}
+
+/** Tout le journal, dans l'ordre. */
+export function lireJournal(): Promise<EntreeJournal[]> {
+  return base().journal.orderBy('ordre').toArray();
+}
+
+/** Dernière entrée, s'il y en a une. */
+export function derniereEntreeJournal(): Promise<EntreeJournal | undefined> {
+  return base().journal.orderBy('ordre').last();
+}
+
+/** Les n entrées les plus récentes, la plus récente d'abord (80 pour l'écran du journal). */
+export function entreesRecentesJournal(n = 80): Promise<EntreeJournal[]> {
+  return base().journal.orderBy('ordre').reverse().limit(n).toArray();
+}

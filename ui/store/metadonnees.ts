@@ -1,0 +1,34 @@
+// Métadonnées portées par toute fiche métier, à côté de ses champs : jamais des clés de champ.
+import type { ValeursFiche } from '../core/types';
+
+export const CLES_METADONNEES = [
+  'id',
+  'op_uuid',
+  'cree_le',
+  'modifie_le',
+  'version_enregistrement',
+  'est_exemple',
+  'est_formation',
+] as const;
+
+export interface MetadonneesFiche {
+  id: string;
+  /** Identifiant de l'écriture qui a produit cet état ; une écriture rejouée avec le même est ignorée. */
+  op_uuid: string;
+  /** 1 à la création, +1 à chaque écriture par enregistrerFiche. */
+  version_enregistrement: number;
+  cree_le: string;
+  modifie_le: string;
+  est_exemple: boolean;
+  est_formation: boolean;
+}
+
+/** Fiche stockée d'une table de module : champs métier et métadonnées, à plat. */
+export type Fiche = ValeursFiche & MetadonneesFiche;
+
+const METADONNEES = new Set<string>(CLES_METADONNEES);
+
+/** Vrai pour une clé de métadonnée (la fenêtre de conflit masque exactement celles-ci). */
+export function estCleMetadonnee(cle: string): boolean {
+  return METADONNEES.has(cle);
+}

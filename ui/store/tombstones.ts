@@ -1,0 +1,122 @@
+// Pierres tombales : les suppressions mémorisées pour la synchronisation, au plus une par
+// couple (table, id), dans l'ordre où chaque couple est entré dans la liste, 2000 au plus.
+import { moduleParTable } from '../core/catalogue';
+import { echec, type Resultat } from '../core/resultat';
+import { base } from './base';
+import { ajouterJournal } from './journal';
+
+export interface Tombstone {
+  table: string;
+  id: string;
+  deleted_at: string;
+  deleted_by: string;
+}
+
+export const CLE_TOMBSTONES = 'tombstones_sync';
+export const MAX_TOMBSTONES = 2000;
+
+const clePaire = (t: { table: string; id: string }) => `${t.table}|${t.id}`;
+
+/** Pierre tombale reçue de l'extérieur, réduite à ses quatre champs ; undefined si inutilisable. */
+function pierreValide(valeur: unknown): Tombstone | undefined {
+  if (typeof valeur !== 'object' || valeur === null) return undefined;
+  const { table, id, deleted_at, deleted_by } = valeur as Record<string, unknown>;
+  if (typeof table !== 'string' || typeof id !== 'string' || id === '') return undefined;
+  return { table, id, deleted_at: String(deleted_at ?? ''), deleted_by: String(deleted_by ?? '') };
+}
+
+/**
+ * Place des pierres dans une liste : un couple déjà présent garde sa place et prend la nouvelle
+ * pierre, un couple nouveau va en fin ; seules les 2000 dernières restent.
+ */
+export function placerTombstones(liste: readonly Tombstone[], ajouts: readonly Tombstone[]): Tombstone[] {
+  const parCouple = new Map<string, Tombstone>();
+  for (const t of liste) parCouple.set(clePaire(t), t);
+  for (const t of ajouts) parCouple.set(clePaire(t), t);
+  return [...parCouple.values()].slice(-MAX_TOMBSTONES);
+}
+
+/** Valeur stockée telle quelle (elle peut ne pas être une liste). */
+async function valeurStockee(): Promise<unknown> {
+  return (await base().meta.get(CLE_TOMBSTONES))?.valeur;
+}
+
+/** Liste stockée ; une entrée absente ou qui n'est pas une liste se lit comme une liste vide. */
+export async function lireTombstones(): Promise<Tombstone[]> {
+  const valeur = await valeurStockee();
+  return Array.isArray(valeur) ? (valeur as Tombstone[]) : [];
+}
+
+/**
+ * Fusionne des pierres (reçues d'un paquet ou d'un instantané) dans la liste stockée et rend la
+ * liste obtenue. Les éléments sans table ou sans id sont ignorés. Rejette en cas d'échec.
+ */
+export function fusionnerTombstones(liste: readonly unknown[]): Promise<Tombstone[]> {
+  const db = base();
+  return db.transaction('rw', db.meta, async () => {
+    const ajouts = liste.map(pierreValide).filter((t): t is Tombstone => t !== undefined);
+    const fusion = placerTombstones(await lireTombstones(), ajouts);
+    await db.meta.put({ cle: CLE_TOMBSTONES, valeur: fusion });
+    return fusion;
+  });
+}
+
+/**
+ * Note la suppression de ces ids (dans la transaction de l'appelant quand elle couvre `meta`).
+ * Une valeur stockée qui n'est pas une liste est remplacée par une vraie liste.
+ */
+export function noterSuppressions(
+  table: string,
+  ids: readonly string[],
+  auteur: string,
+  instant: string,
+): Promise<void> {
+  const db = base();
+  return db.transaction('rw', db.meta, async () => {
+    const ajouts = ids.map((id) => ({ table, id, deleted_at: instant, deleted_by: auteur }));
+    await db.meta.put({ cle: CLE_TOMBSTONES, valeur: placerTombstones(await lireTombstones(), ajouts) });
+  });
+}
+
+/**
+ * Retire la pierre de ce couple, s'il y en a une : réenregistrer une fiche annule sa suppression.
+ * La liste n'est réécrite que si elle a changé ; une valeur qui n'est pas une liste reste intacte.
+ */
+export function leverTombstone(table: string, id: string): Promise<void> {
+  const db = base();
+  return db.transaction('rw', db.meta, async () => {
+    const valeur = await valeurStockee();
+    if (!Array.isArray(valeur)) return;
+    const cle = clePaire({ table, id });
+    const restantes = (valeur as Tombstone[]).filter((t) => clePaire(t) !== cle);
+    if (restantes.length !== valeur.length) await db.meta.put({ cle: CLE_TOMBSTONES, valeur: restantes });
+  });
+}
+
+/**
+ * Applique les pierres d'un paquet de synchronisation reçu : supprime les fiches visées des tables
+ * du catalogue, fusionne toute la liste, journalise SYNC_TOMBSTONES si au moins une fiche est partie.
+ * Étapes successives, pas une transaction unique.
+ */
+export async function appliquerTombstones(
+  liste: readonly unknown[],
+  auteur: string,
+): Promise<Resultat<{ nb: number }>> {
+  if (liste.length === 0) return { ok: true, nb: 0 };
+  try {
+    const db = base();
+    let nb = 0;
+    for (const pierre of liste.map(pierreValide)) {
+      if (!pierre || !moduleParTable(pierre.table)) continue;
+      const table = db.table(pierre.table);
+      if ((await table.get(pierre.id)) === undefined) continue;
+      await table.delete(pierre.id);
+      nb += 1;
+    }
+    await fusionnerTombstones(liste);
+    if (nb > 0) await ajouterJournal(auteur, 'SYNC_TOMBSTONES', 'sync_locale', `nb=${nb}`);
+    return { ok: true, nb };
+  } catch (erreur) {
+    return echec('Application des suppressions reçues impossible', erreur);
+  }
+}
