@@ -2,18 +2,19 @@ import { defineConfig, type Plugin } from 'vite';
 import preact from '@preact/preset-vite';
 import { cpSync, existsSync } from 'node:fs';
 import { resolve } from 'node:path';
+import { pluginIcones } from './ui/icones/plugin-icones';
 
 const racineUi = resolve(import.meta.dirname, 'ui');
 const sortie = resolve(import.meta.dirname, 'dist');
 
-// Les fichiers statiques vivent à côté du code de l'interface (favicon, icônes, logos) :
+// Les fichiers statiques vivent à côté du code de l'interface (favicon, logos) :
 // on les recopie tels quels dans dist/ sans dossier public séparé.
 function copierStatiques(): Plugin {
   return {
     name: 'tolvex-statiques',
     apply: 'build',
     closeBundle() {
-      for (const nom of ['favicon.svg', 'icones', 'medias']) {
+      for (const nom of ['favicon.svg', 'medias']) {
         const source = resolve(racineUi, nom);
         if (existsSync(source)) cpSync(source, resolve(sortie, nom), { recursive: true });
       }
@@ -25,7 +26,9 @@ export default defineConfig({
   root: racineUi,
   base: './',
   publicDir: false,
-  plugins: [preact(), copierStatiques()],
+  plugins: [preact(), copierStatiques(), pluginIcones(sortie)],
+  // Les essais de bout en bout ouvrent la page sous un nom d'hôte ordinaire (contexte non sécurisé).
+  preview: { allowedHosts: ['collab.lan'] },
   build: {
     outDir: sortie,
     emptyOutDir: true,

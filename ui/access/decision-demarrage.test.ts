@@ -1,0 +1,31 @@
+import { describe, expect, it } from 'vitest';
+import type { Compte } from './compte';
+import { deciderDemarrage, RAISON_DEMARRAGE } from './decision-demarrage';
+
+function compte(id: string, actif = true): Compte {
+  return {
+    id,
+    identifiant: `c${id}`,
+    nom_affiche: `c${id}`,
+    nom_complet: `c${id}`,
+    role: 'operateur',
+    sel_hex: '00',
+    pin_hash_hex: '00',
+    actif,
+    cree_le: '2026-01-01T00:00:00.000Z',
+  };
+}
+
+const COMPTES = [compte('1'), compte('2', false), compte('3')];
+
+describe('décision de démarrage', () => {
+  it.each([
+    ['aucun compte', [], null, { type: 'configuration' }],
+    ['session valide', COMPTES, '3', { type: 'connecte', compte: COMPTES[2] }],
+    ['session sur compte révoqué', COMPTES, '2', { type: 'verrouille', compte: COMPTES[0], raison: RAISON_DEMARRAGE }],
+    ['session inconnue', COMPTES, '9', { type: 'verrouille', compte: COMPTES[0], raison: RAISON_DEMARRAGE }],
+    ['pas de session', COMPTES, null, { type: 'verrouille', compte: COMPTES[0], raison: RAISON_DEMARRAGE }],
+  ])('%s', (_cas, comptes, uid, attendu) => {
+    expect(deciderDemarrage(comptes, uid)).toEqual(attendu);
+  });
+});

@@ -1,0 +1,23 @@
+// Calcul des empreintes hors du fil de l'interface : les textes d'attente restent animés
+// pendant les 600 000 itérations, même sans WebCrypto.
+import { calculerHachage } from './hachage-calcul';
+
+export interface DemandeHachage {
+  numero: number;
+  secret: string;
+  selHex: string;
+  iterations: number;
+}
+
+export type ReponseHachage = { numero: number; empreinte: string } | { numero: number; erreur: string };
+
+self.onmessage = async (evenement: MessageEvent<DemandeHachage>) => {
+  const { numero, secret, selHex, iterations } = evenement.data;
+  let reponse: ReponseHachage;
+  try {
+    reponse = { numero, empreinte: await calculerHachage(secret, selHex, iterations) };
+  } catch (erreur) {
+    reponse = { numero, erreur: erreur instanceof Error ? erreur.message : String(erreur) };
+  }
+  self.postMessage(reponse);
+};

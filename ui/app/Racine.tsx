@@ -1,0 +1,246 @@
+// Racine de l'application : détection du mode, démarrage, état partagé, portes d'écran
+// (chargement, collaborateur, configuration, verrou, coquille) et opérations offertes aux écrans.
+import type { JSX } from 'preact';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { IDENTITE } from '../core/identite';
+import { estDansHote } from '../core/hote';
+import { paysParCode, prefixeWhatsapp } from '../core/pays';
+import { texteErreur } from '../core/resultat';
+import { effacerExemples, genererExemples } from '../store/exemples';
+import { entreesRecentesJournal } from '../store/journal';
+import { verifierJournal } from '../store/verification-journal';
+import type { Compte } from '../access/compte';
+import { creerProprietaire, structureInitiale } from '../access/creation-proprietaire';
+import { EcranConfigurationProprietaire } from '../access/EcranConfigurationProprietaire';
+import { EcranConnexion } from '../access/EcranConnexion';
+import { hacherSecret } from '../access/hachage';
+import { drapeauxPourRole } from '../access/roles';
+import { LIMITE_COLLABORATEUR_MS, LIMITE_PRINCIPAL_MS, marquerActivite, RAISONS_VERROU, useSurveillanceInactivite } from '../access/verrou';
+import { lireMemoireOrientation, memoriserOrientation, retablirOrientationsRecommandees } from '../documents/orientation';
+import type { TonMessage } from '../workspace/commun/BarreInformation';
+import { useDispositionTelephone } from '../workspace/commun/disposition-telephone';
+import { Coquille } from '../workspace/coquille/Coquille';
+import { EnTeteNu } from '../workspace/coquille/EnTeteNu';
+import type { IdEcran } from '../workspace/navigation/profils-ecrans';
+import { useNavigation } from '../workspace/navigation/useNavigation';
+import { enregistrerStructure } from '../workspace/parametres/enregistrer-structure';
+import { MESSAGE_PARAMETRES_DEFAUT } from '../workspace/parametres/EcranParametres';
+import type { Structure } from '../workspace/parametres/structure';
+import { useApparence } from '../workspace/theme/useApparence';
+import { compterFichesMagasin } from './compter-fiches';
+import { demarrerPrincipal } from './demarrage';
+import { EcranCourant } from './EcranCourant';
+import { etatInitial, type EtatApplication } from './etat';
+import { detecterMode, environnementPage } from './mode';
+import { CLE_SESSION_UID, ecrireSession, supprimerSession } from './session';
+
+export function Racine(): JSX.Element {
+  const [etat, setEtat] = useState<EtatApplication>(etatInitial);
+  const courant = useRef(etat);
+  courant.current = etat;
+  const modifier = useCallback((changement: Partial<EtatApplication> | ((e: EtatApplication) => Partial<EtatApplication>)) => {
+    setEtat((e) => ({ ...e, ...(typeof changement === 'function' ? changement(e) : changement) }));
+  }, []);
+
+  const telephone = useDispositionTelephone();
+  useEffect(() => {
+    document.documentElement.classList.toggle('tolvex-apk-phone', telephone);
+  }, [telephone]);
+
+  const compte = etat.compte;
+  const apparence = useApparence(compte?.id, telephone);
+  const drapeaux = useMemo(() => drapeauxPourRole(compte?.role, etat.collaborateur), [compte?.role, etat.collaborateur]);
+
+  const recompter = useCallback(async () => {
+    try {
+      modifier({ compteurs: await compterFichesMagasin() });
+    } catch {
+      // Les compteurs gardent leur dernière valeur ; le prochain événement recompte.
+    }
+  }, [modifier]);
+
+  const chargerJournal = useCallback(async () => {
+    try {
+      modifier({ journal: await entreesRecentesJournal(80) });
+    } catch (erreur) {
+      modifier({ journal: [], verificationJournal: { texte: `Lecture du journal impossible : ${texteErreur(erreur)}`, ton: 'erreur' } });
+    }
+  }, [modifier]);
+
+  const surArrivee = useCallback(
+    (ecran: IdEcran) => {
+      if (ecran === 'accueil' && !courant.current.collaborateur) void recompter();
+      if (ecran === 'parametres') modifier({ orientations: lireMemoireOrientation() });
+      if (ecran === 'journal') void chargerJournal();
+    },
+    [recompter, chargerJournal, modifier],
+  );
+
+  const nav = useNavigation({ drapeaux, collaborateur: etat.collaborateur, surArrivee });
+
+  // Démarrage : mode, puis séquence du principal ; rien d'autre n'est montré avant la fin.
+  useEffect(() => {
+    void (async () => {
+      try {
+        const mode = await detecterMode(environnementPage(estDansHote()));
+        if (mode.estSecondaire) {
+          modifier({ collaborateur: true, mode, charge: true });
+          return;
+        }
+        marquerActivite();
+        const principal = await demarrerPrincipal();
+        modifier({ ...principal, mode, charge: true });
+      } catch (erreur) {
+        modifier({ erreurDemarrage: texteErreur(erreur) });
+      }
+    })();
+  }, [modifier]);
+
+  const verrouiller = useCallback(
+    (raison: string) => {
+      supprimerSession(CLE_SESSION_UID);
+      modifier({ verrouille: true, raisonVerrou: raison });
+      nav.revenirAccueil();
+    },
+    [modifier, nav.revenirAccueil],
+  );
+
+  const sessionOuverte = compte !== null && !etat.verrouille && !etat.collaborateur;
+  useSurveillanceInactivite(sessionOuverte, etat.collaborateur ? LIMITE_COLLABORATEUR_MS : LIMITE_PRINCIPAL_MS, (cause) =>
+    verrouiller(RAISONS_VERROU[cause]),
+  );
+
+  const creerCompteProprietaire = useCallback(
+    async (identifiant: string, pin: string, saisie: Parameters<typeof structureInitiale>[0]): Promise<string | null> => {
+      try {
+        const structure = structureInitiale(saisie);
+        const proprietaire = await creerProprietaire(identifiant, pin, structure, hacherSecret);
+        ecrireSession(CLE_SESSION_UID, proprietaire.id);
+        marquerActivite();
+        modifier({
+          compte: proprietaire,
+          comptes: [proprietaire],
+          verrouille: false,
+          raisonVerrou: '',
+          structure,
+          prefixeWhatsapp: prefixeWhatsapp(paysParCode(structure.paysCode)),
+        });
+        nav.revenirAccueil();
+        await recompter();
+        return null;
+      } catch (erreur) {
+        return `Création du compte impossible : ${texteErreur(erreur)}`;
+      }
+    },
+    [modifier, nav.revenirAccueil, recompter],
+  );
+
+  const connecter = useCallback(
+    (ouvert: Compte) => {
+      ecrireSession(CLE_SESSION_UID, ouvert.id);
+      marquerActivite();
+      modifier({ compte: ouvert, verrouille: false, raisonVerrou: '' });
+      nav.revenirAccueil();
+      void recompter();
+    },
+    [modifier, nav.revenirAccueil, recompter],
+  );
+
+  const messageParametres = (texte: string, ton: TonMessage = 'succes') => modifier({ messageParametres: { texte, ton } });
+
+  const enregistrerParametres = async (structure: Structure, message = MESSAGE_PARAMETRES_DEFAUT) => {
+    modifier({ structure, prefixeWhatsapp: prefixeWhatsapp(paysParCode(structure.paysCode)) });
+    const resultat = await enregistrerStructure(structure, courant.current.compte?.identifiant ?? 'proprietaire');
+    if (resultat.ok) messageParametres(message);
+    else messageParametres(resultat.message, 'erreur');
+  };
+
+  const verifier = async () => {
+    modifier({ verificationEnCours: true });
+    const r = await verifierJournal();
+    const verification = !r.ok
+      ? { texte: r.message, ton: 'erreur' as const }
+      : r.intact
+        ? { texte: `Chaîne SHA-256 intacte (${r.total} entrées).`, ton: 'succes' as const }
+        : { texte: `Anomalie détectée à l'index ${r.anomalieIndex}.`, ton: 'erreur' as const };
+    modifier({ verificationEnCours: false, verificationJournal: verification });
+  };
+
+  const exemples = async (operation: 'generer' | 'effacer', ecran: 'accueil' | 'parametres') => {
+    const identifiant = courant.current.compte?.identifiant ?? 'proprietaire';
+    modifier({ exemplesEnCours: true });
+    const r = operation === 'generer' ? await genererExemples(identifiant) : await effacerExemples(identifiant);
+    await recompter();
+    modifier({ exemplesEnCours: false });
+    if (!r.ok) {
+      if (ecran === 'accueil') modifier({ messageAccueil: { texte: r.message, ton: 'erreur' } });
+      else messageParametres(r.message, 'erreur');
+    } else if (ecran === 'parametres') {
+      messageParametres(operation === 'generer' ? `${r.nb} exemples créés.` : `${r.nb} exemples supprimés (vos fiches réelles sont préservées).`);
+    }
+  };
+
+  // Portes d'écran, dans l'ordre : la première qui tient décide.
+  if (!etat.charge) {
+    return (
+      <div class="tx-chargement">
+        Chargement de {IDENTITE.nom}...
+        {etat.erreurDemarrage && (
+          <p class="tx-chargement__erreur" role="alert">
+            Démarrage impossible : {etat.erreurDemarrage}
+          </p>
+        )}
+      </div>
+    );
+  }
+  if (etat.collaborateur && !compte) return <EnTeteNu />;
+  if (!compte) {
+    return (
+      <>
+        <EnTeteNu />
+        <EcranConfigurationProprietaire surCreer={creerCompteProprietaire} />
+      </>
+    );
+  }
+  if (etat.verrouille && !etat.collaborateur) {
+    return (
+      <>
+        <EnTeteNu />
+        <EcranConnexion comptes={etat.comptes} raison={etat.raisonVerrou} surConnecte={connecter} />
+      </>
+    );
+  }
+
+  return (
+    <Coquille
+      nav={nav}
+      drapeaux={drapeaux}
+      collaborateur={etat.collaborateur}
+      identifiant={compte.identifiant}
+      telephone={telephone}
+      theme={apparence.theme}
+      modeFormation={etat.modeFormation}
+      surTheme={apparence.basculerTheme}
+      surVerrouiller={() => verrouiller(RAISONS_VERROU.manuel)}
+      surQuitterFormation={() => modifier({ modeFormation: false })}
+    >
+      <EcranCourant
+        etat={etat}
+        nav={nav}
+        drapeaux={drapeaux}
+        telephone={telephone}
+        apparence={apparence}
+        surChargerExemples={() => void exemples('generer', 'accueil')}
+        surModifierStructure={(structure) => modifier({ structure })}
+        surEnregistrerParametres={(structure, message) => void enregistrerParametres(structure, message)}
+        surMessageParametres={messageParametres}
+        surFermerMessageParametres={() => modifier({ messageParametres: null })}
+        surOrientation={(genre, orientation) => modifier({ orientations: memoriserOrientation(genre, orientation) })}
+        surRetablirOrientations={() => modifier({ orientations: retablirOrientationsRecommandees() })}
+        surGenererExemples={() => void exemples('generer', 'parametres')}
+        surEffacerExemples={() => void exemples('effacer', 'parametres')}
+        surVerifierJournal={() => void verifier()}
+      />
+    </Coquille>
+  );
+}

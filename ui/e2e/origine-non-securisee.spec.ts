@@ -1,0 +1,75 @@
+// Page servie sous un nom d'hôte ordinaire en http:// (comme chez un collaborateur) : pas de
+// crypto.subtle, et pourtant l'empreinte du PIN est calculée, avec les mêmes bits qu'OpenSSL.
+import { expect, test, type Page } from '@playwright/test';
+import { readdirSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { argumentsChromium } from './playwright.config';
+import { empreinteReference, lireStore } from './base-page';
+import { configurerProprietaire, FORMATS, noterMesure, PROPRIETAIRE, saisirPin } from './parcours-acces';
+
+const fichierTravailleur = readdirSync(resolve(import.meta.dirname, '../../dist/assets')).find((f) => f.startsWith('hachage.worker'))!;
+
+// Le nom collab.lan mène au serveur local ; 127.0.0.1 reste, lui, une origine sécurisée.
+test.use({
+  launchOptions: {
+    executablePath: '/usr/bin/chromium',
+    args: [...argumentsChromium, '--host-resolver-rules=MAP collab.lan 127.0.0.1'],
+  },
+});
+
+/** Durée d'une empreinte à 600 000 itérations par le worker livré, mesurée dans la page. */
+async function mesurerEmpreinte(page: Page): Promise<number> {
+  return page.evaluate(async (fichier) => {
+    const travailleur = new Worker(`./assets/${fichier}`, { type: 'module' });
+    const demande = { numero: 1, secret: '482913', selHex: '00112233445566778899aabbccddeeff', iterations: 600_000 };
+    const chrono = async () => {
+      const debut = performance.now();
+      await new Promise((resoudre) => {
+        travailleur.onmessage = resoudre;
+        travailleur.postMessage(demande);
+      });
+      return performance.now() - debut;
+    };
+    await chrono(); // chauffe : chargement du script
+    const durees = [await chrono(), await chrono(), await chrono()];
+    travailleur.terminate();
+    return Math.min(...durees);
+  }, fichierTravailleur);
+}
+
+test.describe('origine sécurisée (127.0.0.1)', () => {
+  test.use({ viewport: FORMATS.bureau });
+  test('WebCrypto présent : durée d’une empreinte', async ({ page }) => {
+    await page.goto('/');
+    expect(await page.evaluate(() => window.isSecureContext && typeof crypto.subtle !== 'undefined')).toBe(true);
+    const ms = await mesurerEmpreinte(page);
+    noterMesure(`empreinte WebCrypto dans Chromium : ${ms.toFixed(0)} ms`);
+  });
+});
+
+test.describe('origine non sécurisée (http://collab.lan)', () => {
+  test.use({ viewport: FORMATS.telephone, baseURL: 'http://collab.lan:4173' });
+
+  test('sans crypto.subtle, configuration et déverrouillage fonctionnent avec les mêmes bits', async ({ page, context }) => {
+    await page.goto('/');
+    expect(await page.evaluate(() => ({ securise: window.isSecureContext, subtle: typeof crypto.subtle }))).toEqual({
+      securise: false,
+      subtle: 'undefined',
+    });
+    const ms = await mesurerEmpreinte(page);
+    noterMesure(`empreinte @noble/hashes dans Chromium (sans crypto.subtle) : ${ms.toFixed(0)} ms`);
+
+    await configurerProprietaire(page);
+    const [proprietaire] = await lireStore<{ sel_hex: string; pin_hash_hex: string }>(page, 'comptes');
+    expect(proprietaire!.pin_hash_hex).toBe(empreinteReference(PROPRIETAIRE.pin, proprietaire!.sel_hex));
+
+    const fenetre = await context.newPage();
+    await fenetre.goto('/');
+    await saisirPin(fenetre, '111111');
+    await expect(fenetre.getByRole('alert')).toHaveText('Code PIN incorrect. Veuillez réessayer.');
+    const clic = Date.now();
+    await saisirPin(fenetre, PROPRIETAIRE.pin);
+    await expect(fenetre.getByRole('heading', { name: `Tableau de bord — ${PROPRIETAIRE.structure}` })).toBeVisible();
+    noterMesure(`déverrouillage sans crypto.subtle : ${Date.now() - clic} ms`);
+  });
+});

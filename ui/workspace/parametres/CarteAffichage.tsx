@@ -1,0 +1,84 @@
+// Carte d'affichage des formulaires (curseurs, aperçu, valeurs par défaut) et des outils de
+// données d'exemple ; les boutons de sauvegarde chiffrée arrivent avec la sauvegarde.
+import type { JSX } from 'preact';
+import { Icone } from '../commun/Icone';
+import { BORNES_ECART, BORNES_HAUTEUR, type AffichageFormulaire } from '../theme/affichage-formulaire';
+
+export interface ProprietesCarteAffichage {
+  affichage: AffichageFormulaire;
+  telephone: boolean;
+  exemplesEnCours: boolean;
+  surAffichage: (valeurs: AffichageFormulaire) => void;
+  surRetablir: () => void;
+  surGenererExemples: () => void;
+  surEffacerExemples: () => void;
+}
+
+export function CarteAffichage(p: ProprietesCarteAffichage): JSX.Element {
+  const unite = p.telephone ? ' dp' : ' px';
+  return (
+    <section id="parametres-affichage" class="tx-carte">
+      <h2 class="tx-carte__titre">
+        <Icone nom="parametres" />
+        Affichage des formulaires, sauvegardes chiffrées et exemples
+      </h2>
+      <div class="tx-grille-champs">
+        <label class="tx-champ">
+          <span class="tx-libelle">
+            Hauteur ({p.affichage.hauteurChampPx}
+            {unite})
+          </span>
+          <input
+            type="range"
+            class="tx-curseur"
+            min={BORNES_HAUTEUR.min}
+            max={BORNES_HAUTEUR.max}
+            value={p.affichage.hauteurChampPx}
+            onInput={(e) => p.surAffichage({ ...p.affichage, hauteurChampPx: Number(e.currentTarget.value) })}
+          />
+        </label>
+        <label class="tx-champ">
+          <span class="tx-libelle">
+            Écart libellé ({p.affichage.espacementLibellePx}
+            {unite})
+          </span>
+          <input
+            type="range"
+            class="tx-curseur"
+            min={BORNES_ECART.min}
+            max={BORNES_ECART.max}
+            value={p.affichage.espacementLibellePx}
+            onInput={(e) => p.surAffichage({ ...p.affichage, espacementLibellePx: Number(e.currentTarget.value) })}
+          />
+        </label>
+      </div>
+      <div class="tx-apercu-affichage">
+        <div class="tx-apercu-affichage__titre">Aperçu immédiat (mémorisé pour votre compte)</div>
+        <label class="tx-champ">
+          <span class="tx-libelle">Exemple de libellé</span>
+          <input
+            class="tx-saisie"
+            type="text"
+            readOnly
+            value={
+              p.telephone ? 'Saisie 40 dp / 2 dp — compacte et confortable' : 'Saisie confortable 16 px — hauteur et espacement appliqués'
+            }
+          />
+        </label>
+      </div>
+      <div class="tx-rangee tx-parametres__actions">
+        <button type="button" class="tx-bouton" onClick={p.surRetablir}>
+          {p.telephone ? 'Rétablir par défaut (40 dp / 2 dp)' : 'Rétablir les valeurs par défaut'}
+        </button>
+        <button type="button" class="tx-bouton" disabled={p.exemplesEnCours} onClick={p.surGenererExemples}>
+          <Icone nom="exemples" taille={18} />
+          Générer des exemples
+        </button>
+        <button type="button" class="tx-bouton tx-bouton--danger" disabled={p.exemplesEnCours} onClick={p.surEffacerExemples}>
+          <Icone nom="effacer" taille={18} />
+          Effacer les exemples
+        </button>
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,108 @@
+// Écran des paramètres (propriétaire sur le principal) : rubriques au téléphone, message,
+// identité, visuels A4, orientation des documents et affichage des formulaires.
+import type { JSX } from 'preact';
+import { NOMS_ORIENTATION, type GenreDocument, type MemoireOrientation, type Orientation } from '../../documents/orientation';
+import { BarreInformation, type MessageInformation, type TonMessage } from '../commun/BarreInformation';
+import type { AffichageFormulaire } from '../theme/affichage-formulaire';
+import { CarteAffichage } from './CarteAffichage';
+import { CarteIdentite } from './CarteIdentite';
+import { CarteOrientation, type GenreRegle } from './CarteOrientation';
+import { CarteVisuels, VISUELS, type GenreVisuel } from './CarteVisuels';
+import { lireImage } from './lecture-image';
+import type { Structure } from './structure';
+
+export const MESSAGE_PARAMETRES_DEFAUT = 'Identité et préférences documentaires enregistrées.';
+
+const MESSAGES_ORIENTATION: Record<GenreRegle, string> = {
+  fiche: 'Orientation des fiches individuelles enregistrée : ',
+  liste: 'Orientation des états récapitulatifs enregistrée : ',
+  vierge: 'Orientation des fiches vierges enregistrée : ',
+};
+
+export interface ProprietesEcranParametres {
+  structure: Structure;
+  message: MessageInformation | null;
+  orientations: MemoireOrientation;
+  affichage: AffichageFormulaire;
+  telephone: boolean;
+  exemplesEnCours: boolean;
+  surModifierStructure: (structure: Structure) => void;
+  surEnregistrer: (structure: Structure, message?: string) => void;
+  surMessage: (texte: string, ton?: TonMessage) => void;
+  surFermerMessage: () => void;
+  surOrientation: (genre: GenreDocument, orientation: Orientation) => void;
+  surRetablirOrientations: () => void;
+  surAffichage: (valeurs: AffichageFormulaire) => void;
+  surRetablirAffichage: () => void;
+  surGenererExemples: () => void;
+  surEffacerExemples: () => void;
+}
+
+const RUBRIQUES = [
+  ['parametres-identite', 'Identité'],
+  ['parametres-visuels', 'Visuels A4'],
+  ['parametres-orientation', 'Orientation'],
+  ['parametres-affichage', 'Affichage'],
+] as const;
+
+export function EcranParametres(p: ProprietesEcranParametres): JSX.Element {
+  const importer = async (genre: GenreVisuel, fichier: File) => {
+    const visuel = VISUELS.find((v) => v.genre === genre)!;
+    const adresse = await lireImage(fichier);
+    if (!adresse) {
+      p.surMessage('Impossible de charger ce fichier image.', 'erreur');
+      return;
+    }
+    p.surEnregistrer({ ...p.structure, [visuel.image]: adresse, [visuel.interrupteur]: true }, 'Visuel importé et activé pour vos documents A4.');
+  };
+  return (
+    <div class="tx-pile tx-parametres">
+      {p.telephone && (
+        <nav class="tx-rubriques" aria-label="Rubriques des paramètres">
+          {RUBRIQUES.map(([cible, libelle]) => (
+            <a key={cible} href={`#${cible}`} class="tx-rubriques__lien">
+              {libelle}
+            </a>
+          ))}
+        </nav>
+      )}
+      {p.message && (
+        <div class="tx-parametres__message">
+          <BarreInformation message={p.message} surFermer={p.surFermerMessage} />
+        </div>
+      )}
+      <CarteIdentite structure={p.structure} surModifier={p.surModifierStructure} surEnregistrer={() => p.surEnregistrer(p.structure)} />
+      <CarteVisuels
+        structure={p.structure}
+        surImporter={(genre, fichier) => void importer(genre, fichier)}
+        surInterrupteur={(s) => p.surEnregistrer(s)}
+        surRetourManuscrit={() =>
+          p.surEnregistrer(
+            { ...p.structure, apposerSignature: false, apposerCachet: false },
+            'Retour au manuscrit activé : vos documents laissent un espace libre pour signature manuelle.',
+          )
+        }
+      />
+      <CarteOrientation
+        orientations={p.orientations}
+        surChoix={(genre, o) => {
+          p.surOrientation(genre, o);
+          p.surMessage(`${MESSAGES_ORIENTATION[genre]}${NOMS_ORIENTATION[o]}.`, 'succes');
+        }}
+        surRetablir={() => {
+          p.surRetablirOrientations();
+          p.surMessage('Orientations recommandées rétablies (Portrait pour fiches, Paysage pour états et fiches vierges).', 'succes');
+        }}
+      />
+      <CarteAffichage
+        affichage={p.affichage}
+        telephone={p.telephone}
+        exemplesEnCours={p.exemplesEnCours}
+        surAffichage={p.surAffichage}
+        surRetablir={p.surRetablirAffichage}
+        surGenererExemples={p.surGenererExemples}
+        surEffacerExemples={p.surEffacerExemples}
+      />
+    </div>
+  );
+}

@@ -1,0 +1,19 @@
+// Enregistrement des paramètres de l'organisation avec son entrée MAJ_PARAMETRES, dans une
+// seule transaction : jamais de paramètres écrits sans trace, ni de trace sans paramètres.
+import { echec, type Resultat } from '../../core/resultat';
+import { base } from '../../store/base';
+import { ajouterJournal } from '../../store/journal';
+import type { Structure } from './structure';
+
+export async function enregistrerStructure(structure: Structure, identifiant: string): Promise<Resultat> {
+  try {
+    const db = base();
+    await db.transaction('rw', db.parametres, db.journal, async () => {
+      await db.parametres.put({ cle: 'structure', valeur: structure });
+      await ajouterJournal(identifiant, 'MAJ_PARAMETRES', 'structure', structure.nomOrganisme);
+    });
+    return { ok: true };
+  } catch (erreur) {
+    return echec('Enregistrement des paramètres impossible', erreur);
+  }
+}

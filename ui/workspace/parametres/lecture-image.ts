@@ -1,0 +1,17 @@
+// Lecture d'une image choisie (PNG, JPEG ou WebP) en adresse de données ; tout autre contenu
+// ou une lecture impossible est refusé.
+const TYPES_ADMIS = /^data:image\/(png|jpeg|webp);base64,/;
+
+export const ACCEPT_IMAGES = 'image/png,image/jpeg,image/webp';
+
+export function lireImage(fichier: Blob): Promise<string | null> {
+  return new Promise((resoudre) => {
+    const lecteur = new FileReader();
+    lecteur.onload = () => {
+      const resultat = lecteur.result;
+      resoudre(typeof resultat === 'string' && TYPES_ADMIS.test(resultat) ? resultat : null);
+    };
+    lecteur.onerror = () => resoudre(null);
+    lecteur.readAsDataURL(fichier);
+  });
+}
