@@ -1,0 +1,140 @@
+// Mesures du serveur Wi-Fi local (pas un test) : snapshot de 5 modules × 4000 enregistrements,
+// charge wrk sur la boucle locale, durée de maj_snapshot_wifi par le banc sans fenêtre.
+// Usage : node bench/lan/mesurer.mjs CHEMIN/tolvex-lan-banc
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+const banc = process.argv[2];
+const ici = dirname(fileURLToPath(import.meta.url));
+const MODULES = ['dossiers_visa', 'pieces_justificatives', 'rendez_vous', 'logistique', 'budget'];
+const PAR_MODULE = 4000;
+const DUREE = process.env.DUREE ?? '10s';
+const CONNEXIONS = process.env.CONNEXIONS ?? '32';
+const PIN = 'a'.repeat(64);
+
+function enregistrement(module, n) {
+  const date = `${String(1 + (n % 28)).padStart(2, '0')}/${String(1 + (n % 12)).padStart(2, '0')}/2025`;
+  return {
+    id: `${module}-${n}-0b6f3c52-8d1e-4a7b-9c2f-${String(n).padStart(12, '0')}`,
+    op_uuid: `1f0c9a7e-5b2d-4e8f-a6c1-${String(n).padStart(12, '0')}`,
+    version_enregistrement: 1 + (n % 5),
+    cree_le: '2025-03-01T08:00:00.000Z',
+    modifie_le: '2025-03-02T09:30:00.000Z',
+    est_exemple: false,
+    est_formation: false,
+    code_dossier: `KRN-${n}`,
+    demandeur: `Demandeur numéro ${n}`,
+    pays: ['France', 'Espagne', 'Italie', 'Canada', 'Japon'][n % 5],
+    statut: ['Brouillon', 'En cours', 'Déposé', 'Accordé', 'Refusé'][n % 5],
+    date_depot: date,
+    montant: (n * 37) % 5000,
+    notes: 'Pièces vérifiées ; relance prévue auprès du centre de visas.',
+  };
+}
+
+function snapshot() {
+  const tables = Object.fromEntries(
+    MODULES.map((m) => [m, Array.from({ length: PAR_MODULE }, (_, n) => enregistrement(m, n))]),
+  );
+  return JSON.stringify({
+    app_nom: 'TOLVEX Orsenne',
+    app_version: '1.0.1',
+    identifiant_paquet: 'com.tolvex.orsenne',
+    structure: { nomOrganisme: 'Agence de mesure' },
+    comptes: [
+      { id: 'c-banc', identifiant: 'banc', nom_complet: 'Banc', role: 'gestionnaire', actif: true,
+        sel_hex: '00', pin_hash_hex: PIN, mot_de_passe_hash_hex: '', premier_acces: false },
+    ],
+    invitations: [],
+    tables,
+    tombstones: [],
+  });
+}
+
+function portLibre() {
+  return new Promise((resoudre) => {
+    const s = createServer().listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resoudre(port));
+    });
+  });
+}
+
+function wrk(args, env = {}) {
+  const sortie = execFileSync('wrk', args, { encoding: 'utf8', env: { ...process.env, ...env } });
+  const nombre = (re) => sortie.match(re)?.[1];
+  return {
+    rps: Number(nombre(/Requests\/sec:\s+([\d.]+)/)),
+    p99: nombre(/\s99%\s+([\d.]+\w+)/),
+    debit: nombre(/Transfer\/sec:\s+([\d.]+\w+)/),
+    erreurs: nombre(/Non-2xx or 3xx responses:\s+(\d+)/) ?? '0',
+  };
+}
+
+const dossier = mkdtempSync(join(tmpdir(), 'tolvex-banc-lan-'));
+const texte = snapshot();
+writeFileSync(join(dossier, 'snapshot.json'), texte);
+const port = await portLibre();
+const enfant = spawn(banc, ['--snapshot', join(dossier, 'snapshot.json'), '--port', String(port)], {
+  env: { ...process.env, XDG_DATA_HOME: dossier },
+  stdio: ['pipe', 'pipe', 'inherit'],
+});
+const lignes = createInterface({ input: enfant.stdout })[Symbol.asyncIterator]();
+const ligne = async () => JSON.parse((await lignes.next()).value);
+const commande = async (nom, args = {}) => {
+  enfant.stdin.write(JSON.stringify({ commande: nom, args }) + '\n');
+  return ligne();
+};
+
+try {
+  const etat = await ligne();
+  const base = `http://127.0.0.1:${etat.port}`;
+
+  // maj_snapshot_wifi : aller-retour par le banc (lecture de la ligne, analyse, application).
+  const durees = [];
+  for (let i = 0; i < 5; i++) {
+    const debut = performance.now();
+    const r = await commande('maj_snapshot_wifi', { snapshotJson: texte });
+    if (!r.ok) throw new Error(r.erreur);
+    durees.push(performance.now() - debut);
+  }
+  durees.sort((a, b) => a - b);
+
+  const login = await fetch(`${base}/api/wifi/login`, {
+    method: 'POST',
+    body: JSON.stringify({ identifiant: 'banc', pin_hash_hex: PIN }),
+  }).then((r) => r.json());
+  const jeton = login.token;
+  const octetsSnapshot = (await fetch(`${base}/api/wifi/snapshot`, {
+    headers: { Authorization: `Bearer ${jeton}` },
+  }).then((r) => r.arrayBuffer())).byteLength;
+  const octetsIndex = (await fetch(`${base}/`).then((r) => r.arrayBuffer())).byteLength;
+
+  const communs = ['-t2', `-c${CONNEXIONS}`, `-d${DUREE}`, '--latency'];
+  const lecture = wrk([...communs, '-H', `Authorization: Bearer ${jeton}`, `${base}/api/wifi/snapshot`]);
+  const statique = wrk([...communs, `${base}/`]);
+  // Le Propriétaire tire la file toutes les 2 secondes, comme son cycle de publication.
+  const tirage = setInterval(() => enfant.stdin.write('{"commande":"tirer_mutations_wifi"}\n'), 2000);
+  const ecriture = wrk([...communs, '-s', join(ici, 'ecriture.lua'), `${base}/api/wifi/mutate`], {
+    JETON: jeton,
+    TABLE: MODULES[0],
+  });
+  clearInterval(tirage);
+
+  const mo = (n) => `${(n / 1024 / 1024).toFixed(1)} Mio`;
+  console.log(`Snapshot : ${MODULES.length} modules × ${PAR_MODULE} enregistrements, ${mo(texte.length)}`);
+  console.log(`wrk : 2 fils, ${CONNEXIONS} connexions, ${DUREE} par mesure, boucle locale`);
+  console.log(`maj_snapshot_wifi (banc, aller-retour) : médiane ${durees[2].toFixed(0)} ms, min ${durees[0].toFixed(0)} ms`);
+  console.log(`GET /api/wifi/snapshot : ${lecture.rps} req/s, p99 ${lecture.p99}, ${mo(octetsSnapshot)} par réponse, ${lecture.debit}/s, non-2xx ${lecture.erreurs}`);
+  console.log(`POST /api/wifi/mutate  : ${ecriture.rps} req/s, p99 ${ecriture.p99}, non-2xx ${ecriture.erreurs}`);
+  console.log(`GET / (index.html)     : ${statique.rps} req/s, p99 ${statique.p99}, ${octetsIndex} octets, non-2xx ${statique.erreurs}`);
+} finally {
+  enfant.stdin.end();
+  await new Promise((r) => enfant.on('exit', r));
+  rmSync(dossier, { recursive: true, force: true });
+}

@@ -1,0 +1,91 @@
+#include "fichier_etat_wifi.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "nom_segment.hpp"
+#include "plateforme/fichier_atomique.hpp"
+
+namespace tolvex::lan {
+
+namespace {
+
+constexpr std::string_view cle_file = "mutations_en_attente";
+
+bool contient_op(const JsonO& file, const JsonO& mutation) {
+  const JsonO* op = membre(mutation, "op_uuid");
+  if (op == nullptr) return false;
+  for (const auto& m : file) {
+    const JsonO* autre = membre(m, "op_uuid");
+    if (autre != nullptr && *autre == *op) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> chemin_fichier_etat(
+    const std::optional<std::filesystem::path>& dossier_donnees, const EtatWifi& etat) {
+  if (!dossier_donnees) return std::nullopt;
+  return *dossier_donnees / "TOLVEX" /
+         nettoyer_nom_segment(etat.identifiant_paquet, "com.tolvex.app") / "wifi_state.json";
+}
+
+void ecrire_fichier_etat(const std::optional<std::filesystem::path>& dossier_donnees,
+                         const EtatWifi& etat) {
+  const auto chemin = chemin_fichier_etat(dossier_donnees, etat);
+  if (!chemin) return;
+  JsonO doc = JsonO::object();
+  doc["sessions"] = etat.sessions;
+  doc["applied_op_uuids"] = etat.applied_op_uuids;
+  doc["revision"] = etat.revision;
+  doc[cle_file] = etat.file_mutations;
+  (void)plateforme::ecrire_fichier_atomique(*chemin, serialiser(doc));
+}
+
+void relire_fichier_etat(const std::optional<std::filesystem::path>& dossier_donnees,
+                         EtatWifi& etat, std::uint64_t maintenant) {
+  const auto chemin = chemin_fichier_etat(dossier_donnees, etat);
+  if (!chemin) return;
+  std::ifstream f(*chemin, std::ios::binary);
+  if (!f) return;
+  const std::string texte{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  const JsonO doc = lire_corps_json(texte);
+  if (!doc.is_object()) return;
+
+  if (const JsonO* sessions = membre(doc, "sessions");
+      sessions != nullptr && sessions->is_array()) {
+    JsonO gardees = JsonO::array();
+    for (const auto& s : *sessions) {
+      const auto fin = entier_membre(s, "expire_le_ms");
+      if (!est_vrai(s, "revoquee") && fin && *fin > maintenant) gardees.push_back(s);
+    }
+    etat.sessions = std::move(gardees);
+  }
+  if (const JsonO* ops = membre(doc, "applied_op_uuids"); ops != nullptr && ops->is_array()) {
+    etat.applied_op_uuids.clear();
+    for (const auto& op : *ops) {
+      if (op.is_string()) etat.applied_op_uuids.push_back(op.get<std::string>());
+    }
+  }
+  if (const auto revision = entier_membre(doc, "revision"); revision && *revision > etat.revision) {
+    etat.revision = *revision;
+  }
+  // Écritures acceptées avant un arrêt : elles reprennent leur place (les plus anciennes en
+  // tête) et redeviennent visibles dans les tables servies.
+  if (const JsonO* file = membre(doc, cle_file); file != nullptr && file->is_array()) {
+    JsonO reprises = JsonO::array();
+    for (const auto& m : *file) {
+      if (m.is_object() && !contient_op(etat.file_mutations, m)) reprises.push_back(m);
+    }
+    if (!reprises.empty()) {
+      for (const auto& m : reprises) rejouer_mutation(etat.tables, m);
+      for (auto& m : etat.file_mutations) reprises.push_back(std::move(m));
+      etat.file_mutations = std::move(reprises);
+      etat.tables_changees();
+    }
+  }
+}
+
+}  // namespace tolvex::lan

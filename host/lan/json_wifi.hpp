@@ -1,0 +1,35 @@
+// Valeurs JSON du serveur local : l'ordre des clés des enregistrements est conservé, pour les
+// rendre tels que le Propriétaire les a publiés.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tolvex::lan {
+
+using JsonO = nlohmann::ordered_json;
+
+// Forme compacte ; un texte UTF-8 invalide est réparé au lieu de lever une exception.
+std::string serialiser(const JsonO& valeur);
+
+// Entier positif ou nul du membre `cle` (quelle que soit sa représentation JSON), absent
+// quand il manque ou n'en est pas un.
+std::optional<std::uint64_t> entier_membre(const JsonO& objet, std::string_view cle);
+
+// Membre `cle` d'un objet s'il existe, nullptr sinon (et pour tout non-objet).
+const JsonO* membre(const JsonO& objet, std::string_view cle);
+
+// Texte du membre `cle`, `defaut` quand il manque ou n'est pas un texte.
+std::string texte_ou(const JsonO& objet, std::string_view cle, std::string_view defaut = {});
+
+// Vrai seulement quand le membre vaut la valeur JSON true.
+bool est_vrai(const JsonO& objet, std::string_view cle);
+
+// Corps de requête : une valeur JSON, ou un objet vide quand il est vide, invalide ou trop
+// profondément imbriqué (la sérialisation récursive ne doit pas épuiser la pile).
+JsonO lire_corps_json(std::string_view corps);
+
+}  // namespace tolvex::lan

@@ -1,0 +1,175 @@
+#include "mutations_wifi.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "horodatage.hpp"
+#include "sessions_wifi.hpp"
+
+namespace tolvex::lan {
+
+namespace {
+
+bool meme_id(const JsonO& element, const std::string& id) {
+  const JsonO* v = membre(element, "id");
+  return v != nullptr && v->is_string() && v->get_ref<const std::string&>() == id;
+}
+
+void retirer_tombstones(JsonO& tombstones, const std::string& table, const std::string& id) {
+  tombstones.erase(std::remove_if(tombstones.begin(), tombstones.end(),
+                                  [&](const JsonO& t) {
+                                    return texte_ou(t, "table") == table && meme_id(t, id);
+                                  }),
+                   tombstones.end());
+}
+
+struct Ecriture {
+  std::string table;
+  std::string op_uuid;
+  std::string utilisateur;
+  std::string instant;
+};
+
+// Écriture acceptée : elle attend le Propriétaire dans la file, la révision avance et le
+// fichier d'état (qui garde la file) est réécrit.
+void mettre_en_file(ContexteWifi& ctx, const Ecriture& e, std::string_view type,
+                    std::string_view cle, JsonO valeur) {
+  JsonO mutation = JsonO::object();
+  mutation["op_uuid"] = e.op_uuid;
+  mutation["type"] = type;
+  mutation["table"] = e.table;
+  mutation[cle] = std::move(valeur);
+  mutation["utilisateur"] = e.utilisateur;
+  ctx.etat.file_mutations.push_back(std::move(mutation));
+  ++ctx.etat.revision;
+  ctx.persister();
+}
+
+Reponse upsert(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
+  const JsonO* record = membre(corps, "record");
+  if (record == nullptr || !record->is_object())
+    return reponse_erreur(400, "Enregistrement manquant.");
+  JsonO copie = *record;
+  const std::string id = texte_ou(copie, "id");
+  if (id.empty()) return reponse_erreur(400, "Identifiant d'enregistrement manquant.");
+  const auto version_base = entier_membre(corps, "base_version");
+  const bool force = est_vrai(corps, "force");
+
+  auto& etat = ctx.etat;
+  JsonO& lignes = etat.tables[e.table];
+  if (lignes.is_null()) lignes = JsonO::array();
+  // Le Propriétaire publie toujours des tableaux : autre chose ne peut pas recevoir l'écriture.
+  if (!lignes.is_array()) return reponse_erreur(400, "Table inutilisable sur l'appareil maître.");
+  const auto trouve =
+      std::find_if(lignes.begin(), lignes.end(), [&](const JsonO& l) { return meme_id(l, id); });
+  std::uint64_t version = 1;
+  std::string cree_le = e.instant;
+  if (trouve != lignes.end()) {
+    const std::uint64_t actuelle = entier_membre(*trouve, "version_enregistrement").value_or(1);
+    if (version_base && !force && *version_base < actuelle) {
+      JsonO r = JsonO::object();
+      r["ok"] = false;
+      r["conflit"] = true;
+      r["erreur"] = "Conflit de version : cette fiche a été modifiée ailleurs.";
+      r["current"] = *trouve;
+      r["revision"] = etat.revision;
+      return reponse_json(409, r);
+    }
+    version = std::max(actuelle, version_base.value_or(0)) + 1;
+    if (const JsonO* c = membre(*trouve, "cree_le"); c != nullptr && c->is_string()) {
+      cree_le = c->get<std::string>();
+    }
+  }
+  copie["version_enregistrement"] = version;
+  copie["op_uuid"] = e.op_uuid;
+  copie["cree_le"] = cree_le;
+  copie["modifie_le"] = e.instant;
+  copie["est_formation"] = false;
+  if (trouve != lignes.end()) {
+    *trouve = copie;
+  } else {
+    lignes.push_back(copie);
+  }
+  etat.tables_changees();
+  retirer_tombstones(etat.tombstones, e.table, id);
+  etat.applied_op_uuids.push_back(e.op_uuid);
+  if (etat.applied_op_uuids.size() > operations_gardees) {
+    etat.applied_op_uuids.erase(
+        etat.applied_op_uuids.begin(),
+        etat.applied_op_uuids.end() - static_cast<std::ptrdiff_t>(operations_gardees));
+  }
+  mettre_en_file(ctx, e, "upsert", "record", copie);
+
+  JsonO r = JsonO::object();
+  r["ok"] = true;
+  r["record"] = std::move(copie);
+  r["revision"] = etat.revision;
+  return reponse_json(200, r);
+}
+
+Reponse suppression(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
+  const std::string id = texte_ou(corps, "id");
+  if (id.empty()) return reponse_erreur(400, "Identifiant à supprimer manquant.");
+  auto& etat = ctx.etat;
+  if (const auto lignes = etat.tables.find(e.table);
+      lignes != etat.tables.end() && lignes->is_array()) {
+    lignes->erase(std::remove_if(lignes->begin(), lignes->end(),
+                                 [&](const JsonO& l) { return meme_id(l, id); }),
+                  lignes->end());
+    etat.tables_changees();
+  }
+  retirer_tombstones(etat.tombstones, e.table, id);
+  JsonO tombstone = JsonO::object();
+  tombstone["table"] = e.table;
+  tombstone["id"] = id;
+  tombstone["deleted_at"] = e.instant;
+  tombstone["deleted_by"] = e.utilisateur;
+  etat.tombstones.push_back(std::move(tombstone));
+  etat.applied_op_uuids.push_back(e.op_uuid);
+  mettre_en_file(ctx, e, "delete", "id", id);
+
+  JsonO r = JsonO::object();
+  r["ok"] = true;
+  r["revision"] = etat.revision;
+  return reponse_json(200, r);
+}
+
+}  // namespace
+
+Reponse route_mutate(ContexteWifi& ctx, const Requete& requete) {
+  auto session = verifier_session(ctx, requete.jeton);
+  if (!session) return session.error();
+  const JsonO corps = lire_corps_json(requete.corps);
+  const std::string role = texte_ou(session->compte, "role", "lecteur");
+  const std::string type = texte_ou(corps, "type");
+  Ecriture e{texte_ou(corps, "table"),
+             texte_ou(corps, "op_uuid"),
+             texte_ou(session->compte, "identifiant", "collab"),
+             {}};
+
+  if (role == "lecteur") {
+    return reponse_erreur(403, "Rôle Lecteur : accès strictement en lecture seule.");
+  }
+  if (type == "delete" && role == "operateur") {
+    return reponse_erreur(403,
+                          "Rôle Opérateur : suppression réservée au Gestionnaire ou au "
+                          "Propriétaire.");
+  }
+  if (e.table.empty() || e.op_uuid.empty()) {
+    return reponse_erreur(400, "Paramètres de mutation incomplets (table/op_uuid).");
+  }
+  const auto& appliquees = ctx.etat.applied_op_uuids;
+  if (std::find(appliquees.begin(), appliquees.end(), e.op_uuid) != appliquees.end()) {
+    JsonO r = JsonO::object();
+    r["ok"] = true;
+    r["idempotent"] = true;
+    r["revision"] = ctx.etat.revision;
+    return reponse_json(200, r);
+  }
+  e.instant = horodatage_utc(ctx.maintenant());
+  if (type == "upsert") return upsert(ctx, corps, e);
+  if (type == "delete") return suppression(ctx, corps, e);
+  return reponse_erreur(400, "Type de mutation inconnu.");
+}
+
+}  // namespace tolvex::lan

@@ -1,0 +1,60 @@
+#include "reponse_http.hpp"
+
+namespace tolvex::lan {
+
+std::string_view raison(int statut) {
+  switch (statut) {
+    case 200:
+      return "OK";
+    case 204:
+      return "No Content";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 409:
+      return "Conflict";
+    case 429:
+      return "Too Many Requests";
+    default:
+      return "Internal Server Error";
+  }
+}
+
+std::string entete_reponse(const Reponse& reponse) {
+  std::string r;
+  r.reserve(160);
+  r += "HTTP/1.1 ";
+  r += std::to_string(reponse.statut);
+  r += ' ';
+  r += raison(reponse.statut);
+  r += "\r\nContent-Type: ";
+  r += reponse.type;
+  r += "\r\nContent-Length: ";
+  r += std::to_string(reponse.corps.size());
+  r += "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+  return r;
+}
+
+Reponse reponse_json(int statut, const JsonO& objet) {
+  return {statut, std::string(type_json), serialiser(objet)};
+}
+
+Reponse reponse_erreur(int statut, std::string_view message) {
+  JsonO corps = JsonO::object();
+  corps["ok"] = false;
+  corps["erreur"] = message;
+  return reponse_json(statut, corps);
+}
+
+Reponse reponse_texte(int statut, std::string texte) {
+  return {statut, std::string(type_texte), std::move(texte)};
+}
+
+}  // namespace tolvex::lan

@@ -1,0 +1,158 @@
+#include "requete_http.hpp"
+
+#include <algorithm>
+
+#include "texte_utf8.hpp"
+
+namespace tolvex::lan {
+
+namespace {
+
+constexpr std::string_view fin_entete = "\r\n\r\n";
+
+bool blanc(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Mot suivant séparé par des blancs, à partir de `pos`.
+std::string_view mot_suivant(std::string_view ligne, std::size_t& pos) {
+  while (pos < ligne.size() && blanc(ligne[pos])) ++pos;
+  const std::size_t debut = pos;
+  while (pos < ligne.size() && !blanc(ligne[pos])) ++pos;
+  return ligne.substr(debut, pos - debut);
+}
+
+std::string minuscules_ascii(std::string_view texte) {
+  std::string r(texte);
+  for (char& c : r) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return r;
+}
+
+int chiffre_hexa(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::size_t lire_longueur(std::string_view valeur) {
+  if (valeur.starts_with('+')) valeur.remove_prefix(1);
+  if (valeur.empty()) return 0;
+  std::size_t n = 0;
+  for (const char c : valeur) {
+    if (c < '0' || c > '9') return 0;
+    const auto chiffre = static_cast<std::size_t>(c - '0');
+    if (n > (static_cast<std::size_t>(-1) - chiffre) / 10) return 0;  // dépassement
+    n = n * 10 + chiffre;
+  }
+  return n > limite_corps ? limite_corps : n;
+}
+
+std::optional<Requete> analyser_entete(std::string_view brut) {
+  const std::string entete = reparer_utf8(brut);
+  std::string_view reste = entete;
+  const auto fin_ligne = reste.find('\n');
+  std::string_view ligne = reste.substr(0, fin_ligne);
+  if (ligne.ends_with('\r')) ligne.remove_suffix(1);
+  reste = fin_ligne == std::string_view::npos ? std::string_view{} : reste.substr(fin_ligne + 1);
+
+  std::size_t pos = 0;
+  const auto methode = mot_suivant(ligne, pos);
+  const auto cible = mot_suivant(ligne, pos);
+  if (methode.empty() || cible.empty()) return std::nullopt;
+
+  Requete r;
+  r.methode = methode;
+  const auto question = cible.find('?');
+  r.chemin = cible.substr(0, question);
+  if (question != std::string_view::npos) r.requete = cible.substr(question + 1);
+
+  while (!reste.empty()) {
+    const auto fin = reste.find('\n');
+    std::string_view l = reste.substr(0, fin);
+    reste = fin == std::string_view::npos ? std::string_view{} : reste.substr(fin + 1);
+    if (l.ends_with('\r')) l.remove_suffix(1);
+    if (l.empty()) break;
+    const auto deux_points = l.find(':');
+    if (deux_points == std::string_view::npos) continue;
+    const auto nom = minuscules_ascii(rogner(l.substr(0, deux_points)));
+    const auto valeur = rogner(l.substr(deux_points + 1));
+    if (nom == "authorization") {
+      if (valeur.size() > 6 && (valeur.starts_with("Bearer ") || valeur.starts_with("bearer "))) {
+        r.jeton = rogner(valeur.substr(7));
+      }
+    } else if (nom == "content-length") {
+      r.longueur_declaree = lire_longueur(valeur);
+    }
+  }
+  return r;
+}
+
+std::optional<Requete> lire_requete(const LireMorceau& lire) {
+  std::string recu;
+  char morceau[taille_morceau];
+  std::size_t fin = std::string::npos;
+  std::size_t cherche_depuis = 0;
+  for (;;) {
+    fin = recu.find(fin_entete, cherche_depuis);
+    if (fin != std::string::npos) break;
+    if (recu.size() > limite_entete) return std::nullopt;
+    cherche_depuis = recu.size() < fin_entete.size() ? 0 : recu.size() - (fin_entete.size() - 1);
+    const auto n = lire(morceau, sizeof morceau);
+    if (n <= 0) return std::nullopt;
+    recu.append(morceau, static_cast<std::size_t>(n));
+  }
+
+  auto requete = analyser_entete(std::string_view(recu).substr(0, fin));
+  if (!requete) return std::nullopt;
+
+  const std::size_t voulu = requete->longueur_declaree;
+  std::string& corps = requete->corps;
+  corps = recu.substr(fin + fin_entete.size());
+  if (corps.size() > voulu) corps.resize(voulu);
+  corps.reserve(voulu);
+  while (corps.size() < voulu) {
+    const auto n = lire(morceau, std::min(sizeof morceau, voulu - corps.size()));
+    if (n <= 0) break;  // le corps reste tel quel
+    corps.append(morceau, static_cast<std::size_t>(n));
+  }
+  return requete;
+}
+
+std::string parametre_requete(std::string_view requete, std::string_view nom) {
+  std::string_view valeur;
+  bool trouve = false;
+  while (!trouve) {
+    const auto et = requete.find('&');
+    const auto partie = requete.substr(0, et);
+    const auto egal = partie.find('=');
+    if (partie.substr(0, egal) == nom) {
+      trouve = true;
+      if (egal != std::string_view::npos) valeur = partie.substr(egal + 1);
+    }
+    if (et == std::string_view::npos) break;
+    requete.remove_prefix(et + 1);
+  }
+  if (!trouve) return {};
+  std::string octets;
+  octets.reserve(valeur.size());
+  for (std::size_t i = 0; i < valeur.size(); ++i) {
+    const char c = valeur[i];
+    if (c == '+') {
+      octets += ' ';
+    } else if (c == '%' && i + 2 < valeur.size() && chiffre_hexa(valeur[i + 1]) >= 0 &&
+               chiffre_hexa(valeur[i + 2]) >= 0) {
+      octets += static_cast<char>(chiffre_hexa(valeur[i + 1]) * 16 + chiffre_hexa(valeur[i + 2]));
+      i += 2;
+    } else {
+      octets += c;
+    }
+  }
+  return reparer_utf8(octets);
+}
+
+}  // namespace tolvex::lan

@@ -1,0 +1,81 @@
+#include "routeur_http.hpp"
+
+#include <array>
+#include <functional>
+
+#include "mutations_wifi.hpp"
+#include "sessions_wifi.hpp"
+
+namespace tolvex::lan {
+
+namespace {
+
+Reponse route_info(ContexteWifi& ctx) {
+  JsonO r = JsonO::object();
+  r["mode_principal"] = true;
+  r["app_nom"] = ctx.etat.app_nom;
+  r["app_version"] = ctx.etat.app_version;
+  r["structure_nom"] = texte_ou(ctx.etat.structure, "nomOrganisme", "Mon Entreprise");
+  r["revision"] = ctx.etat.revision;
+  return reponse_json(200, r);
+}
+
+Reponse route_snapshot(ContexteWifi& ctx, const Requete& requete) {
+  auto session = verifier_session(ctx, requete.jeton);
+  if (!session) return session.error();
+  // Assemblé à la main autour des tables déjà sérialisées (elles font l'essentiel du volume).
+  std::string corps = R"({"ok":true,"revision":)" + std::to_string(ctx.etat.revision) +
+                      R"(,"structure":)" + serialiser(ctx.etat.structure) + R"(,"compte":)" +
+                      serialiser(vue_publique(session->compte)) + R"(,"tables":)";
+  corps += ctx.etat.tables_serialisees();
+  corps += R"(,"tombstones":)";
+  corps += serialiser(ctx.etat.tombstones);
+  corps += '}';
+  return {200, std::string(type_json), std::move(corps)};
+}
+
+using Route = std::function<Reponse(ContexteWifi&, const Requete&, std::string_view pair)>;
+
+struct EntreeRoute {
+  std::string_view methode;
+  std::string_view chemin;
+  Route route;
+};
+
+const std::array<EntreeRoute, 7>& routes() {
+  static const std::array<EntreeRoute, 7> table{{
+      {"GET", "/api/wifi/info",
+       [](ContexteWifi& ctx, const Requete&, std::string_view) { return route_info(ctx); }},
+      {"GET", "/api/wifi/salt",
+       [](ContexteWifi& ctx, const Requete& r, std::string_view) { return route_salt(ctx, r); }},
+      {"POST", "/api/wifi/rejoindre", route_rejoindre},
+      {"POST", "/api/wifi/login", route_login},
+      {"GET", "/api/wifi/snapshot",
+       [](ContexteWifi& ctx, const Requete& r, std::string_view) {
+         return route_snapshot(ctx, r);
+       }},
+      {"POST", "/api/wifi/logout",
+       [](ContexteWifi& ctx, const Requete& r, std::string_view) { return route_logout(ctx, r); }},
+      {"POST", "/api/wifi/mutate",
+       [](ContexteWifi& ctx, const Requete& r, std::string_view) { return route_mutate(ctx, r); }},
+  }};
+  return table;
+}
+
+}  // namespace
+
+Reponse router_requete(std::mutex& verrou, ContexteWifi& ctx, const ServiceStatique& statique,
+                       const Requete& requete, std::string_view pair) {
+  if (requete.methode == "OPTIONS") return reponse_texte(204, "");
+  for (const auto& e : routes()) {
+    if (e.methode == requete.methode && e.chemin == requete.chemin) {
+      const std::lock_guard garde(verrou);
+      return e.route(ctx, requete, pair);
+    }
+  }
+  if (requete.methode == "GET" || requete.methode == "HEAD")
+    return statique.repondre(requete.chemin);
+  return reponse_texte(405, "Method Not Allowed");
+}
+
+}  // namespace tolvex::lan

@@ -1,0 +1,18 @@
+// Table des routes du serveur local : API sous le verrou du runtime, fichiers sans lui.
+#pragma once
+
+#include <mutex>
+#include <string_view>
+
+#include "contexte_wifi.hpp"
+#include "reponse_http.hpp"
+#include "requete_http.hpp"
+#include "service_statique.hpp"
+
+namespace tolvex::lan {
+
+// `pair` : adresse IPv4 du client, pour freiner les tentatives répétées.
+Reponse router_requete(std::mutex& verrou, ContexteWifi& ctx, const ServiceStatique& statique,
+                       const Requete& requete, std::string_view pair);
+
+}  // namespace tolvex::lan

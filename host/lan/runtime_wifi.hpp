@@ -1,0 +1,72 @@
+// Runtime du serveur Wi-Fi local : un par processus, partagé par le pont de commandes, la
+// boucle d'acceptation et les connexions sous un seul verrou.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "contexte_wifi.hpp"
+#include "plateforme/reseau.hpp"
+#include "service_statique.hpp"
+
+namespace tolvex::lan {
+
+struct OptionsRuntime {
+  Horloge horloge = horloge_systeme;
+  // Dossier des données locales de l'utilisateur ; absent : rien n'est lu ni écrit.
+  std::optional<std::filesystem::path> dossier_donnees;
+  std::filesystem::path dossier_secours = "../dist";
+  // Au-delà, une connexion est fermée aussitôt : un voisin du Wi-Fi ne doit pas pouvoir
+  // épuiser les fils du processus.
+  std::size_t connexions_simultanees_max = 256;
+};
+
+// Options du processus : horloge du système, dossier des données locales de la plateforme.
+OptionsRuntime options_systeme();
+
+class RuntimeWifi {
+ public:
+  explicit RuntimeWifi(OptionsRuntime options = options_systeme());
+  ~RuntimeWifi();
+  RuntimeWifi(const RuntimeWifi&) = delete;
+  RuntimeWifi& operator=(const RuntimeWifi&) = delete;
+
+  // Résultats : textes JSON des documents (état, tirage) ou texte d'erreur français.
+  std::expected<std::string, std::string> demarrer(std::uint16_t port,
+                                                   std::string_view snapshot_json);
+  void arreter();
+  std::string etat();
+  std::expected<std::string, std::string> maj_snapshot(std::string_view snapshot_json);
+  std::string tirer();
+  void revoquer(std::string_view jeton);
+
+ private:
+  std::string document_etat();  // sous verrou_
+  void boucle_acceptation(plateforme::Prise ecoute);
+  void lancer_connexion(plateforme::ConnexionAcceptee connexion);
+  void attendre_connexions();
+
+  std::mutex verrou_;  // garde ctx_
+  ContexteWifi ctx_;
+  const ServiceStatique statique_;
+  std::atomic<bool> en_marche_{false};
+
+  std::mutex cycle_;  // démarrage, arrêt et fil d'acceptation ; jamais pris sous verrou_
+  std::thread fil_acceptation_;
+
+  std::mutex verrou_connexions_;
+  std::condition_variable connexions_terminees_;
+  std::size_t connexions_ = 0;
+  const std::size_t connexions_max_;
+};
+
+}  // namespace tolvex::lan

@@ -1,0 +1,278 @@
+#include "sessions_wifi.hpp"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+#include "secrets.hpp"
+#include "texte_utf8.hpp"
+
+namespace tolvex::lan {
+
+namespace {
+
+constexpr std::string_view libelle_appareil_defaut = "Appareil collaborateur";
+constexpr std::size_t longueur_libelle_appareil = 80;
+
+Reponse refus(int statut, std::string_view message) { return reponse_erreur(statut, message); }
+
+std::string identifiant_de(const JsonO& compte) {
+  return en_minuscules(texte_ou(compte, "identifiant"));
+}
+
+JsonO* compte_par_identifiant(JsonO& comptes, const std::string& identifiant) {
+  if (identifiant.empty()) return nullptr;
+  for (auto& c : comptes) {
+    if (identifiant_de(c) == identifiant) return &c;
+  }
+  return nullptr;
+}
+
+bool a_mot_de_passe(const JsonO& compte) {
+  return !texte_ou(compte, "mot_de_passe_hash_hex").empty();
+}
+
+std::string cle_pair(std::string_view pair) { return "pair:" + std::string(pair); }
+std::string cle_compte(std::string_view identifiant) {
+  return "compte:" + std::string(identifiant);
+}
+
+// Refus 429 quand l'une des clés est bloquée, avec la plus longue attente.
+std::optional<Reponse> freiner(const ContexteWifi& ctx, std::initializer_list<std::string> cles) {
+  std::uint64_t attente = 0;
+  for (const auto& cle : cles)
+    attente = std::max(attente, ctx.limiteur.attente_s(cle, ctx.maintenant()));
+  if (attente == 0) return std::nullopt;
+  return refus(429,
+               "Trop de tentatives : réessayez dans " + std::to_string(attente) + " secondes.");
+}
+
+std::string libelle_appareil(const JsonO& corps) {
+  const JsonO* v = membre(corps, "device_label");
+  if (v == nullptr || !v->is_string()) return std::string(libelle_appareil_defaut);
+  return premiers_caracteres(v->get<std::string>(), longueur_libelle_appareil);
+}
+
+}  // namespace
+
+JsonO vue_publique(const JsonO& compte) {
+  JsonO vue = compte;
+  if (vue.is_object()) {
+    vue.erase("sel_hex");
+    vue.erase("pin_hash_hex");
+    vue.erase("mot_de_passe_hash_hex");
+  }
+  return vue;
+}
+
+std::expected<SessionVerifiee, Reponse> verifier_session(ContexteWifi& ctx,
+                                                         std::string_view jeton) {
+  if (jeton.empty()) return std::unexpected(refus(401, "Jeton de session manquant."));
+  auto& sessions = ctx.etat.sessions;
+  std::size_t position = sessions.size();
+  for (std::size_t i = 0; i < sessions.size(); ++i) {
+    if (secrets_egaux(texte_ou(sessions[i], "token"), jeton)) {
+      position = i;
+      break;
+    }
+  }
+  if (position == sessions.size()) {
+    return std::unexpected(refus(401, "Session inconnue ou expirée."));
+  }
+  JsonO& session = sessions[position];
+  const auto maintenant = ctx.maintenant();
+  if (est_vrai(session, "revoquee")) {
+    return std::unexpected(refus(401, "Session révoquée par le Propriétaire."));
+  }
+  if (entier_membre(session, "expire_le_ms").value_or(0) < maintenant) {
+    session["revoquee"] = true;
+    return std::unexpected(refus(401, "Session expirée (durée maximale de 24 heures atteinte)."));
+  }
+  if (inactivite_ms(session, maintenant) > inactivite_maximale_ms) {
+    session["revoquee"] = true;
+    return std::unexpected(refus(401, "Session expirée après 5 minutes d'inactivité."));
+  }
+  const JsonO* compte_id = membre(session, "compte_id");
+  const JsonO* compte = nullptr;
+  for (const auto& c : ctx.etat.comptes) {
+    const JsonO* id = membre(c, "id");
+    if (compte_id != nullptr && id != nullptr && *id == *compte_id) {
+      compte = &c;
+      break;
+    }
+  }
+  if (compte == nullptr) return std::unexpected(refus(401, "Compte collaborateur introuvable."));
+  if (!est_vrai(*compte, "actif")) {
+    session["revoquee"] = true;
+    return std::unexpected(refus(401, "Ce compte a été révoqué par le Propriétaire."));
+  }
+  session["derniere_activite_ms"] = maintenant;
+  return SessionVerifiee{position, *compte};
+}
+
+Reponse route_salt(ContexteWifi& ctx, const Requete& requete) {
+  const auto identifiant = en_minuscules(rogner(parametre_requete(requete.requete, "identifiant")));
+  const JsonO* compte = compte_par_identifiant(ctx.etat.comptes, identifiant);
+  if (compte == nullptr) {
+    return refus(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+  }
+  if (!est_vrai(*compte, "actif"))
+    return refus(403, "Ce compte a été révoqué par le Propriétaire.");
+  JsonO r = JsonO::object();
+  r["ok"] = true;
+  r["sel_hex"] = texte_ou(*compte, "sel_hex");
+  r["a_mot_de_passe"] = a_mot_de_passe(*compte);
+  r["premier_acces"] = est_vrai(*compte, "premier_acces");
+  return reponse_json(200, r);
+}
+
+Reponse route_rejoindre(ContexteWifi& ctx, const Requete& requete, std::string_view pair) {
+  if (auto frein = freiner(ctx, {cle_pair(pair)})) return *frein;
+  const JsonO corps = lire_corps_json(requete.corps);
+  const std::string code(rogner(texte_ou(corps, "code")));
+  JsonO* invitation = nullptr;
+  for (auto& inv : ctx.etat.invitations) {
+    const JsonO* c = membre(inv, "code");
+    if (!code.empty() && c != nullptr && c->is_string() && c->get<std::string>() == code) {
+      invitation = &inv;
+      break;
+    }
+  }
+  if (invitation == nullptr) {
+    ctx.limiteur.echec(cle_pair(pair), ctx.maintenant());
+    return refus(404, "Code d'invitation introuvable sur l'appareil maître.");
+  }
+  const auto statut = texte_ou(*invitation, "statut");
+  if (statut == "consommee") return refus(400, "Cette invitation a déjà été utilisée.");
+  if (statut == "annulee") return refus(400, "Cette invitation a été annulée.");
+  const auto fin = entier_membre(*invitation, "expire_le_ms");
+  if (fin && *fin > 0 && *fin < ctx.maintenant()) {
+    (*invitation)["statut"] = "expiree";
+    ctx.etat.invitations_modifiees = true;
+    return refus(400,
+                 "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au "
+                 "propriétaire.");
+  }
+  const JsonO* collaborateur_id = membre(*invitation, "collaborateur_id");
+  const std::string identifiant_invite = en_minuscules(texte_ou(*invitation, "identifiant"));
+  const JsonO* compte = nullptr;
+  for (const auto& c : ctx.etat.comptes) {
+    const JsonO* id = membre(c, "id");
+    const bool meme_id = collaborateur_id != nullptr && id != nullptr && *id == *collaborateur_id;
+    if (meme_id || (!identifiant_invite.empty() && identifiant_de(c) == identifiant_invite)) {
+      compte = &c;
+      break;
+    }
+  }
+  if (compte == nullptr) return refus(404, "Compte collaborateur associé introuvable.");
+  if (!est_vrai(*compte, "actif")) return refus(403, "Ce compte collaborateur a été révoqué.");
+
+  (*invitation)["statut"] = "reservee";
+  ctx.etat.invitations_modifiees = true;
+  JsonO r = JsonO::object();
+  r["ok"] = true;
+  r["identifiant"] = texte_ou(*compte, "identifiant");
+  r["nom_complet"] = texte_ou(*compte, "nom_complet");
+  r["role"] = texte_ou(*compte, "role", "operateur");
+  r["premier_acces"] = est_vrai(*compte, "premier_acces");
+  r["a_mot_de_passe"] = a_mot_de_passe(*compte);
+  r["sel_hex"] = texte_ou(*compte, "sel_hex");
+  return reponse_json(200, r);
+}
+
+Reponse route_login(ContexteWifi& ctx, const Requete& requete, std::string_view pair) {
+  const JsonO corps = lire_corps_json(requete.corps);
+  const auto identifiant = en_minuscules(rogner(texte_ou(corps, "identifiant")));
+  const std::string code_invite(rogner(texte_ou(corps, "code_invite")));
+  const auto appareil = libelle_appareil(corps);
+  if (auto frein = freiner(ctx, {cle_pair(pair), cle_compte(identifiant)})) return *frein;
+
+  const auto maintenant = ctx.maintenant();
+  JsonO* compte = compte_par_identifiant(ctx.etat.comptes, identifiant);
+  if (compte == nullptr) {
+    ctx.limiteur.echec(cle_pair(pair), maintenant);
+    return refus(401, "Identifiant introuvable sur l'appareil maître.");
+  }
+  if (!est_vrai(*compte, "actif")) {
+    return refus(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
+  }
+  const auto echec = [&](std::string_view message) {
+    ctx.limiteur.echec(cle_pair(pair), maintenant);
+    ctx.limiteur.echec(cle_compte(identifiant), maintenant);
+    return refus(401, message);
+  };
+  if (!secrets_egaux(texte_ou(corps, "pin_hash_hex"), texte_ou(*compte, "pin_hash_hex"))) {
+    return echec("Code PIN incorrect.");
+  }
+  if (a_mot_de_passe(*compte) && !secrets_egaux(texte_ou(corps, "mot_de_passe_hash_hex"),
+                                                texte_ou(*compte, "mot_de_passe_hash_hex"))) {
+    return echec("Mot de passe incorrect.");
+  }
+  const bool premier_acces = est_vrai(*compte, "premier_acces");
+  const auto nouveau_sel = texte_ou(corps, "nouveau_sel_hex");
+  const auto nouveau_pin = texte_ou(corps, "nouveau_pin_hash_hex");
+  const auto nouveau_mdp = texte_ou(corps, "nouveau_mdp_hash_hex");
+  if (premier_acces && (nouveau_sel.empty() || nouveau_pin.empty() || nouveau_mdp.empty())) {
+    return refus(400,
+                 "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ "
+                 "caractères) et votre nouveau PIN à 6 chiffres.");
+  }
+  const auto jeton = nouveau_jeton();
+  if (!jeton) return refus(500, "Source aléatoire du système indisponible.");
+  ctx.limiteur.succes(cle_compte(identifiant));
+
+  if (premier_acces) {
+    (*compte)["sel_hex"] = nouveau_sel;
+    (*compte)["pin_hash_hex"] = nouveau_pin;
+    (*compte)["mot_de_passe_hash_hex"] = nouveau_mdp;
+    (*compte)["premier_acces"] = false;
+    ctx.etat.comptes_modifies = true;
+  }
+  if (!code_invite.empty()) {
+    for (auto& inv : ctx.etat.invitations) {
+      const JsonO* c = membre(inv, "code");
+      if (c != nullptr && c->is_string() && c->get<std::string>() == code_invite) {
+        inv["statut"] = "consommee";
+        ctx.etat.invitations_modifiees = true;
+      }
+    }
+  }
+
+  JsonO session = JsonO::object();
+  session["token"] = *jeton;
+  session["compte_id"] = texte_ou(*compte, "id");
+  session["identifiant"] = texte_ou(*compte, "identifiant");
+  session["nom_complet"] = texte_ou(*compte, "nom_complet");
+  session["role"] = texte_ou(*compte, "role", "operateur");
+  session["device_label"] = appareil;
+  session["cree_le_ms"] = maintenant;
+  session["derniere_activite_ms"] = maintenant;
+  session["expire_le_ms"] = maintenant + duree_session_ms;
+  session["revoquee"] = false;
+  ctx.etat.sessions.push_back(std::move(session));
+  ctx.persister();
+
+  JsonO r = JsonO::object();
+  r["ok"] = true;
+  r["token"] = *jeton;
+  r["compte"] = vue_publique(*compte);
+  r["structure"] = ctx.etat.structure;
+  r["revision"] = ctx.etat.revision;
+  return reponse_json(200, r);
+}
+
+void revoquer_sessions(JsonO& sessions, std::string_view jeton) {
+  for (auto& s : sessions) {
+    if (secrets_egaux(texte_ou(s, "token"), jeton)) s["revoquee"] = true;
+  }
+}
+
+Reponse route_logout(ContexteWifi& ctx, const Requete& requete) {
+  revoquer_sessions(ctx.etat.sessions, requete.jeton);
+  ctx.persister();
+  JsonO r = JsonO::object();
+  r["ok"] = true;
+  return reponse_json(200, r);
+}
+
+}  // namespace tolvex::lan

@@ -1,0 +1,43 @@
+#include "commandes_hote.hpp"
+
+#include "fichiers_locaux.hpp"
+#include "liens_externes.hpp"
+#include "plateforme/lancement.hpp"
+
+namespace tolvex {
+
+namespace {
+
+ResultatCommande enregistrer_fichier(const Json& args) {
+  constexpr std::string_view commande = "enregistrer_fichier_local";
+  const auto dossier = argument_texte(args, commande, "dossierApp");
+  if (!dossier) return std::unexpected(dossier.error());
+  const auto nom = argument_texte(args, commande, "nomFichier");
+  if (!nom) return std::unexpected(nom.error());
+  const auto contenu = argument_texte(args, commande, "contenuBase64");
+  if (!contenu) return std::unexpected(contenu.error());
+  const auto ouvrir = argument_booleen(args, commande, "ouvrirApres");
+  if (!ouvrir) return std::unexpected(ouvrir.error());
+
+  const auto chemin = enregistrer_fichier_local(*dossier, *nom, *contenu);
+  if (!chemin) return std::unexpected(chemin.error());
+  // Le fichier est enregistré : un échec de l'ouverture ne change pas la réponse.
+  if (*ouvrir) (void)plateforme::ouvrir_avec_programme_par_defaut(chemin->string());
+  return Json(chemin->string());
+}
+
+ResultatCommande ouvrir_adresse(const Json& args) {
+  const auto url = argument_texte(args, "ouvrir_url_externe", "url");
+  if (!url) return std::unexpected(url.error());
+  if (auto ouvert = ouvrir_url_externe(*url); !ouvert) return std::unexpected(ouvert.error());
+  return nullptr;
+}
+
+}  // namespace
+
+void enregistrer_commandes_hote(TableCommandes& table) {
+  table.enregistrer("enregistrer_fichier_local", enregistrer_fichier);
+  table.enregistrer("ouvrir_url_externe", ouvrir_adresse);
+}
+
+}  // namespace tolvex

@@ -1,0 +1,11 @@
+// Commandes propres à l'hôte : enregistrement de fichier et ouverture d'adresse externe.
+#pragma once
+
+#include "pont.hpp"
+
+namespace tolvex {
+
+// Ajoute `enregistrer_fichier_local` et `ouvrir_url_externe` à la table.
+void enregistrer_commandes_hote(TableCommandes& table);
+
+}  // namespace tolvex

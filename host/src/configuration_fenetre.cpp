@@ -1,0 +1,25 @@
+#include "configuration_fenetre.hpp"
+
+#include "configuration.hpp"
+
+namespace tolvex {
+
+ConfigurationFenetre configuration_embarquee() {
+  return {
+      .etiquette = "main",
+      .titre = configuration::titre_fenetre,
+      .largeur = 1200,
+      .hauteur = 800,
+      .largeur_min = 360,
+      .hauteur_min = 560,
+      .page = "index.html",
+      // Identique à la balise meta de ui/index.html (un test le vérifie sur la page empaquetée).
+      .politique_contenu =
+          "default-src 'self' 'unsafe-inline' 'unsafe-eval' data: blob:; img-src 'self' data: "
+          "blob:; font-src 'self' data:; connect-src 'self' tolvex: http://127.0.0.1:* "
+          "http://localhost:* ws://127.0.0.1:* ws://localhost:*",
+      .identifiant_application = configuration::identifiant_application,
+  };
+}
+
+}  // namespace tolvex

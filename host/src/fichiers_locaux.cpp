@@ -1,0 +1,42 @@
+#include "fichiers_locaux.hpp"
+
+#include <system_error>
+
+#include "base64.hpp"
+#include "nom_segment.hpp"
+#include "plateforme/dossiers.hpp"
+#include "plateforme/fichier_atomique.hpp"
+
+namespace fs = std::filesystem;
+
+namespace tolvex {
+
+namespace {
+
+constexpr std::string_view dossier_par_defaut = "TOLVEX";
+constexpr std::string_view fichier_par_defaut = "document-tolvex.pdf";
+
+}  // namespace
+
+std::expected<fs::path, std::string> enregistrer_fichier_local(std::string_view dossier_app,
+                                                               std::string_view nom_fichier,
+                                                               std::string_view contenu_base64) {
+  const auto octets = decoder_base64(contenu_base64);
+  if (!octets) return std::unexpected(octets.error());
+
+  const fs::path dossier = plateforme::dossier_documents() /
+                           nettoyer_nom_segment(dossier_app, dossier_par_defaut);
+  std::error_code ec;
+  fs::create_directories(dossier, ec);
+  if (ec) return std::unexpected("Création dossier impossible : " + ec.message());
+
+  // Écriture par fichier temporaire et renommage : un échec en cours d'écriture (disque plein…)
+  // laisse l'ancien fichier du même nom intact au lieu d'un fichier tronqué.
+  const fs::path cible = dossier / nettoyer_nom_segment(nom_fichier, fichier_par_defaut);
+  if (auto ecrit = plateforme::ecrire_fichier_atomique(cible, *octets); !ecrit) {
+    return std::unexpected("Écriture fichier impossible : " + ecrit.error());
+  }
+  return cible;
+}
+
+}  // namespace tolvex

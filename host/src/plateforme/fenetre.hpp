@@ -1,0 +1,28 @@
+// Fenêtre principale et sa vue web : sert la table d'actifs et relie la page au pont de commandes.
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "configuration_fenetre.hpp"
+#include "pont.hpp"
+
+namespace tolvex::plateforme {
+
+// Réservé à l'exécutable d'essai de la fenêtre : le produit n'en passe jamais.
+struct EssaiFenetre {
+  std::string script;             // corps d'une fonction async évaluée une fois la page chargée
+  std::filesystem::path capture;  // PNG de la vue, écrit après le script
+  // Reçoit le texte rendu par le script (ou son erreur) ; la fenêtre se ferme ensuite.
+  std::function<void(std::expected<std::string, std::string>)> resultat;
+};
+
+// Ouvre la fenêtre sur la page de la configuration et tourne jusqu'à sa fermeture.
+// L'erreur décrit ce qui a empêché le démarrage.
+std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& configuration,
+                                                  const TableCommandes& commandes,
+                                                  const EssaiFenetre* essai = nullptr);
+
+}  // namespace tolvex::plateforme

@@ -1,0 +1,96 @@
+#include "commandes_hote.hpp"
+
+#include <gtest/gtest.h>
+
+#include "configuration.hpp"
+#include "environnement_essai.hpp"
+#include "lanceur_factice.hpp"
+#include "liens_externes.hpp"
+
+namespace fs = std::filesystem;
+using tolvex::Json;
+
+namespace {
+
+class CommandesHote : public ::testing::Test {
+ protected:
+  CommandesHote() { tolvex::enregistrer_commandes_hote(table); }
+
+  essai::DossierTemporaire maison;
+  essai::VariableEnvironnement home{"HOME", maison.chemin().string()};
+  essai::VariableEnvironnement documents{"XDG_DOCUMENTS_DIR", std::nullopt};
+  essai::LanceurFactice lanceur;
+  tolvex::TableCommandes table;
+};
+
+Json sauvegarde(bool ouvrir) {
+  return {{"dossierApp", "TOLVEX Orsenne"},
+          {"nomFichier", "Devis été.pdf"},
+          {"contenuBase64", "JVBERi0x\nLjQK"},
+          {"ouvrirApres", ouvrir}};
+}
+
+}  // namespace
+
+TEST_F(CommandesHote, ArgumentsManquantsOuMalTypesRejetesParLePont) {
+  struct Cas {
+    const char* commande;
+    Json args;
+    const char* argument;
+  };
+  auto sans = [](const char* cle) {
+    Json j = sauvegarde(false);
+    j.erase(cle);
+    return j;
+  };
+  auto avec = [](const char* cle, Json v) {
+    Json j = sauvegarde(false);
+    j[cle] = std::move(v);
+    return j;
+  };
+  for (const auto& [commande, args, argument] : {
+           Cas{"enregistrer_fichier_local", sans("dossierApp"), "dossierApp"},
+           Cas{"enregistrer_fichier_local", sans("nomFichier"), "nomFichier"},
+           Cas{"enregistrer_fichier_local", sans("contenuBase64"), "contenuBase64"},
+           Cas{"enregistrer_fichier_local", sans("ouvrirApres"), "ouvrirApres"},
+           Cas{"enregistrer_fichier_local", avec("ouvrirApres", 1), "ouvrirApres"},
+           Cas{"enregistrer_fichier_local", avec("contenuBase64", Json::array()), "contenuBase64"},
+           Cas{"ouvrir_url_externe", Json::object(), "url"},
+           Cas{"ouvrir_url_externe", Json{{"url", nullptr}}, "url"},
+       }) {
+    const auto r = table.executer(commande, args);
+    ASSERT_FALSE(r.has_value()) << commande << " " << args;
+    EXPECT_NE(r.error().find(commande), std::string::npos) << r.error();
+    EXPECT_NE(r.error().find(std::string("« ") + argument + " »"), std::string::npos) << r.error();
+  }
+  EXPECT_FALSE(fs::exists(maison.chemin() / "Documents"));
+}
+
+TEST_F(CommandesHote, EnregistrerPuisOuvrirLeFichier) {
+  const auto r = table.executer("enregistrer_fichier_local", sauvegarde(true));
+  ASSERT_TRUE(r.has_value()) << r.error();
+  const fs::path attendu = maison.chemin() / "Documents" / "TOLVEX Orsenne" / "Devis _t_.pdf";
+  EXPECT_EQ(*r, Json(attendu.string()));
+  EXPECT_EQ(essai::lire_fichier(attendu), "%PDF-1.4\n");
+  EXPECT_EQ(lanceur.arguments(), std::vector<std::string>{attendu.string()});
+}
+
+TEST_F(CommandesHote, LEchecDOuvertureNAnnulePasLEnregistrement) {
+  const essai::DossierTemporaire vide;
+  const essai::VariableEnvironnement path{"PATH", vide.chemin().string()};
+  const auto r = table.executer("enregistrer_fichier_local", sauvegarde(true));
+  ASSERT_TRUE(r.has_value()) << r.error();
+  EXPECT_EQ(essai::lire_fichier(r->get<std::string>()), "%PDF-1.4\n");
+}
+
+TEST_F(CommandesHote, OuvrirUneAdresse) {
+  const std::string wa = std::string(tolvex::configuration::prefixe_whatsapp) + "242?text=Salut";
+  const auto ouverte = table.executer("ouvrir_url_externe", {{"url", wa}});
+  ASSERT_TRUE(ouverte.has_value()) << ouverte.error();
+  EXPECT_TRUE(ouverte->is_null());
+  EXPECT_EQ(lanceur.arguments(), std::vector<std::string>{wa});
+
+  const auto refusee = table.executer("ouvrir_url_externe", {{"url", "http://wa.me/242"}});
+  ASSERT_FALSE(refusee.has_value());
+  EXPECT_EQ(refusee.error(), tolvex::refus_adresse_externe);
+}

@@ -1,0 +1,92 @@
+#include "fichiers_locaux.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "environnement_essai.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Dossier personnel temporaire : les fichiers vont dans <HOME>/Documents.
+class FichiersLocaux : public ::testing::Test {
+ protected:
+  essai::DossierTemporaire maison;
+  essai::VariableEnvironnement home{"HOME", maison.chemin().string()};
+  essai::VariableEnvironnement documents{"XDG_DOCUMENTS_DIR", std::nullopt};
+  fs::path docs() const { return maison.chemin() / "Documents"; }
+};
+
+}  // namespace
+
+TEST_F(FichiersLocaux, NomsNettoyesRestentDansLeDossierCible) {
+  struct Cas {
+    const char* dossier;
+    const char* nom;
+    fs::path attendu;  // relatif à Documents
+  };
+  for (const auto& [dossier, nom, attendu] : {
+           Cas{"TOLVEX Orsenne", "../../evil.exe", "TOLVEX Orsenne/_.._evil.exe"},
+           Cas{"TOLVEX Orsenne", "Devis été 2024.pdf", "TOLVEX Orsenne/Devis _t_ 2024.pdf"},
+           Cas{"TOLVEX Orsenne", "...", "TOLVEX Orsenne/document-tolvex.pdf"},
+           Cas{"", "a.csv", "TOLVEX/a.csv"},
+           Cas{"..", "/etc/passwd", "TOLVEX/_etc_passwd"},
+       }) {
+    const auto chemin = tolvex::enregistrer_fichier_local(dossier, nom, "QUJD");
+    ASSERT_TRUE(chemin.has_value()) << nom << " : " << chemin.error();
+    EXPECT_EQ(*chemin, docs() / attendu);
+    EXPECT_EQ(essai::lire_fichier(docs() / attendu), "ABC");
+  }
+  // Rien n'a été écrit hors de Documents, ni de fichier temporaire laissé derrière.
+  std::size_t fichiers = 0;
+  for (const auto& e : fs::recursive_directory_iterator(maison.chemin())) {
+    if (e.is_regular_file()) {
+      ++fichiers;
+      EXPECT_TRUE(e.path().string().starts_with(docs().string())) << e.path();
+    }
+  }
+  EXPECT_EQ(fichiers, 5u);
+}
+
+TEST_F(FichiersLocaux, UnSecondEnregistrementRemplaceLePremierEnEntier) {
+  ASSERT_TRUE(tolvex::enregistrer_fichier_local("D", "f.txt", "QUJDREVGR0g=").has_value());
+  const auto chemin = tolvex::enregistrer_fichier_local("D", "f.txt", "eHk=");
+  ASSERT_TRUE(chemin.has_value());
+  EXPECT_EQ(essai::lire_fichier(*chemin), "xy");
+  EXPECT_EQ(std::distance(fs::directory_iterator(docs() / "D"), fs::directory_iterator()), 1);
+}
+
+TEST_F(FichiersLocaux, LeDossierXdgDesDocumentsEstSuivi) {
+  essai::DossierTemporaire ailleurs;
+  essai::VariableEnvironnement xdg{"XDG_DOCUMENTS_DIR", (ailleurs.chemin() / "Mes docs").string()};
+  const auto chemin = tolvex::enregistrer_fichier_local("TOLVEX Orsenne", "a.pdf", "QUJD");
+  ASSERT_TRUE(chemin.has_value());
+  EXPECT_EQ(*chemin, ailleurs.chemin() / "Mes docs" / "TOLVEX Orsenne" / "a.pdf");
+}
+
+TEST_F(FichiersLocaux, Erreurs) {
+  // Base64 invalide : rien n'est créé, pas même le dossier.
+  auto r = tolvex::enregistrer_fichier_local("D", "f.pdf", "QUJD*");
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error(), "Caractère base64 invalide");
+  EXPECT_FALSE(fs::exists(docs()));
+
+  // Le dossier cible ne peut pas être créé : un fichier porte déjà le nom de Documents.
+  std::ofstream(docs()) << "pas un dossier";
+  r = tolvex::enregistrer_fichier_local("D", "f.pdf", "QUJD");
+  ASSERT_FALSE(r.has_value());
+  EXPECT_TRUE(r.error().starts_with("Création dossier impossible : ")) << r.error();
+  EXPECT_GT(r.error().size(), std::string("Création dossier impossible : ").size());
+  fs::remove(docs());
+
+  // Le fichier ne peut pas être écrit : un dossier porte déjà son nom, et il reste intact.
+  fs::create_directories(docs() / "D" / "f.pdf" / "contenu");
+  r = tolvex::enregistrer_fichier_local("D", "f.pdf", "QUJD");
+  ASSERT_FALSE(r.has_value());
+  EXPECT_TRUE(r.error().starts_with("Écriture fichier impossible : ")) << r.error();
+  EXPECT_TRUE(fs::is_directory(docs() / "D" / "f.pdf" / "contenu"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(docs() / "D"), fs::directory_iterator()), 1);
+}

@@ -1,0 +1,117 @@
+// Les six commandes du pont, et le banc sans fenêtre qui les expose sur l'entrée standard.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "commandes_wifi.hpp"
+#include "lan_essai.hpp"
+
+extern char** environ;
+
+namespace {
+
+using essai::JsonO;
+using tolvex::Json;
+
+}  // namespace
+
+TEST(LanCommandes, ArgumentsEtResultats) {
+  tolvex::lan::OptionsRuntime options;
+  options.dossier_donnees.reset();
+  tolvex::lan::RuntimeWifi runtime(options);
+  tolvex::TableCommandes table;
+  tolvex::lan::enregistrer_commandes_wifi(table, runtime);
+
+  struct Cas {
+    const char* commande;
+    const char* args;
+    const char* argument;  // argument nommé par l'erreur du pont
+  };
+  for (const auto& [commande, args, argument] : {
+           Cas{"demarrer_serveur_wifi", R"({"snapshotJson":"{}"})", "port"},
+           Cas{"demarrer_serveur_wifi", R"({"port":70000,"snapshotJson":"{}"})", "port"},
+           Cas{"demarrer_serveur_wifi", R"({"port":0,"snapshotJson":{}})", "snapshotJson"},
+           Cas{"maj_snapshot_wifi", R"({})", "snapshotJson"},
+           Cas{"revoquer_session_wifi", R"({"token":1})", "token"},
+       }) {
+    const auto r = table.executer(commande, Json::parse(args));
+    ASSERT_FALSE(r.has_value()) << commande << args;
+    EXPECT_NE(r.error().find(std::string("« ") + argument + " »"), std::string::npos) << r.error();
+  }
+
+  EXPECT_EQ(
+      JsonO::parse(table.executer("etat_serveur_wifi", nullptr)->get<std::string>())["revision"],
+      1);
+  EXPECT_EQ(table.executer("arreter_serveur_wifi", nullptr).value(), nullptr);
+  EXPECT_EQ(table.executer("revoquer_session_wifi", {{"token", "inconnu"}}).value(), nullptr);
+  const auto maj = table.executer("maj_snapshot_wifi", {{"snapshotJson", "{}"}});
+  EXPECT_EQ(JsonO::parse(maj->get<std::string>()), JsonO::parse(R"({"ok":true,"revision":2})"));
+  const auto invalide = table.executer("maj_snapshot_wifi", {{"snapshotJson", "{"}});
+  ASSERT_FALSE(invalide);
+  EXPECT_TRUE(invalide.error().starts_with("Snapshot JSON invalide : "));
+  const auto tirage = table.executer("tirer_mutations_wifi", nullptr);
+  EXPECT_EQ(JsonO::parse(tirage->get<std::string>())["mutations"], JsonO::array());
+
+  const auto port = essai::port_libre();
+  const auto demarre =
+      table.executer("demarrer_serveur_wifi", {{"port", port}, {"snapshotJson", "{}"}});
+  ASSERT_TRUE(demarre) << demarre.error();
+  EXPECT_EQ(JsonO::parse(demarre->get<std::string>())["actif"], true);
+}
+
+// Contrat du banc : ligne d'état au démarrage, une ligne de résultat par commande, fin quand
+// l'entrée se ferme.
+TEST(LanBanc, ContratEntreeSortie) {
+  essai::DossierTemporaire dossier;
+  const auto snapshot = dossier.chemin() / "snapshot.json";
+  const auto entree = dossier.chemin() / "entree.txt";
+  const auto sortie = dossier.chemin() / "sortie.txt";
+  std::ofstream(snapshot) << tolvex::lan::serialiser(essai::snapshot_essai());
+  std::ofstream(entree) << R"({"commande":"etat_serveur_wifi","args":{}})"
+                        << "\n\n"
+                        << R"({"commande":"maj_snapshot_wifi","args":{"snapshotJson":"{"}})"
+                        << "\n"
+                        << R"({"commande":"inconnue"})"
+                        << "\n"
+                        << "pas du json\n"
+                        << R"({"commande":"tirer_mutations_wifi"})"
+                        << "\n";
+  const auto port = std::to_string(essai::port_libre());
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, entree.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const std::string xdg = "XDG_DATA_HOME=" + dossier.chemin().string();
+  char* env[] = {const_cast<char*>(xdg.c_str()), nullptr};
+  std::vector<std::string> args = {TOLVEX_LAN_BANC, "--snapshot", snapshot.string(), "--port",
+                                   port};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, TOLVEX_LAN_BANC, &actions, nullptr, argv.data(), env), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int statut = 0;
+  ASSERT_EQ(waitpid(pid, &statut, 0), pid);
+  EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+
+  std::ifstream f(sortie);
+  std::vector<JsonO> lignes;
+  for (std::string l; std::getline(f, l);) lignes.push_back(JsonO::parse(l));
+  ASSERT_EQ(lignes.size(), 6U);
+  EXPECT_EQ(lignes[0]["actif"], true);
+  EXPECT_EQ(lignes[0]["port"], std::stoi(port));
+  EXPECT_EQ(lignes[0]["revision"], 2);
+  EXPECT_EQ(lignes[1]["ok"], true);
+  EXPECT_EQ(JsonO::parse(lignes[1]["valeur"].get<std::string>())["actif"], true);
+  EXPECT_EQ(lignes[2]["ok"], false);
+  EXPECT_TRUE(lignes[2]["erreur"].get<std::string>().starts_with("Snapshot JSON invalide : "));
+  EXPECT_EQ(lignes[3]["ok"], false);
+  EXPECT_EQ(lignes[4]["ok"], false);
+  EXPECT_EQ(lignes[5]["ok"], true);
+  EXPECT_EQ(JsonO::parse(lignes[5]["valeur"].get<std::string>())["mutations"], JsonO::array());
+}

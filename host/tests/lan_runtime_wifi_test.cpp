@@ -1,0 +1,303 @@
+// Runtime du serveur local : ports, cycle de vie, snapshots, fichier d'état.
+#include <sys/stat.h>
+
+#include <atomic>
+#include <fstream>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "lan_essai.hpp"
+#include "runtime_wifi.hpp"
+
+namespace {
+
+using essai::JsonO;
+namespace fs = std::filesystem;
+
+JsonO etat(tolvex::lan::RuntimeWifi& r) { return JsonO::parse(r.etat()); }
+
+std::string snapshot_texte() { return tolvex::lan::serialiser(essai::snapshot_essai()); }
+
+class LanRuntime : public essai::ServeurEssai {
+ protected:
+  fs::path fichier_etat() const {
+    return donnees.chemin() / "TOLVEX" / "com.tolvex.orsenne" / "wifi_state.json";
+  }
+};
+
+}  // namespace
+
+TEST(LanRuntimeSeul, EtatAvantToutDemarrage) {
+  tolvex::lan::OptionsRuntime options;
+  options.dossier_donnees.reset();
+  tolvex::lan::RuntimeWifi runtime(options);
+  EXPECT_EQ(etat(runtime), JsonO::parse(R"({"actif":false,"ip":"127.0.0.1","port":47820,
+    "url_base":"","sessions":[],"revision":1})"));
+  EXPECT_EQ(JsonO::parse(runtime.tirer()), JsonO::parse(R"({"mutations":[],"comptes_maj":null,
+    "invitations_maj":null,"sessions":[],"revision":1})"));
+  runtime.revoquer("inconnu");
+  runtime.arreter();
+  EXPECT_EQ(etat(runtime)["revision"], 1);
+}
+
+TEST(LanRuntimeSeul, ChoixDuPort) {
+  tolvex::lan::OptionsRuntime options;
+  options.dossier_donnees.reset();
+
+  // Port 0 : 47820 quand il est libre.
+  if (tolvex::plateforme::ouvrir_ecoute(tolvex::lan::port_wifi_defaut)) {
+    tolvex::lan::RuntimeWifi runtime(options);
+    const auto r = runtime.demarrer(0, "{}");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(JsonO::parse(*r)["port"], 47820);
+  }
+
+  // Premier port pris : le suivant. Les dix pris : un port du système.
+  const auto premier = essai::port_libre();
+  std::vector<tolvex::plateforme::Prise> occupes;
+  auto occuper = [&](std::uint16_t p) {
+    auto prise = tolvex::plateforme::ouvrir_ecoute(p);
+    if (prise) occupes.push_back(std::move(*prise));
+    return prise.has_value();
+  };
+  ASSERT_TRUE(occuper(premier));
+  {
+    tolvex::lan::RuntimeWifi runtime(options);
+    const auto r = runtime.demarrer(premier, "{}");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(JsonO::parse(*r)["port"], premier + 1);
+  }
+  for (std::uint16_t p = premier + 1; p < premier + 10; ++p) {
+    if (!occuper(p)) GTEST_SKIP() << "port " << p << " déjà pris ailleurs";
+  }
+  tolvex::lan::RuntimeWifi runtime(options);
+  const auto r = runtime.demarrer(premier, "{}");
+  ASSERT_TRUE(r);
+  const auto doc = JsonO::parse(*r);
+  const int port = doc["port"];
+  EXPECT_TRUE(port < premier || port >= premier + 10) << port;
+  EXPECT_EQ(doc["actif"], true);
+  EXPECT_EQ(doc["url_base"], "http://" + doc["ip"].get<std::string>() + ":" + std::to_string(port));
+  EXPECT_EQ(
+      essai::echanger(static_cast<std::uint16_t>(port), essai::requete("GET", "/api/wifi/info"))
+          ->statut,
+      200);
+}
+
+TEST_F(LanRuntime, DemarrerEnMarcheArreterRedemarrer) {
+  const auto avant = etat(*runtime);
+  EXPECT_EQ(avant["revision"], 2);
+  // Démarrer en marche : snapshot appliqué, aucune seconde écoute.
+  const auto r = runtime->demarrer(0, R"({"structure":{"nomOrganisme":"Autre"}})");
+  ASSERT_TRUE(r);
+  const auto doc = JsonO::parse(*r);
+  EXPECT_EQ(doc["actif"], true);
+  EXPECT_EQ(doc["port"], port);
+  EXPECT_EQ(doc["revision"], 3);
+  EXPECT_EQ(envoyer("GET", "/api/wifi/info")->json()["structure_nom"], "Autre");
+
+  runtime->arreter();
+  const auto arrete = etat(*runtime);
+  EXPECT_EQ(arrete["actif"], false);
+  EXPECT_EQ(arrete["url_base"], "");
+  EXPECT_EQ(arrete["port"], port);
+  EXPECT_EQ(arrete["ip"], avant["ip"]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(envoyer("GET", "/api/wifi/info").has_value());
+
+  // Un snapshot illisible au démarrage est ignoré, le démarrage continue sur le même port.
+  const auto relance = runtime->demarrer(port, "{pas du json");
+  ASSERT_TRUE(relance);
+  EXPECT_EQ(JsonO::parse(*relance)["port"], port);
+  EXPECT_EQ(JsonO::parse(*relance)["revision"], 3);
+  EXPECT_EQ(envoyer("GET", "/api/wifi/info")->statut, 200);
+}
+
+TEST_F(LanRuntime, ApplicationDesSnapshots) {
+  const auto jeton = connecter("oper");
+  const auto jeton_gest = connecter("gest", true);
+  // Sans tables : les tables servies restent ; type inattendu : champ inchangé.
+  auto maj = runtime->maj_snapshot(R"({"tables":[],"structure":"x","app_nom":"Nouveau nom"})");
+  ASSERT_TRUE(maj);
+  EXPECT_EQ(JsonO::parse(*maj), JsonO::parse(R"({"ok":true,"revision":3})"));
+  auto lecture = envoyer("GET", "/api/wifi/snapshot", nullptr, jeton)->json();
+  EXPECT_EQ(lecture["tables"]["dossiers"].size(), 2U);
+  EXPECT_EQ(lecture["structure"]["nomOrganisme"], "Agence Essai");
+  EXPECT_EQ(envoyer("GET", "/api/wifi/info")->json()["app_nom"], "Nouveau nom");
+
+  auto invalide = runtime->maj_snapshot("[1,");
+  ASSERT_FALSE(invalide);
+  EXPECT_TRUE(invalide.error().starts_with("Snapshot JSON invalide : ")) << invalide.error();
+  EXPECT_EQ(etat(*runtime)["revision"], 3);
+
+  // Comptes : oper retiré, gest désactivé -> leurs sessions sont révoquées.
+  auto s = essai::snapshot_essai();
+  s["comptes"].erase(3);             // oper
+  s["comptes"][2]["actif"] = false;  // gest
+  ASSERT_TRUE(runtime->maj_snapshot(tolvex::lan::serialiser(s)));
+  EXPECT_EQ(envoyer("GET", "/api/wifi/snapshot", nullptr, jeton)->json()["erreur"],
+            "Session révoquée par le Propriétaire.");
+  EXPECT_EQ(envoyer("GET", "/api/wifi/snapshot", nullptr, jeton_gest)->json()["erreur"],
+            "Session révoquée par le Propriétaire.");
+}
+
+TEST_F(LanRuntime, EtatPersisteAuRedemarrageDeLHote) {
+  const auto jeton = connecter("gest", true);
+  const JsonO ecriture = {{"type", "upsert"},
+                          {"table", "dossiers"},
+                          {"op_uuid", "op-persiste"},
+                          {"record", {{"id", "cree-avant-arret"}, {"nom", "x"}}}};
+  auto r = envoyer("POST", "/api/wifi/mutate", ecriture, jeton);
+  ASSERT_EQ(r->statut, 200);
+  const int revision = r->json()["revision"];  // 3
+
+  // Fichier : quatre clés, lisible par l'utilisateur seul.
+  struct stat infos {};
+  ASSERT_EQ(::stat(fichier_etat().c_str(), &infos), 0);
+  EXPECT_EQ(infos.st_mode & 0777, 0600);
+  std::ifstream f(fichier_etat());
+  const auto contenu = JsonO::parse(f);
+  EXPECT_EQ(contenu.size(), 4U);
+  EXPECT_EQ(contenu["applied_op_uuids"], JsonO::array({"op-persiste"}));
+  EXPECT_EQ(contenu["mutations_en_attente"].size(), 1U);
+  EXPECT_EQ(contenu["revision"], revision);
+  // Aucun fichier temporaire ne traîne.
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(fichier_etat().parent_path()), fs::directory_iterator()),
+      1);
+
+  // Redémarrage de l'hôte : nouveau runtime, snapshot qui ne connaît pas l'écriture.
+  redemarrer_runtime();
+  ASSERT_TRUE(runtime->demarrer(port, snapshot_texte()));
+  EXPECT_EQ(etat(*runtime)["revision"], revision);  // max(2, 3)
+  EXPECT_EQ(etat(*runtime)["sessions"].size(), 1U);
+  // La session survit, l'écriture est toujours servie et un renvoi reste idempotent.
+  const auto lecture = envoyer("GET", "/api/wifi/snapshot", nullptr, jeton)->json();
+  ASSERT_EQ(lecture["ok"], true) << lecture;
+  EXPECT_EQ(lecture["tables"]["dossiers"].size(), 3U);
+  EXPECT_EQ(envoyer("POST", "/api/wifi/mutate", ecriture, jeton)->json()["idempotent"], true);
+  // Et le Propriétaire la reçoit à son premier tirage, une seule fois, même après un autre
+  // redémarrage.
+  EXPECT_EQ(tirer()["mutations"].size(), 1U);
+  redemarrer_runtime();
+  ASSERT_TRUE(runtime->demarrer(port, snapshot_texte()));
+  EXPECT_TRUE(tirer()["mutations"].empty());
+
+  // Révoquée et déconnectée : la session ne revient pas.
+  runtime->revoquer(jeton);
+  redemarrer_runtime();
+  ASSERT_TRUE(runtime->demarrer(port, snapshot_texte()));
+  EXPECT_TRUE(etat(*runtime)["sessions"].empty());
+  EXPECT_EQ(envoyer("GET", "/api/wifi/snapshot", nullptr, jeton)->json()["erreur"],
+            "Session inconnue ou expirée.");
+}
+
+TEST_F(LanRuntime, FichierCorrompuIgnore) {
+  connecter("oper");
+  runtime.reset();
+  {
+    std::ofstream f(fichier_etat(), std::ios::trunc);
+    f << R"({"sessions":[{"token":"x","revoquee":false,"expire_le_ms":)";
+  }
+  redemarrer_runtime();
+  const auto r = runtime->demarrer(port, snapshot_texte());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(JsonO::parse(*r)["revision"], 2);
+  EXPECT_TRUE(JsonO::parse(*r)["sessions"].empty());
+  // Valeurs de mauvais type : ignorées une à une.
+  runtime.reset();
+  {
+    std::ofstream f(fichier_etat(), std::ios::trunc);
+    f << R"({"sessions":{},"applied_op_uuids":[1,"a"],"revision":-4,"mutations_en_attente":[3]})";
+  }
+  redemarrer_runtime();
+  ASSERT_TRUE(runtime->demarrer(port, snapshot_texte()));
+  EXPECT_EQ(etat(*runtime)["revision"], 2);
+  EXPECT_TRUE(tirer()["mutations"].empty());
+}
+
+TEST(LanRuntimeSeul, DossierDesDonneesLocalesDuSysteme) {
+  essai::DossierTemporaire dossier;
+  // L'environnement du processus est rendu tel quel à la fin.
+  auto lire = [](const char* nom) -> std::optional<std::string> {
+    const char* v = std::getenv(nom);
+    return v != nullptr ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto home_avant = lire("HOME");
+  const auto xdg_avant = lire("XDG_DATA_HOME");
+  auto rendre = [](const char* nom, const std::optional<std::string>& valeur) {
+    if (valeur)
+      ::setenv(nom, valeur->c_str(), 1);
+    else
+      ::unsetenv(nom);
+  };
+  auto connexion = [](tolvex::lan::OptionsRuntime options) {
+    tolvex::lan::RuntimeWifi runtime(std::move(options));
+    const auto port = essai::port_libre();
+    ASSERT_TRUE(runtime.demarrer(port, snapshot_texte()));
+    const auto r = essai::echanger(
+        port,
+        essai::requete("POST", "/api/wifi/login",
+                       JsonO({{"identifiant", "oper"}, {"pin_hash_hex", essai::pin_hash}}).dump()));
+    EXPECT_EQ(r->statut, 200);
+  };
+
+  ::setenv("XDG_DATA_HOME", dossier.chemin().c_str(), 1);
+  connexion(tolvex::lan::options_systeme());
+  const auto fichier = dossier.chemin() / "TOLVEX" / "com.tolvex.orsenne" / "wifi_state.json";
+  EXPECT_TRUE(fs::exists(fichier));
+  fs::remove_all(dossier.chemin() / "TOLVEX");
+
+  // Sans dossier de données : le serveur fonctionne et ne persiste rien.
+  ::unsetenv("XDG_DATA_HOME");
+  ::unsetenv("HOME");
+  const auto options = tolvex::lan::options_systeme();
+  EXPECT_FALSE(options.dossier_donnees.has_value());
+  connexion(options);
+  rendre("HOME", home_avant);
+  rendre("XDG_DATA_HOME", xdg_avant);
+  EXPECT_TRUE(fs::is_empty(dossier.chemin()));
+}
+
+TEST_F(LanRuntime, DemarrerEtArreterPendantLesRequetesSansBlocage) {
+  const auto jeton = connecter("gest", true);
+  std::atomic<bool> fini{false};
+  std::atomic<int> reponses{0};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < 4; ++c) {
+    clients.emplace_back([&, c] {
+      for (int i = 0; !fini; ++i) {
+        const JsonO m = {{"type", "upsert"},
+                         {"table", "dossiers"},
+                         {"op_uuid", "c" + std::to_string(c) + "-" + std::to_string(i)},
+                         {"record", {{"id", "r" + std::to_string(c)}}}};
+        const auto cible = i % 3 == 0   ? "/api/wifi/snapshot"
+                           : i % 3 == 1 ? "/"
+                                        : "/api/wifi/mutate";
+        const auto r = essai::echanger(port, essai::requete(i % 3 == 2 ? "POST" : "GET", cible,
+                                                            i % 3 == 2 ? m.dump() : "", jeton));
+        if (r) ++reponses;
+      }
+    });
+  }
+  auto pilote = std::async(std::launch::async, [&] {
+    for (int i = 0; i < 15; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      runtime->arreter();
+      runtime->etat();
+      runtime->tirer();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (!runtime->demarrer(port, snapshot_texte())) return false;
+    }
+    return true;
+  });
+  const bool termine = pilote.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  fini = true;
+  for (auto& t : clients) t.join();
+  ASSERT_TRUE(termine) << "démarrage/arrêt bloqué";
+  EXPECT_TRUE(pilote.get());
+  EXPECT_GT(reponses.load(), 0);
+  EXPECT_EQ(etat(*runtime)["actif"], true);
+  EXPECT_EQ(envoyer("GET", "/api/wifi/info")->statut, 200);
+}

@@ -1,0 +1,355 @@
+// Connexion des collaborateurs et vérification de session, par HTTP sur prise réelle.
+#include "lan_essai.hpp"
+#include "sessions_wifi.hpp"
+
+namespace {
+
+using essai::JsonO;
+
+class LanSessions : public essai::ServeurEssai {
+ protected:
+  std::string erreur(const std::optional<essai::ReponseRecue>& r) {
+    return r ? r->json().value("erreur", std::string("-")) : std::string("(pas de réponse)");
+  }
+  JsonO snapshot(std::string_view jeton) {
+    return envoyer("GET", "/api/wifi/snapshot", nullptr, jeton)->json();
+  }
+  JsonO mutation(std::string op, JsonO record, std::optional<int> base = std::nullopt) {
+    JsonO m = {{"type", "upsert"}, {"table", "dossiers"}, {"op_uuid", op}, {"record", record}};
+    if (base) m["base_version"] = *base;
+    return m;
+  }
+};
+
+JsonO chercher(const JsonO& lignes, std::string_view id) {
+  for (const auto& l : lignes) {
+    if (l.value("id", "") == id) return l;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(LanSessions, ParcoursCompletDUnCollaborateur) {
+  // Rejoindre avec le code : l'invitation passe « reservee ».
+  auto r = envoyer("POST", "/api/wifi/rejoindre", {{"code", " 123456 "}, {"device_label", "Tél"}});
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->statut, 200) << r->corps;
+  EXPECT_EQ(r->json(),
+            JsonO::parse(R"({"ok":true,"identifiant":"collab.01","nom_complet":"Nom c-nouveau",
+    "role":"gestionnaire","premier_acces":true,"a_mot_de_passe":true,"sel_hex":"5e15e15e15e15e15e15e15e15e15e15e"})"));
+
+  r = envoyer("GET", "/api/wifi/salt?identifiant=+Collab.01%20");
+  ASSERT_EQ(r->statut, 200) << r->corps;
+  EXPECT_EQ(r->json()["premier_acces"], true);
+
+  // Premier accès sans nouveaux secrets : 400, rien ne change.
+  JsonO login = {{"identifiant", " Collab.01 "},
+                 {"pin_hash_hex", essai::pin_hash},
+                 {"mot_de_passe_hash_hex", essai::mdp_hash},
+                 {"code_invite", "123456"},
+                 {"device_label", std::string(100, 'x')}};
+  r = envoyer("POST", "/api/wifi/login", login);
+  EXPECT_EQ(r->statut, 400);
+  EXPECT_TRUE(erreur(r).starts_with("Premier accès : ")) << erreur(r);
+  EXPECT_TRUE(tirer()["comptes_maj"].is_null());
+
+  login["nouveau_sel_hex"] = "ab12";
+  login["nouveau_pin_hash_hex"] = std::string(64, 'c');
+  login["nouveau_mdp_hash_hex"] = std::string(64, 'd');
+  r = envoyer("POST", "/api/wifi/login", login);
+  ASSERT_EQ(r->statut, 200) << r->corps;
+  const auto reponse = r->json();
+  const std::string jeton = reponse["token"];
+  EXPECT_EQ(jeton.size(), 64U);
+  EXPECT_EQ(jeton.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(reponse["compte"]["premier_acces"], false);
+  for (const char* cle : {"sel_hex", "pin_hash_hex", "mot_de_passe_hash_hex"}) {
+    EXPECT_FALSE(reponse["compte"].contains(cle)) << cle;
+    EXPECT_EQ(r->corps.find(essai::mdp_hash), std::string::npos);
+  }
+  EXPECT_EQ(reponse["structure"]["nomOrganisme"], "Agence Essai");
+
+  // Le snapshot publié entre-temps n'écrase pas les nouveaux secrets tant qu'ils ne sont pas tirés.
+  ASSERT_TRUE(runtime->maj_snapshot(tolvex::lan::serialiser(essai::snapshot_essai())));
+  // Rejoindre avec un code consommé par la connexion.
+  EXPECT_EQ(erreur(envoyer("POST", "/api/wifi/rejoindre", {{"code", "123456"}})),
+            "Cette invitation a déjà été utilisée.");
+
+  auto lecture = snapshot(jeton);
+  ASSERT_EQ(lecture["ok"], true) << lecture;
+  EXPECT_EQ(lecture["compte"]["id"], "c-nouveau");
+  EXPECT_FALSE(lecture["compte"].contains("pin_hash_hex"));
+  EXPECT_EQ(lecture["tables"]["dossiers"].size(), 2U);
+  EXPECT_EQ(lecture["tombstones"].size(), 1U);
+
+  // Écriture, conflit sur une base périmée, renvoi idempotent.
+  r = envoyer("POST", "/api/wifi/mutate", mutation("op-1", {{"id", "r3"}, {"nom", "Modifié"}}, 3),
+              jeton);
+  ASSERT_EQ(r->statut, 200) << r->corps;
+  EXPECT_EQ(r->json()["record"]["version_enregistrement"], 4);
+  r = envoyer("POST", "/api/wifi/mutate", mutation("op-2", {{"id", "r3"}, {"nom", "Vieux"}}, 3),
+              jeton);
+  ASSERT_EQ(r->statut, 409) << r->corps;
+  EXPECT_EQ(r->json()["conflit"], true);
+  EXPECT_EQ(r->json()["current"]["nom"], "Modifié");
+  EXPECT_EQ(r->json()["erreur"], "Conflit de version : cette fiche a été modifiée ailleurs.");
+  r = envoyer("POST", "/api/wifi/mutate", mutation("op-1", {{"id", "r3"}, {"nom", "Modifié"}}, 3),
+              jeton);
+  EXPECT_EQ(r->json(), JsonO::parse(R"({"ok":true,"idempotent":true,"revision":)" +
+                                    std::to_string(r->json()["revision"].get<int>()) + "}"));
+
+  // Un snapshot qui remplace les tables garde l'écriture pas encore tirée.
+  auto publie = essai::snapshot_essai();
+  publie["tables"]["dossiers"].push_back({{"id", "neuf"}});
+  ASSERT_TRUE(runtime->maj_snapshot(tolvex::lan::serialiser(publie)));
+  lecture = snapshot(jeton);
+  EXPECT_EQ(lecture["tables"]["dossiers"].size(), 3U);
+  EXPECT_EQ(chercher(lecture["tables"]["dossiers"], "r3")["nom"], "Modifié");
+
+  // Le tirage remet l'écriture une seule fois, avec les comptes et invitations changés.
+  auto tirage = tirer();
+  ASSERT_EQ(tirage["mutations"].size(), 1U) << tirage;
+  EXPECT_EQ(tirage["mutations"][0]["utilisateur"], "collab.01");
+  EXPECT_EQ(tirage["mutations"][0]["record"]["nom"], "Modifié");
+  EXPECT_EQ(chercher(tirage["comptes_maj"], "c-nouveau")["pin_hash_hex"], std::string(64, 'c'));
+  EXPECT_EQ(tirage["invitations_maj"][0]["statut"], "consommee");
+  EXPECT_EQ(tirage["sessions"].size(), 1U);
+  EXPECT_EQ(tirage["sessions"][0]["device_label"], std::string(80, 'x'));
+  tirage = tirer();
+  EXPECT_TRUE(tirage["mutations"].empty());
+  EXPECT_TRUE(tirage["comptes_maj"].is_null());
+  EXPECT_TRUE(tirage["invitations_maj"].is_null());
+
+  // Révocation par le Propriétaire : 401 ensuite, même au bon moment.
+  runtime->revoquer(jeton);
+  r = envoyer("GET", "/api/wifi/snapshot", nullptr, jeton);
+  EXPECT_EQ(r->statut, 401);
+  EXPECT_EQ(erreur(r), "Session révoquée par le Propriétaire.");
+  EXPECT_TRUE(tirer()["sessions"].empty());
+}
+
+TEST_F(LanSessions, VerificationDeSessionDansSonOrdre) {
+  const auto jeton = connecter("oper");
+  auto modifie = jeton;
+  modifie.back() = modifie.back() == '0' ? '1' : '0';
+  struct Cas {
+    std::string jeton;
+    std::uint64_t attente_ms;
+    int statut;
+    std::string message;
+  };
+  // Les cas s'enchaînent sur la même horloge.
+  for (const auto& c : {
+           Cas{"", 0, 401, "Jeton de session manquant."},
+           Cas{modifie, 0, 401, "Session inconnue ou expirée."},
+           Cas{jeton, 299'000, 200, ""},
+           Cas{jeton, 299'000, 200, ""},
+           Cas{jeton, 301'000, 401, "Session expirée après 5 minutes d'inactivité."},
+           Cas{jeton, 0, 401, "Session révoquée par le Propriétaire."},
+       }) {
+    horloge.avancer(c.attente_ms);
+    const auto r = envoyer("GET", "/api/wifi/snapshot", nullptr, c.jeton);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->statut, c.statut) << c.message;
+    if (c.statut != 200) {
+      EXPECT_EQ(erreur(r), c.message);
+    }
+  }
+}
+
+TEST(LanVerificationSession, LimitesDeDureeEtDInactivite) {
+  tolvex::lan::ContexteWifi ctx;
+  std::uint64_t maintenant = 1'750'000'000'000ULL;
+  ctx.horloge = [&] { return maintenant; };
+  ctx.etat.comptes = JsonO::array(
+      {{{"id", "c1"}, {"actif", true}, {"role", "operateur"}}, {{"id", "c2"}, {"actif", false}}});
+  auto session = [&](std::string jeton, std::string compte, std::uint64_t age,
+                     std::uint64_t inactif) {
+    ctx.etat.sessions.push_back({{"token", jeton},
+                                 {"compte_id", compte},
+                                 {"cree_le_ms", maintenant - age},
+                                 {"derniere_activite_ms", maintenant - inactif},
+                                 {"expire_le_ms", maintenant - age + tolvex::lan::duree_session_ms},
+                                 {"revoquee", false}});
+  };
+  const std::uint64_t jour = tolvex::lan::duree_session_ms;
+  session("a-300000", "c1", 1000, 300'000);
+  session("b-300001", "c1", 1000, 300'001);
+  session("c-24h", "c1", jour + 1, 60'000);
+  session("d-futur", "c1", 1000, 0);
+  ctx.etat.sessions[3]["derniere_activite_ms"] = maintenant + 50'000;  // horloge reculée
+  session("e-orphelin", "c-absent", 1000, 0);
+  session("f-inactif", "c2", 1000, 0);
+  ctx.etat.sessions.push_back({{"token", "g-sans-dates"}, {"compte_id", "c1"}});
+
+  // Filtre des sessions actives (état, tirage) : 300 000 ms d'inactivité passent, pas 300 001.
+  std::vector<std::string> actives;
+  for (const auto& s : tolvex::lan::sessions_actives(ctx.etat.sessions, maintenant)) {
+    actives.push_back(s["token"]);
+  }
+  EXPECT_EQ(actives, (std::vector<std::string>{"a-300000", "d-futur", "e-orphelin", "f-inactif"}));
+
+  struct Cas {
+    const char* jeton;
+    const char* message;  // vide : acceptée
+  };
+  for (const auto& [jeton, message] : {
+           Cas{"a-300000", ""},
+           Cas{"b-300001", "Session expirée après 5 minutes d'inactivité."},
+           Cas{"c-24h", "Session expirée (durée maximale de 24 heures atteinte)."},
+           Cas{"d-futur", ""},
+           Cas{"e-orphelin", "Compte collaborateur introuvable."},
+           Cas{"f-inactif", "Ce compte a été révoqué par le Propriétaire."},
+           Cas{"g-sans-dates", "Session expirée (durée maximale de 24 heures atteinte)."},
+       }) {
+    const auto r = tolvex::lan::verifier_session(ctx, jeton);
+    if (*message == '\0') {
+      ASSERT_TRUE(r.has_value()) << jeton;
+      EXPECT_EQ(ctx.etat.sessions[r->position]["derniere_activite_ms"], maintenant) << jeton;
+    } else {
+      ASSERT_FALSE(r.has_value()) << jeton;
+      EXPECT_EQ(r.error().statut, 401);
+      EXPECT_EQ(JsonO::parse(r.error().corps)["erreur"], message) << jeton;
+    }
+  }
+  // Les sessions refusées pour durée, inactivité ou compte inactif restent révoquées.
+  EXPECT_EQ(JsonO::parse(tolvex::lan::verifier_session(ctx, "b-300001").error().corps)["erreur"],
+            "Session révoquée par le Propriétaire.");
+  EXPECT_EQ(JsonO::parse(tolvex::lan::verifier_session(ctx, "e-orphelin").error().corps)["erreur"],
+            "Compte collaborateur introuvable.");
+}
+
+TEST_F(LanSessions, RefusDeConnexionEtDInvitation) {
+  struct Cas {
+    const char* route;
+    JsonO corps;
+    int statut;
+    std::string message;
+  };
+  const Cas cas[] = {
+      {"/api/wifi/login",
+       {{"identifiant", "personne"}, {"pin_hash_hex", essai::pin_hash}},
+       401,
+       "Identifiant introuvable sur l'appareil maître."},
+      {"/api/wifi/login",
+       {{"identifiant", "inactif"}, {"pin_hash_hex", essai::pin_hash}},
+       403,
+       "Ce compte collaborateur a été révoqué par le Propriétaire."},
+      {"/api/wifi/login",
+       {{"identifiant", "oper"}, {"pin_hash_hex", ""}},
+       401,
+       "Code PIN incorrect."},
+      {"/api/wifi/login",
+       {{"identifiant", "oper"}, {"pin_hash_hex", std::string(63, 'a')}},
+       401,
+       "Code PIN incorrect."},
+      {"/api/wifi/login",
+       {{"identifiant", "gest"}, {"pin_hash_hex", essai::pin_hash}},
+       401,
+       "Mot de passe incorrect."},
+      {"/api/wifi/login",
+       {{"identifiant", "gest"},
+        {"pin_hash_hex", essai::pin_hash},
+        {"mot_de_passe_hash_hex", essai::pin_hash}},
+       401,
+       "Mot de passe incorrect."},
+      {"/api/wifi/rejoindre",
+       {{"code", "999999"}},
+       404,
+       "Code d'invitation introuvable sur l'appareil maître."},
+      {"/api/wifi/rejoindre", JsonO::object(), 404,
+       "Code d'invitation introuvable sur l'appareil maître."},
+      {"/api/wifi/rejoindre", {{"code", "333333"}}, 400, "Cette invitation a été annulée."},
+      {"/api/wifi/rejoindre", {{"code", "444444"}}, 403, "Ce compte collaborateur a été révoqué."},
+      {"/api/wifi/rejoindre",
+       {{"code", "222222"}},
+       400,
+       "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire."},
+      {"/api/wifi/rejoindre",
+       {{"code", "222222"}},
+       400,
+       "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire."},
+  };
+  for (const auto& c : cas) {
+    // Cinq échecs de connexion depuis la même adresse la bloquent 30 s, invitations comprises.
+    if (&c == &cas[6]) horloge.avancer(30'000);
+    const auto r = envoyer("POST", c.route, c.corps);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->statut, c.statut) << c.corps;
+    EXPECT_EQ(erreur(r), c.message) << c.corps;
+  }
+  EXPECT_EQ(envoyer("GET", "/api/wifi/salt?identifiant=personne")->statut, 404);
+  EXPECT_EQ(erreur(envoyer("GET", "/api/wifi/salt?identifiant=inactif")),
+            "Ce compte a été révoqué par le Propriétaire.");
+  // L'invitation expirée est marquée, et remise au Propriétaire.
+  const auto tirage = tirer();
+  EXPECT_EQ(tirage["invitations_maj"][1]["statut"], "expiree");
+  // Aucune session n'a été créée, et une déconnexion inconnue répond quand même 200.
+  EXPECT_TRUE(tirage["sessions"].empty());
+  EXPECT_EQ(envoyer("POST", "/api/wifi/logout", nullptr, "inconnu")->statut, 200);
+  EXPECT_EQ(envoyer("POST", "/api/wifi/logout")->statut, 200);
+
+  // Connexion avec mot de passe, puis déconnexion : le jeton ne sert plus.
+  const auto jeton = connecter("gest", true);
+  EXPECT_EQ(envoyer("POST", "/api/wifi/logout", nullptr, jeton)->statut, 200);
+  EXPECT_EQ(erreur(envoyer("GET", "/api/wifi/snapshot", nullptr, jeton)),
+            "Session révoquée par le Propriétaire.");
+}
+
+TEST_F(LanSessions, TentativesRepeteesFreinees) {
+  const JsonO mauvais = {{"identifiant", "oper"}, {"pin_hash_hex", std::string(64, 'f')}};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(envoyer("POST", "/api/wifi/login", mauvais)->statut, 401);
+  // Bloqué, même avec le bon PIN.
+  auto r = envoyer("POST", "/api/wifi/login",
+                   {{"identifiant", "oper"}, {"pin_hash_hex", essai::pin_hash}});
+  EXPECT_EQ(r->statut, 429);
+  EXPECT_EQ(r->ligne_etat, "HTTP/1.1 429 Too Many Requests");
+  EXPECT_EQ(erreur(r), "Trop de tentatives : réessayez dans 30 secondes.");
+  horloge.avancer(10'500);
+  EXPECT_EQ(erreur(envoyer("POST", "/api/wifi/login", mauvais)),
+            "Trop de tentatives : réessayez dans 20 secondes.");
+  // Les autres routes restent libres.
+  EXPECT_EQ(envoyer("GET", "/api/wifi/info")->statut, 200);
+
+  // Le blocage passé, cinq nouveaux échecs bloquent deux fois plus longtemps.
+  horloge.avancer(20'000);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(envoyer("POST", "/api/wifi/login", mauvais)->statut, 401);
+  EXPECT_EQ(erreur(envoyer("POST", "/api/wifi/login", mauvais)),
+            "Trop de tentatives : réessayez dans 60 secondes.");
+
+  // Un succès remet le compteur du compte à zéro.
+  horloge.avancer(60'000);
+  EXPECT_FALSE(connecter("oper").empty());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(envoyer("POST", "/api/wifi/login", mauvais)->statut, 401);
+  EXPECT_FALSE(connecter("oper").empty());
+}
+
+TEST(LanLimiteur, CodesDInvitationDevinesEtPlafond) {
+  tolvex::lan::LimiteurTentatives limiteur;
+  std::uint64_t t = 1'000'000'000;
+  std::uint64_t attendu = 30;
+  for (int blocage = 0; blocage < 8; ++blocage) {
+    for (int i = 0; i < 5; ++i) limiteur.echec("pair:10.0.0.9", t);
+    EXPECT_EQ(limiteur.attente_s("pair:10.0.0.9", t), attendu);
+    EXPECT_EQ(limiteur.attente_s("pair:10.0.0.8", t), 0U);
+    t += attendu * 1000;
+    EXPECT_EQ(limiteur.attente_s("pair:10.0.0.9", t), 0U);
+    attendu = std::min<std::uint64_t>(attendu * 2, 900);
+  }
+  // Après un long silence sans échec, la clé repart de zéro.
+  t += 16 * 60'000;
+  for (int i = 0; i < 5; ++i) limiteur.echec("pair:10.0.0.9", t);
+  EXPECT_EQ(limiteur.attente_s("pair:10.0.0.9", t), 30U);
+}
+
+TEST_F(LanSessions, RejoindreDevineFreineParAdresse) {
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(
+        envoyer("POST", "/api/wifi/rejoindre", {{"code", std::to_string(900000 + i)}})->statut,
+        404);
+  }
+  EXPECT_EQ(envoyer("POST", "/api/wifi/rejoindre", {{"code", "123456"}})->statut, 429);
+  horloge.avancer(30'000);
+  EXPECT_EQ(envoyer("POST", "/api/wifi/rejoindre", {{"code", "123456"}})->statut, 200);
+}

@@ -1,0 +1,240 @@
+// Pont vers l'hôte natif et ses replis navigateur. Dans la fenêtre de l'hôte (appareil maître),
+// l'hôte injecte `window.__TOLVEX__.invoke` avant tout script de la page ; dans le navigateur d'un
+// collaborateur il est absent et chaque opération retombe sur le comportement du navigateur ou
+// sur une réponse par défaut. Aucun écran n'appelle le pont directement.
+import fabricant from '../../config/fabricant.json';
+import { IDENTITE } from './identite';
+import { echec, type Resultat } from './resultat';
+
+/** Appelle une commande de l'hôte ; la promesse est rejetée avec le texte d'erreur de l'hôte. */
+export type InvoquerHote = (nom: string, args?: Record<string, unknown>) => Promise<unknown>;
+
+declare global {
+  interface Window {
+    __TOLVEX__?: { invoke?: InvoquerHote };
+  }
+}
+
+/** La fonction d'appel de l'hôte quand la page tourne dans sa fenêtre, sinon null. */
+export function trouverPontHote(): InvoquerHote | null {
+  if (typeof window === 'undefined') return null;
+  const invoke = window.__TOLVEX__?.invoke;
+  return typeof invoke === 'function' ? invoke : null;
+}
+
+export function estDansHote(): boolean {
+  return trouverPontHote() !== null;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Serveur Wi-Fi local
+
+export const PORT_WIFI_DEFAUT = 47820;
+
+/** Document d'état du serveur Wi-Fi (les sessions sont lues par la coordination du maître). */
+export interface EtatServeurWifi {
+  actif: boolean;
+  ip: string;
+  port: number;
+  url_base: string;
+  sessions: unknown[];
+  revision: number;
+}
+
+export interface DocumentTirage {
+  mutations: unknown[];
+  sessions: unknown[];
+  revision: number;
+}
+
+export function etatWifiParDefaut(): EtatServeurWifi {
+  return { actif: false, ip: '127.0.0.1', port: PORT_WIFI_DEFAUT, url_base: '', sessions: [], revision: 0 };
+}
+
+// Les documents de l'hôte voyagent en texte JSON : l'ordre de leurs clés est conservé.
+function lireDocument<T>(valeur: unknown): T {
+  if (typeof valeur !== 'string') throw new Error("Réponse de l'hôte inattendue : texte JSON attendu");
+  return JSON.parse(valeur) as T;
+}
+
+export async function demarrerPartageWifi(
+  snapshotJson: string,
+  port: number = PORT_WIFI_DEFAUT,
+): Promise<EtatServeurWifi> {
+  const invoke = trouverPontHote();
+  if (!invoke) return { ...etatWifiParDefaut(), url_base: window.location.origin };
+  return lireDocument<EtatServeurWifi>(await invoke('demarrer_serveur_wifi', { port, snapshotJson }));
+}
+
+export async function arreterPartageWifi(): Promise<{ ok: true }> {
+  const invoke = trouverPontHote();
+  if (invoke) await invoke('arreter_serveur_wifi').catch(() => undefined);
+  return { ok: true };
+}
+
+export async function etatPartageWifi(): Promise<EtatServeurWifi> {
+  const invoke = trouverPontHote();
+  if (!invoke) return etatWifiParDefaut();
+  try {
+    return lireDocument<EtatServeurWifi>(await invoke('etat_serveur_wifi'));
+  } catch {
+    return etatWifiParDefaut();
+  }
+}
+
+export async function publierSnapshotWifi(snapshotJson: string): Promise<{ ok: boolean; revision: number }> {
+  const invoke = trouverPontHote();
+  if (!invoke) return { ok: false, revision: 0 };
+  return lireDocument(await invoke('maj_snapshot_wifi', { snapshotJson }));
+}
+
+export async function tirerMutationsWifi(): Promise<DocumentTirage> {
+  const invoke = trouverPontHote();
+  if (!invoke) return { mutations: [], sessions: [], revision: 0 };
+  return lireDocument<DocumentTirage>(await invoke('tirer_mutations_wifi'));
+}
+
+export async function revoquerAppareilWifi(token: string): Promise<{ ok: true }> {
+  const invoke = trouverPontHote();
+  if (invoke) await invoke('revoquer_session_wifi', { token }).catch(() => undefined);
+  return { ok: true };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Base64
+
+const TAILLE_TRANCHE = 32768;
+
+/** Base64 standard d'octets (un texte est d'abord encodé en UTF-8), par tranches de 32 768 octets
+ *  pour ne jamais dépasser le nombre d'arguments d'un appel de fonction. */
+export function octetsEnBase64(donnees: Uint8Array | string): string {
+  const octets = typeof donnees === 'string' ? new TextEncoder().encode(donnees) : donnees;
+  let binaire = '';
+  for (let debut = 0; debut < octets.length; debut += TAILLE_TRANCHE) {
+    binaire += String.fromCharCode(...octets.subarray(debut, debut + TAILLE_TRANCHE));
+  }
+  return btoa(binaire);
+}
+
+function base64EnOctets(texte: string): Uint8Array<ArrayBuffer> {
+  const binaire = atob(texte);
+  const octets = new Uint8Array(binaire.length);
+  for (let i = 0; i < binaire.length; i += 1) octets[i] = binaire.charCodeAt(i);
+  return octets;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fichiers
+
+/** Nom du dossier des fichiers enregistrés, tiré du nom de l'application (accents retirés). */
+export function nomDossierApplication(nom: string = IDENTITE.nom): string {
+  const nettoye = nom
+    .normalize('NFD')
+    .replace(/\p{M}/gu, '')
+    .replace(/[^A-Za-z0-9 _-]/g, '')
+    .trim();
+  return nettoye || 'TOLVEX';
+}
+
+export type ResultatFichier = Resultat<{ chemin: string; message: string }>;
+
+// Laisse au navigateur le temps de lire le blob avant d'en libérer l'adresse.
+const DELAI_LIBERATION_BLOB_MS = 1500;
+
+function telecharger(nomFichier: string, typeContenu: string, contenuBase64: string): ResultatFichier {
+  try {
+    const blob = new Blob([base64EnOctets(contenuBase64)], { type: typeContenu });
+    const adresse = URL.createObjectURL(blob);
+    const lien = document.createElement('a');
+    lien.href = adresse;
+    lien.download = nomFichier;
+    lien.rel = 'noopener';
+    lien.style.display = 'none';
+    document.body.appendChild(lien);
+    lien.click();
+    lien.remove();
+    setTimeout(() => URL.revokeObjectURL(adresse), DELAI_LIBERATION_BLOB_MS);
+    return { ok: true, chemin: nomFichier, message: `Fichier « ${nomFichier} » téléchargé.` };
+  } catch (erreur) {
+    return echec('Échec du téléchargement', erreur);
+  }
+}
+
+/** Enregistre un fichier : dans les Documents de l'utilisateur par l'hôte, sinon en téléchargement. */
+export async function enregistrerFichier(
+  nomFichier: string,
+  typeContenu: string,
+  contenuBase64: string,
+  ouvrirApres = false,
+): Promise<ResultatFichier> {
+  const invoke = trouverPontHote();
+  if (!invoke) return telecharger(nomFichier, typeContenu, contenuBase64);
+  try {
+    const chemin = await invoke('enregistrer_fichier_local', {
+      dossierApp: nomDossierApplication(),
+      nomFichier,
+      contenuBase64,
+      ouvrirApres,
+    });
+    return { ok: true, chemin: String(chemin), message: `Fichier enregistré dans : ${String(chemin)}` };
+  } catch (erreur) {
+    return echec("Échec d'enregistrement Windows", erreur);
+  }
+}
+
+export async function partagerFichier(
+  nomFichier: string,
+  typeContenu: string,
+  contenuBase64: string,
+): Promise<Resultat<{ message: string }>> {
+  const enregistrement = await enregistrerFichier(nomFichier, typeContenu, contenuBase64, false);
+  if (!enregistrement.ok) return enregistrement;
+  return { ok: true, message: `Fichier prêt à partager : ${enregistrement.chemin || nomFichier}` };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adresses externes
+
+function ouvrirDansNavigateur(url: string): void {
+  window.open(url, '_blank', 'noopener,noreferrer');
+}
+
+// L'hôte n'ouvre que les adresses de sa règle d'autorisation ; un refus ou un échec retombe sur
+// le navigateur (que la fenêtre de l'hôte, elle, n'ouvre pas).
+async function ouvrirParHoteOuNavigateur(url: string): Promise<void> {
+  const invoke = trouverPontHote();
+  if (invoke) {
+    try {
+      await invoke('ouvrir_url_externe', { url });
+      return;
+    } catch {
+      // repli navigateur ci-dessous
+    }
+  }
+  ouvrirDansNavigateur(url);
+}
+
+export function adresseWhatsApp(message: string, numero: string = fabricant.telephoneSupport): string {
+  const chiffres = numero.replace(/\D/g, '') || fabricant.telephoneSupport.replace(/\D/g, '');
+  return `${fabricant.prefixeWhatsApp}${chiffres}?text=${encodeURIComponent(message)}`;
+}
+
+export async function envoyerMessageWhatsApp(
+  message: string,
+  numero: string = fabricant.telephoneSupport,
+): Promise<{ ok: true; url: string; message: string }> {
+  const url = adresseWhatsApp(message, numero);
+  await ouvrirParHoteOuNavigateur(url);
+  return {
+    ok: true,
+    url,
+    message: "WhatsApp s'est ouvert avec votre message : appuyez sur Envoyer dans WhatsApp.",
+  };
+}
+
+/** Ouvre une adresse https:// ; toute autre adresse est refusée (false). */
+export async function ouvrirLienExterne(url: string): Promise<boolean> {
+  if (!/^https:\/\//i.test(url)) return false;
+  await ouvrirParHoteOuNavigateur(url);
+  return true;
+}
