@@ -3,7 +3,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { argumentsChromium } from './playwright.config';
+import { argumentsChromium, portE2E } from './playwright.config';
 import { empreinteReference, lireStore } from './base-page';
 import { configurerProprietaire, FORMATS, noterMesure, PROPRIETAIRE, saisirPin } from './parcours-acces';
 
@@ -48,7 +48,7 @@ test.describe('origine sécurisée (127.0.0.1)', () => {
 });
 
 test.describe('origine non sécurisée (http://collab.lan)', () => {
-  test.use({ viewport: FORMATS.telephone, baseURL: 'http://collab.lan:4173' });
+  test.use({ viewport: FORMATS.telephone, baseURL: `http://collab.lan:${portE2E}` });
 
   test('sans crypto.subtle, configuration et déverrouillage fonctionnent avec les mêmes bits', async ({ page, context }) => {
     await page.goto('/');

@@ -11,6 +11,10 @@ export const argumentsChromium = [
   '--disable-sync',
 ];
 
+// Port du serveur de prévisualisation, modifiable pour lancer deux essais côte à côte.
+export const portE2E = Number(process.env.TOLVEX_PORT_E2E ?? 4173);
+const port = portE2E;
+
 export default defineConfig({
   testDir: '.',
   testMatch: /.*\.spec\.ts$/,
@@ -18,13 +22,13 @@ export default defineConfig({
   timeout: 60_000,
   workers: 1,
   use: {
-    baseURL: 'http://127.0.0.1:4173',
+    baseURL: `http://127.0.0.1:${port}`,
     launchOptions: { executablePath: '/usr/bin/chromium', args: argumentsChromium },
     screenshot: 'only-on-failure',
   },
   webServer: {
-    command: 'npx vite preview --port 4173 --strictPort --host 127.0.0.1',
-    url: 'http://127.0.0.1:4173/',
+    command: `npx vite preview --port ${port} --strictPort --host 127.0.0.1`,
+    url: `http://127.0.0.1:${port}/`,
     reuseExistingServer: false,
     cwd: '../..',
   },
