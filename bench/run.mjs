@@ -1,10 +1,11 @@
-// Lanceur des bancs d'essai : chaque bench/*.bench.ts est construit par Vite, servi sur
-// 127.0.0.1 et exécuté dans Chromium sans affichage ; ses mesures sont imprimées.
+// Lanceur des bancs d'essai : chaque bench/**/*.bench.ts(x) est construit par Vite (JSX et CSS
+// compris), servi sur 127.0.0.1 et exécuté dans Chromium sans affichage ; ses mesures sont imprimées.
 // Usage : npm run bench [-- filtre…]   (filtre = morceau du nom de fichier)
 import { createServer } from 'node:http';
 import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { basename, extname, join, resolve } from 'node:path';
+import preact from '@preact/preset-vite';
 import { build } from 'vite';
 import { chromium } from 'playwright-core';
 
@@ -21,9 +22,15 @@ const ARGS_CHROMIUM = [
 ];
 
 const filtres = process.argv.slice(2);
-const bancs = (await readdir(dossierBancs))
-  .filter((f) => f.endsWith('.bench.ts'))
-  .map((f) => basename(f, '.bench.ts'))
+const TYPES = { '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8' };
+
+// Nom d'un banc : son chemin sous bench/ sans extension, « / » remplacé par « - ».
+const fichiersBancs = new Map(
+  (await readdir(dossierBancs, { recursive: true }))
+    .filter((f) => /\.bench\.tsx?$/.test(f))
+    .map((f) => [f.replace(/\.bench\.tsx?$/, '').replaceAll('/', '-'), resolve(dossierBancs, f)]),
+);
+const bancs = [...fichiersBancs.keys()]
   .filter((nom) => filtres.length === 0 || filtres.some((f) => nom.includes(f)))
   .sort();
 if (bancs.length === 0) {
@@ -36,14 +43,15 @@ await build({
   configFile: false,
   root: racine,
   logLevel: 'warn',
+  plugins: [preact()],
   build: {
     outDir: sortie,
     emptyOutDir: true,
     target: 'es2022',
     modulePreload: false,
     rolldownOptions: {
-      input: Object.fromEntries(bancs.map((nom) => [nom, resolve(dossierBancs, `${nom}.bench.ts`)])),
-      output: { entryFileNames: '[name].js', chunkFileNames: '[name]-[hash].js' },
+      input: Object.fromEntries(bancs.map((nom) => [nom, fichiersBancs.get(nom)])),
+      output: { entryFileNames: '[name].js', chunkFileNames: '[name]-[hash].js', assetFileNames: '[name][extname]' },
     },
   },
 });
@@ -55,13 +63,18 @@ const serveur = createServer(async (requete, reponse) => {
     if (chemin.endsWith('.html')) {
       const nom = basename(chemin, '.html');
       reponse.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-      reponse.end(`<!doctype html><meta charset="utf-8"><script type="module" src="./${nom}.js"></script>`);
+      reponse.end(
+        `<!doctype html><html data-theme="clair"><meta charset="utf-8"><link rel="stylesheet" href="./${nom}.css">` +
+          `<script type="module" src="./${nom}.js"></script></html>`,
+      );
       return;
     }
     const fichier = resolve(sortie, chemin);
-    if (!fichier.startsWith(sortie + '/') || extname(fichier) !== '.js') throw new Error('hors dossier');
-    reponse.writeHead(200, { 'content-type': 'text/javascript; charset=utf-8' });
-    reponse.end(await readFile(fichier));
+    const type = TYPES[extname(fichier)];
+    if (!fichier.startsWith(sortie + '/') || !type) throw new Error('hors dossier');
+    const contenu = await readFile(fichier);
+    reponse.writeHead(200, { 'content-type': type });
+    reponse.end(contenu);
   } catch {
     reponse.writeHead(404).end();
   }
@@ -73,7 +86,7 @@ const navigateur = await chromium.launch({ executablePath: '/usr/bin/chromium', 
 let echecs = 0;
 try {
   for (const nom of bancs) {
-    const contexte = await navigateur.newContext();
+    const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 800 } });
     const page = await contexte.newPage();
     page.on('pageerror', (e) => console.error(`[${nom}] ${e.message}`));
     await page.goto(`${adresse}/${nom}.html`);

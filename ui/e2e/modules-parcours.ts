@@ -1,0 +1,37 @@
+// Gestes des essais des écrans de module : ouvrir un module comme le ferait la personne, lire
+// le compte de la liste, remplir un formulaire par ses libellés.
+import { expect, type Page } from '@playwright/test';
+import { ouvrirParMenu, type NomFormat } from './parcours-acces';
+
+/** Barre latérale au bureau, menu des modules au téléphone ; attend la liste du module. */
+export async function ouvrirModule(page: Page, format: NomFormat, nom: string): Promise<void> {
+  if (format === 'telephone') await ouvrirParMenu(page, nom);
+  else await page.getByRole('navigation', { name: 'Navigation latérale' }).getByRole('button', { name: nom }).click();
+  await expect(page.getByRole('heading', { name: nom, exact: true })).toBeVisible();
+}
+
+export async function chargerExemples(page: Page): Promise<void> {
+  await page.getByRole('button', { name: 'Charger des exemples (5 modules)' }).click();
+  await expect(page.getByRole('button', { name: 'Charger des exemples (5 modules)' })).toHaveCount(0);
+}
+
+/** Ligne de compte sous le titre du module. */
+export function ligneCompte(page: Page) {
+  return page.locator('.tx-module__compte').first();
+}
+
+/** Remplit des champs désignés par le début de leur libellé (« Pays & Consulat » pour « Pays & Consulat * »). */
+export async function remplir(page: Page, valeurs: Record<string, string>, portee = page.locator('body')): Promise<void> {
+  for (const [libelle, valeur] of Object.entries(valeurs)) {
+    await portee.getByLabel(new RegExp(`^${libelle.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}`)).fill(valeur);
+  }
+}
+
+/** Champs obligatoires d'une demande de visa que les défauts ne remplissent pas. */
+export const DEMANDE = {
+  'Pays & Consulat': 'Sénégal — Consulat de France à Dakar',
+  'N° formulaire officiel': 'FRA-DKR-2027-118',
+  'Durée séjour': '21',
+  'Frais visa & centre': '85 000',
+  'Déjà réglé': '35000',
+};

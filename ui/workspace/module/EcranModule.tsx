@@ -1,0 +1,397 @@
+// Écran d'un module métier : liste, formulaire et fiche, tout entier tiré de l'entrée du module
+// dans le catalogue. Un changement de module ou de mode de formation repart d'un écran neuf.
+import type { JSX } from 'preact';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { drapeauxPourRole } from '../../access/roles';
+import { appliquerCalcules } from '../../core/catalogue';
+import { envoyerMessageWhatsApp } from '../../core/hote';
+import type { ValeursFiche } from '../../core/types';
+import { BarreInformation, useBarreInformation } from '../commun/BarreInformation';
+import { useDispositionTelephone } from '../commun/disposition-telephone';
+import { exporterCsv, importerCsv } from './actionsCsv';
+import { effacerBrouillon, ecrireBrouillon, lireBrouillon } from './brouillons';
+import { donneesLocales, donneesRecues, type DonneesModule } from './chargement';
+import { cleAffichage } from './cleAffichage';
+import type { ProprietesEcranModule, SousVueModule } from './contrat';
+import { useCreationRapide } from './creationRapide';
+import { DialogueCreationRapide } from './DialogueCreationRapide';
+import { DialogueQuitter } from './DialogueQuitter';
+import { DialogueSuppression, type DemandeSuppression } from './DialogueSuppression';
+import { enregistrerValeurs, supprimerIds, type ContexteEcriture, type Edition } from './ecriture';
+import { EnTeteModule } from './EnTeteModule';
+import { useEtatListe } from './etatListe';
+import { FeuilleActionsLigne } from './FeuilleActionsLigne';
+import { ligneCompte } from './indicateursListe';
+import { OutilsModule } from './OutilsModule';
+import { useGabarit } from './gabarit';
+import { resumeWhatsApp } from './resumeWhatsApp';
+import { useRetourModule } from './retourModule';
+import { champsAffiches, validerChamps, type ErreursChamps } from './validation';
+import { valeursEdition, valeursOuvertureCreation, versionFiche } from './valeursFormulaire';
+import { VueFiche } from './VueFiche';
+import { VueFormulaire } from './VueFormulaire';
+import { VueListe } from './VueListe';
+import './module.css';
+
+interface EtatFormulaire {
+  edition: Edition | null;
+  brutes: ValeursFiche;
+  erreurs: ErreursChamps;
+  modifie: boolean;
+}
+
+const VIDE: ValeursFiche[] = [];
+const FORMULAIRE_VIDE: EtatFormulaire = { edition: null, brutes: {}, erreurs: {}, modifie: false };
+
+function titreVue(vue: SousVueModule, enEdition: boolean, props: ProprietesEcranModule): string {
+  if (vue === 'liste') return props.module.nom;
+  if (vue === 'fiche') return `Fiche — ${props.module.objetCentral}`;
+  return `${enEdition ? 'Modifier' : 'Nouveau'} — ${props.module.objetCentral}`;
+}
+
+export function EcranModule(props: ProprietesEcranModule): JSX.Element {
+  return <EcranModuleActif key={`${props.module.id}|${props.modeFormation}`} {...props} />;
+}
+
+function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
+  const { module, devise, modeFormation, tablesPrincipal } = props;
+  const { peutEcrire, peutSupprimer } = drapeauxPourRole(props.role);
+  const telephone = useDispositionTelephone();
+  const gabarit = useGabarit();
+  const info = useBarreInformation();
+  const collaborateurActif = tablesPrincipal !== undefined && !modeFormation;
+
+  const [vue, setVue] = useState<SousVueModule>('liste');
+  const [donnees, setDonnees] = useState<DonneesModule | null>(null);
+  const [selection, setSelection] = useState<string[]>([]);
+  const [formulaire, setFormulaire] = useState<EtatFormulaire>(FORMULAIRE_VIDE);
+  const [dialogueQuitter, setDialogueQuitter] = useState(false);
+  const [ficheOuverte, setFicheOuverte] = useState<ValeursFiche | null>(null);
+  const [suppression, setSuppression] = useState<DemandeSuppression | null>(null);
+  const [feuille, setFeuille] = useState<ValeursFiche | null>(null);
+  const [tiroir, setTiroir] = useState(false);
+
+  const ctx: ContexteEcriture = { module, identifiant: props.identifiant, modeFormation, envoyerEcriture: props.envoyerEcriture };
+
+  // ---- Chargement
+  const recharger = useCallback(async () => {
+    if (collaborateurActif) return;
+    setDonnees(await donneesLocales(module, modeFormation).catch(() => ({ fiches: [], references: {} })));
+  }, [collaborateurActif, module, modeFormation]);
+
+  useEffect(() => {
+    if (!collaborateurActif) void recharger();
+  }, [recharger, collaborateurActif]);
+
+  useEffect(() => {
+    if (!collaborateurActif || !tablesPrincipal) return;
+    const recues = donneesRecues(module, tablesPrincipal);
+    setDonnees(recues);
+    setFicheOuverte((ouverte) => (ouverte ? (recues.fiches.find((f) => f.id === ouverte.id) ?? ouverte) : ouverte));
+  }, [collaborateurActif, tablesPrincipal, module]);
+
+  // ---- Liste
+  const fiches = donnees?.fiches ?? VIDE;
+  const etatListe = useEtatListe(module, fiches, devise);
+  const { liste } = etatListe;
+  const ensembleSelection = useMemo(() => new Set(selection), [selection]);
+
+  // ---- Signalements à la coquille
+  const enEdition = formulaire.edition !== null;
+  useEffect(() => {
+    props.surSousVue(vue, titreVue(vue, enEdition, props));
+  }, [vue, enEdition]); // eslint-disable-line react-hooks/exhaustive-deps
+  const modifieSignale = vue === 'formulaire' && formulaire.modifie;
+  useEffect(() => {
+    props.surFormulaireModifie(modifieSignale);
+  }, [modifieSignale]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  // La coquille ramène le module à sa liste : seul le passage à `liste` compte, pas la valeur.
+  const sousVueCoquille = useRef(props.sousVue);
+  useEffect(() => {
+    const precedente = sousVueCoquille.current;
+    sousVueCoquille.current = props.sousVue;
+    if (props.sousVue === 'liste' && precedente !== undefined && precedente !== 'liste' && vue !== 'liste') revenirListe();
+  }, [props.sousVue]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  // ---- Navigation entre sous-vues
+  const quitterListe = (suivante: SousVueModule) => {
+    etatListe.quitter();
+    setFeuille(null);
+    setTiroir(false);
+    setVue(suivante);
+    window.scrollTo({ top: 0, left: 0, behavior: 'instant' });
+  };
+
+  const revenirListe = () => {
+    setVue('liste');
+    setFicheOuverte(null);
+    setDialogueQuitter(false);
+    setFormulaire(FORMULAIRE_VIDE);
+    requestAnimationFrame(() => window.scrollTo({ top: etatListe.scrollRetour.current, left: 0, behavior: 'instant' }));
+  };
+
+  const ouvrirCreation = () => {
+    if (!peutEcrire) {
+      info.afficher("Rôle Lecteur : la création d'enregistrements n'est pas autorisée.", 'erreur');
+      return;
+    }
+    const brutes = valeursOuvertureCreation(module, lireBrouillon(module.id, modeFormation));
+    setFormulaire({ edition: null, brutes, erreurs: {}, modifie: false });
+    setDialogueQuitter(false);
+    creationRapide.fermer();
+    quitterListe('formulaire');
+  };
+
+  const ouvrirEdition = (fiche: ValeursFiche) => {
+    if (!peutEcrire) {
+      info.afficher("Rôle Lecteur : la modification n'est pas autorisée.", 'erreur');
+      return;
+    }
+    setFormulaire({ edition: { id: String(fiche.id), version: versionFiche(fiche) }, brutes: valeursEdition(module, fiche), erreurs: {}, modifie: false });
+    setDialogueQuitter(false);
+    if (vue === 'liste') quitterListe('formulaire');
+    else {
+      setVue('formulaire');
+      window.scrollTo({ top: 0, left: 0, behavior: 'instant' });
+    }
+  };
+
+  const ouvrirFiche = (fiche: ValeursFiche) => {
+    setFicheOuverte(fiche);
+    quitterListe('fiche');
+  };
+
+  /** Quitter le formulaire ou la fiche : un formulaire modifié demande confirmation. */
+  const quitterSousVue = (force = false) => {
+    if (vue === 'formulaire' && formulaire.modifie && !force) {
+      setDialogueQuitter(true);
+      return;
+    }
+    revenirListe();
+  };
+
+  // ---- Formulaire
+  const valeursCalculees = useMemo(() => appliquerCalcules(module, formulaire.brutes), [module, formulaire.brutes]);
+  const champsVisibles = useMemo(() => champsAffiches(module.champs, valeursCalculees), [module, valeursCalculees]);
+
+  const changerChamp = (cle: string, valeur: unknown) => {
+    setFormulaire((f) => {
+      const brutes = { ...f.brutes, [cle]: valeur };
+      if (f.edition === null) ecrireBrouillon(module, modeFormation, brutes);
+      return { ...f, brutes, modifie: true };
+    });
+  };
+
+  const enregistrerFormulaire = async () => {
+    if (!peutEcrire) {
+      info.afficher('Rôle Lecteur : enregistrement refusé (lecture seule).', 'erreur');
+      return;
+    }
+    const erreurs = validerChamps(champsVisibles, valeursCalculees);
+    if (Object.keys(erreurs).length > 0) {
+      setFormulaire((f) => ({ ...f, erreurs }));
+      setDialogueQuitter(false);
+      return;
+    }
+    setFormulaire((f) => ({ ...f, erreurs: {} }));
+    const valeurs: ValeursFiche = {};
+    for (const champ of module.champs) if (champ.cle in valeursCalculees) valeurs[champ.cle] = valeursCalculees[champ.cle];
+    valeurs.est_exemple = false;
+    const edition = formulaire.edition ?? undefined;
+    const resultat = await enregistrerValeurs(ctx, valeurs, edition);
+    if (!resultat.ok) {
+      info.afficher(resultat.message || 'Enregistrement non appliqué.', 'erreur');
+      setDialogueQuitter(false);
+      if (resultat.conflit) revenirListe();
+      return;
+    }
+    if (!edition) effacerBrouillon(module.id, modeFormation);
+    info.afficher(resultat.message ?? (edition ? 'Modifications enregistrées.' : 'Enregistrement créé avec succès.'), 'succes');
+    revenirListe();
+    await recharger();
+    props.surDonneesModifiees();
+  };
+
+  // ---- Création rapide
+  const creationRapide = useCreationRapide({
+    ctx,
+    peutEcrire,
+    surCree: async (champCle, cle, message) => {
+      await recharger();
+      changerChamp(champCle, cle);
+      props.surDonneesModifiees();
+      info.afficher(message, 'succes');
+    },
+  });
+
+  // ---- Suppression
+  const demanderSuppression = (ids: string[], libelle: string) => {
+    setFeuille(null);
+    if (!peutSupprimer) {
+      info.afficher("Votre rôle ne permet pas la suppression d'enregistrements.", 'erreur');
+      return;
+    }
+    setSuppression({ ids, libelle });
+  };
+
+  const confirmerSuppression = async () => {
+    const demande = suppression;
+    if (!demande || !peutSupprimer) return;
+    const resultat = await supprimerIds(ctx, demande.ids);
+    setSuppression(null);
+    if (!resultat.ok) {
+      info.afficher(resultat.message, 'erreur');
+      return;
+    }
+    const supprimes = new Set(demande.ids);
+    setSelection((s) => s.filter((id) => !supprimes.has(id)));
+    if (ficheOuverte && supprimes.has(String(ficheOuverte.id))) revenirListe();
+    await recharger();
+    props.surDonneesModifiees();
+    info.afficher(`${demande.ids.length} élément(s) supprimé(s) définitivement.`, 'succes');
+  };
+
+  // ---- CSV
+  const exporter = async () => {
+    setTiroir(false);
+    const resultat = await exporterCsv(module, liste);
+    info.afficher(resultat.message, resultat.ok ? 'succes' : 'erreur');
+  };
+
+  const importer = async (fichier: File) => {
+    setTiroir(false);
+    if (!peutEcrire) {
+      info.afficher('Rôle Lecteur : import CSV refusé.', 'erreur');
+      return;
+    }
+    const bilan = await importerCsv(ctx, fichier);
+    if (bilan.ok || bilan.ecrites > 0) {
+      await recharger();
+      props.surDonneesModifiees();
+    }
+    info.afficher(bilan.message, bilan.ok ? 'succes' : 'erreur');
+  };
+
+  // ---- Retour demandé par la coquille : le premier élément ouvert se ferme.
+  useRetourModule(() => {
+    if (dialogueQuitter) setDialogueQuitter(false);
+    else if (tiroir) setTiroir(false);
+    else if (feuille) setFeuille(null);
+    else if (suppression) setSuppression(null);
+    else if (creationRapide.etat) creationRapide.fermer();
+    else if (vue !== 'liste') quitterSousVue();
+    else return false;
+    return true;
+  });
+
+  return (
+    <section class="tx-module" aria-label={module.nom}>
+      <EnTeteModule
+        nom={module.nom}
+        objetCentral={module.objetCentral}
+        vue={vue}
+        enEdition={enEdition}
+        ligneCompte={ligneCompte(liste, peutEcrire)}
+        tiroirOuvert={tiroir}
+        surTiroir={() => setTiroir((t) => !t)}
+        surRetourListe={() => quitterSousVue()}
+        outils={<OutilsModule peutEcrire={peutEcrire} listeVide={liste.length === 0} surImporter={(f) => void importer(f)} surExporter={() => void exporter()} />}
+      />
+      <BarreInformation message={info.message} surFermer={info.effacer} />
+      {vue === 'liste' && (
+        <VueListe
+          module={module}
+          toutes={fiches}
+          liste={liste}
+          chargementInitial={donnees === null}
+          cartes={etatListe.cartes}
+          recherche={etatListe.recherche}
+          filtreStatut={etatListe.filtreStatut}
+          tri={etatListe.tri}
+          selection={ensembleSelection}
+          nbSelectionnes={selection.length}
+          devise={devise}
+          telephone={telephone}
+          peutEcrire={peutEcrire}
+          peutSupprimer={peutSupprimer}
+          surRecherche={etatListe.setRecherche}
+          surFiltre={etatListe.setFiltreStatut}
+          surEffacerFiltres={etatListe.effacerFiltres}
+          surTri={etatListe.basculerTri}
+          surSelection={(id) => setSelection((s) => (s.includes(id) ? s.filter((x) => x !== id) : [...s, id]))}
+          surToutSelectionner={() => setSelection((s) => (s.length === liste.length && liste.length > 0 ? [] : liste.map((f) => String(f.id))))}
+          surSupprimerSelection={() => demanderSuppression(selection, `${selection.length} élément(s) sélectionné(s)`)}
+          surCreer={ouvrirCreation}
+          surOuvrir={ouvrirFiche}
+          surModifier={ouvrirEdition}
+          surActions={setFeuille}
+        />
+      )}
+      {vue === 'formulaire' && (
+        <VueFormulaire
+          module={module}
+          valeurs={valeursCalculees}
+          champs={champsVisibles}
+          erreurs={formulaire.erreurs}
+          enEdition={enEdition}
+          modeFormation={modeFormation}
+          devise={devise}
+          gabarit={gabarit}
+          peutEcrire={peutEcrire}
+          references={donnees?.references ?? {}}
+          surChangement={changerChamp}
+          surCreationRapide={creationRapide.ouvrir}
+          surEnregistrer={() => void enregistrerFormulaire()}
+          surAnnuler={() => quitterSousVue()}
+          surEntrainer={() => props.surDemarrerFormation(module.id)}
+        />
+      )}
+      {vue === 'fiche' && ficheOuverte && (
+        <VueFiche
+          module={module}
+          fiche={ficheOuverte}
+          devise={devise}
+          peutEcrire={peutEcrire}
+          peutSupprimer={peutSupprimer}
+          surSupprimer={() => demanderSuppression([String(ficheOuverte.id)], `cette fiche (${module.objetCentral})`)}
+          surModifier={() => ouvrirEdition(ficheOuverte)}
+          surWhatsApp={() => {
+            void envoyerMessageWhatsApp(resumeWhatsApp(module, ficheOuverte, props.structure.nomOrganisme, devise)).then(() =>
+              info.afficher('WhatsApp ouvert avec le récapitulatif de la fiche.', 'succes'),
+            );
+          }}
+        />
+      )}
+      {feuille && (
+        <FeuilleActionsLigne
+          titre={cleAffichage(feuille)}
+          peutEcrire={peutEcrire}
+          peutSupprimer={peutSupprimer}
+          surOuvrir={() => ouvrirFiche(feuille)}
+          surModifier={() => ouvrirEdition(feuille)}
+          surSupprimer={() => demanderSuppression([String(feuille.id)], cleAffichage(feuille))}
+          surFermer={() => setFeuille(null)}
+        />
+      )}
+      {suppression && <DialogueSuppression demande={suppression} surAnnuler={() => setSuppression(null)} surConfirmer={() => void confirmerSuppression()} />}
+      {creationRapide.etat && (
+        <DialogueCreationRapide
+          etat={creationRapide.etat}
+          devise={devise}
+          gabarit={gabarit}
+          surChangement={creationRapide.changer}
+          surCreer={() => void creationRapide.creer()}
+          surFermer={creationRapide.fermer}
+        />
+      )}
+      {dialogueQuitter && (
+        <DialogueQuitter
+          surContinuer={() => setDialogueQuitter(false)}
+          surAbandonner={() => quitterSousVue(true)}
+          surEnregistrer={() => void enregistrerFormulaire()}
+        />
+      )}
+    </section>
+  );
+}
