@@ -9,6 +9,9 @@ import { TableauDeBord } from '../workspace/accueil/TableauDeBord';
 import { EcranAPropos } from '../workspace/apropos/EcranAPropos';
 import { EcranProvisoire } from '../workspace/coquille/EcranProvisoire';
 import { EcranJournal } from '../workspace/journal/EcranJournal';
+import { EcranModule } from '../workspace/module/EcranModule';
+import { EcranFormation } from '../workspace/formation/EcranFormation';
+import { EcranAide } from '../workspace/formation/EcranAide';
 import { PROFILS_ECRANS } from '../workspace/navigation/profils-ecrans';
 import type { Navigation } from '../workspace/navigation/useNavigation';
 import { EcranParametres } from '../workspace/parametres/EcranParametres';
@@ -32,6 +35,8 @@ export interface ProprietesEcranCourant {
   surGenererExemples: () => void;
   surEffacerExemples: () => void;
   surVerifierJournal: () => void;
+  surDemarrerFormation: (moduleId: string) => void;
+  surDonneesModifiees: () => void;
 }
 
 export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
@@ -58,7 +63,21 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
       );
     case 'module': {
       const module = moduleParId(nav.etat.moduleId);
-      return <EcranProvisoire titre={module.nom} icone={module.icone} />;
+      return (
+        <EcranModule
+          module={module}
+          identifiant={etat.compte?.identifiant ?? ''}
+          role={etat.compte?.role ?? ''}
+          devise={etat.structure.devise}
+          structure={etat.structure}
+          modeFormation={etat.modeFormation}
+          sousVue={nav.etat.sousVue}
+          surFormulaireModifie={nav.signalerFormulaireModifie}
+          surSousVue={nav.signalerSousVue}
+          surDemarrerFormation={p.surDemarrerFormation}
+          surDonneesModifiees={p.surDonneesModifiees}
+        />
+      );
     }
     case 'parametres':
       return principal && drapeaux.peutGererParametres ? (
@@ -93,9 +112,9 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
         />
       ) : null;
     case 'formation':
-      return <EcranProvisoire titre={PROFILS_ECRANS.formation.titreDefaut} icone="formation" />;
+      return <EcranFormation apprenant={etat.compte?.nom_complet ?? ''} surEntrainer={p.surDemarrerFormation} />;
     case 'aide':
-      return <EcranProvisoire titre={PROFILS_ECRANS.aide.titreDefaut} icone="aide" />;
+      return <EcranAide surOuvrirModule={nav.ouvrirModule} surOuvrirFormation={() => nav.allerA('formation')} />;
     case 'apropos':
       return <EcranAPropos />;
   }

@@ -240,6 +240,11 @@ export function Racine(): JSX.Element {
         surGenererExemples={() => void exemples('generer', 'parametres')}
         surEffacerExemples={() => void exemples('effacer', 'parametres')}
         surVerifierJournal={() => void verifier()}
+        surDemarrerFormation={(id) => {
+          modifier({ modeFormation: true });
+          nav.ouvrirModule(id);
+        }}
+        surDonneesModifiees={() => void recompter()}
       />
     </Coquille>
   );

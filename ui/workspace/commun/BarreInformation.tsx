@@ -29,7 +29,7 @@ export function BarreInformation({ message, surFermer }: ProprietesBarreInformat
       <Icone nom={ICONES[message.ton]} taille={18} />
       <span class="tx-barre-info__texte">{message.texte}</span>
       {surFermer && (
-        <button type="button" class="tx-bouton tx-bouton--discret tx-bouton--petit" onClick={surFermer}>
+        <button type="button" class="tx-bouton tx-bouton--discret tx-bouton--petit" aria-label="Fermer le message" onClick={surFermer}>
           Fermer
         </button>
       )}
