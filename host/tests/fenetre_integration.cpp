@@ -1,13 +1,16 @@
 // Essai de la vraie fenêtre (GTK + WebKitGTK, sous Xvfb) : la page empaquetée se charge sous le
 // schéma de l'application, enregistre un fichier par le pont, et ses données IndexedDB survivent
-// à un second processus. Le même exécutable joue le pilote (GoogleTest) et, lancé avec
+// à un second processus ; un premier démarrage y crée le propriétaire, puis le PIN rouvre la
+// session au lancement suivant. Le même exécutable joue le pilote (GoogleTest) et, lancé avec
 // « --fenetre », la fenêtre elle-même.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "commandes_hote.hpp"
+#include "commandes_wifi.hpp"
 #include "configuration_fenetre.hpp"
 #include "environnement_essai.hpp"
 #include "plateforme/fenetre.hpp"
@@ -38,8 +42,11 @@ fs::path soi_meme;
 
 int executer_comme_fenetre(const fs::path& script, const fs::path& capture) {
   const auto debut = std::chrono::steady_clock::now();
+  // La table du produit : le démarrage de la page interroge aussi le serveur Wi-Fi local.
   tolvex::TableCommandes commandes;
   tolvex::enregistrer_commandes_hote(commandes);
+  tolvex::lan::RuntimeWifi runtime_wifi;
+  tolvex::lan::enregistrer_commandes_wifi(commandes, runtime_wifi);
   int code = 1;
   tolvex::plateforme::EssaiFenetre essai{
       essai::lire_fichier(script), capture,
@@ -213,6 +220,184 @@ return JSON.stringify({
 });
 )JS";
 
+// Empreinte de référence du PIN par OpenSSL : PBKDF2-HMAC-SHA-256, 600 000 itérations.
+std::string empreinte_openssl(std::string_view secret, std::string_view sel_hex) {
+  std::vector<unsigned char> sel;
+  for (std::size_t i = 0; i + 1 < sel_hex.size(); i += 2) {
+    unsigned octet = 0;
+    std::from_chars(sel_hex.data() + i, sel_hex.data() + i + 2, octet, 16);
+    sel.push_back(static_cast<unsigned char>(octet));
+  }
+  unsigned char sortie[32];
+  if (PKCS5_PBKDF2_HMAC(secret.data(), static_cast<int>(secret.size()), sel.data(),
+                        static_cast<int>(sel.size()), 600'000, EVP_sha256(), sizeof sortie,
+                        sortie) != 1) {
+    return {};
+  }
+  std::string hex;
+  for (const unsigned char o : sortie) {
+    constexpr const char* chiffres = "0123456789abcdef";
+    hex += chiffres[o >> 4];
+    hex += chiffres[o & 0xf];
+  }
+  return hex;
+}
+
+// Gestes d'une personne dans la page, écrits une fois pour les scripts qui suivent : attendre un
+// état, trouver un champ par son libellé, saisir comme au clavier (événements input / change que
+// l'interface écoute), cliquer un bouton par son texte, lire une table IndexedDB de l'application.
+constexpr const char* outils_page = R"JS(
+const pause = (ms) => new Promise((ok) => setTimeout(ok, ms));
+const attendre = async (condition, quoi, delai = 30000) => {
+  const limite = performance.now() + delai;
+  for (;;) {
+    const valeur = condition();
+    if (valeur) return valeur;
+    if (performance.now() > limite) throw new Error('Attente dépassée : ' + quoi + ' — ' + document.body.innerText.slice(0, 400));
+    await pause(20);
+  }
+};
+const texteVisible = (texte) => document.body.innerText.includes(texte);
+const champ = (libelle) => [...document.querySelectorAll('label')]
+  .find((l) => l.querySelector('.tx-libelle')?.textContent.trim() === libelle)?.querySelector('input, select');
+const bouton = (texte, racine = document) => [...racine.querySelectorAll('button')].find((b) => b.innerText.trim() === texte);
+const saisir = (element, valeur) => { element.value = valeur; element.dispatchEvent(new Event('input', { bubbles: true })); };
+const choisir = (element, valeur) => { element.value = valeur; element.dispatchEvent(new Event('change', { bubbles: true })); };
+const cliquer = (texte, racine) => { const b = bouton(texte, racine); if (!b) throw new Error('Bouton absent : ' + texte); b.click(); };
+const titreAccueil = () => document.querySelector('h2.tx-accueil__titre')?.textContent.trim() ?? '';
+// Durée d'un clic jusqu'au tableau de bord portant ce titre (rendus et empreinte compris).
+const cliquerJusquAccueil = async (texte, titre) => {
+  await pause(50);
+  const clic = performance.now();
+  cliquer(texte);
+  await attendre(() => titreAccueil() === titre, 'tableau de bord');
+  return Math.round(performance.now() - clic);
+};
+const lireStore = (table) => new Promise((ok, ko) => {
+  const ouverture = indexedDB.open('tolvex_com_tolvex_orsenne');
+  ouverture.onerror = () => ko(ouverture.error);
+  ouverture.onsuccess = () => {
+    const lecture = ouverture.result.transaction(table, 'readonly').objectStore(table).getAll();
+    lecture.onsuccess = () => { ouverture.result.close(); ok(lecture.result); };
+    lecture.onerror = () => ko(lecture.error);
+  };
+});
+)JS";
+
+// Premier lancement : l'écran de configuration, l'étape 1 remplie (brouillon gardé, sans le PIN).
+constexpr const char* script_configuration_etape1 = R"JS(
+await attendre(() => texteVisible("Initialisation de l'appareil maître"), 'écran de configuration');
+const r = { configurationMs: Math.round(performance.now()) };
+r.identifiantDefaut = champ('Identifiant du Propriétaire *').value;
+r.paysDefaut = champ('Pays et devise (CFA / RDC hors ligne) *').value;
+saisir(champ('Identifiant du Propriétaire *'), ' Joseph.K ');
+saisir(champ('Code PIN personnel (6 chiffres) *'), '73a9150');
+r.pinFiltre = champ('Code PIN personnel (6 chiffres) *').value;
+choisir(champ('Pays et devise (CFA / RDC hors ligne) *'), 'CD');
+await attendre(() => (localStorage.getItem('tolvex-assistant-draft-v1') ?? '').includes('"CD"'), 'brouillon');
+r.brouillon = JSON.parse(localStorage.getItem('tolvex-assistant-draft-v1'));
+return JSON.stringify(r);
+)JS";
+
+// Second lancement : brouillon repris, PIN ressaisi, seconde étape, création, tableau de bord ;
+// journal vérifié à l'écran, puis durée d'une empreinte (WebCrypto et worker livré).
+constexpr const char* script_configuration_creation = R"JS(
+await attendre(() => texteVisible("Initialisation de l'appareil maître"), 'écran de configuration');
+const r = {};
+r.identifiantRepris = champ('Identifiant du Propriétaire *').value;
+r.paysRepris = champ('Pays et devise (CFA / RDC hors ligne) *').value;
+r.pinRepris = champ('Code PIN personnel (6 chiffres) *').value;
+
+// Les workers créés par la page, observés sans rien changer à leur travail.
+const travailleurs = [];
+r.worker = { crees: 0, reponses: 0, erreurs: 0 };
+const WorkerNatif = window.Worker;
+window.Worker = class extends WorkerNatif {
+  constructor(...args) {
+    super(...args);
+    travailleurs.push(this);
+    r.worker.crees++;
+    this.addEventListener('message', () => r.worker.reponses++);
+    this.addEventListener('error', () => r.worker.erreurs++);
+  }
+};
+
+saisir(champ('Code PIN personnel (6 chiffres) *'), '739150');
+cliquer('Configurer ma structure');
+await attendre(() => champ('Nom de votre structure'), 'seconde étape');
+saisir(champ('Nom de votre structure'), 'Cabinet Visa Kinshasa');
+saisir(champ('Nom complet du signataire'), 'Joseph Kabasele');
+r.creationMs = await cliquerJusquAccueil('Créer le compte et démarrer', 'Tableau de bord — Cabinet Visa Kinshasa');
+
+r.journal = (await lireStore('journal')).map(({ action, utilisateur, cible, details }) => ({ action, utilisateur, cible, details }));
+r.comptes = (await lireStore('comptes')).map(({ identifiant, nom_complet, role, actif, sel_hex, pin_hash_hex }) =>
+  ({ identifiant, nom_complet, role, actif, sel_hex, pin_hash_hex }));
+const { valeur } = (await lireStore('parametres')).find((p) => p.cle === 'structure');
+r.structure = { nomOrganisme: valeur.nomOrganisme, paysCode: valeur.paysCode, devise: valeur.devise, signataireNom: valeur.signataireNom };
+// Le brouillon s'efface une fois la création finie (le recomptage des fiches la termine).
+await attendre(() => localStorage.getItem('tolvex-assistant-draft-v1') === null, 'brouillon effacé');
+r.etatWifi = JSON.parse(await window.__TOLVEX__.invoke('etat_serveur_wifi'));
+
+// Le journal à l'écran, vérifié par la chaîne SHA-256, puis retour à l'accueil.
+cliquer('Audit', document.querySelector('nav[aria-label="Navigation latérale"]'));
+await attendre(() => document.querySelectorAll('.tx-journal__tableau tbody tr').length === 1, 'ligne du journal');
+cliquer("Vérifier l'intégrité SHA-256");
+await attendre(() => texteVisible('Chaîne SHA-256 intacte (1 entrées).'), 'vérification du journal');
+r.journalVerifie = true;
+cliquer('Accueil', document.querySelector('nav[aria-label="Navigation latérale"]'));
+await attendre(() => titreAccueil().startsWith('Tableau de bord — '), "retour à l'accueil");
+
+// Une empreinte : 600 000 itérations, sel 00 01 … 0f ; la meilleure de trois après une chauffe.
+const meilleure = async (calcul) => {
+  let resultat = await calcul();
+  let duree = Infinity;
+  for (let i = 0; i < 3; i++) {
+    const debut = performance.now();
+    resultat = await calcul();
+    duree = Math.min(duree, performance.now() - debut);
+  }
+  return { ms: Math.round(duree), hex: resultat };
+};
+const selHex = '000102030405060708090a0b0c0d0e0f';
+const hex = (octets) => [...new Uint8Array(octets)].map((o) => o.toString(16).padStart(2, '0')).join('');
+r.webcrypto = await meilleure(async () => {
+  const cle = await crypto.subtle.importKey('raw', new TextEncoder().encode('482913'), 'PBKDF2', false, ['deriveBits']);
+  const sel = Uint8Array.from(selHex.match(/../g), (o) => parseInt(o, 16));
+  return hex(await crypto.subtle.deriveBits({ name: 'PBKDF2', hash: 'SHA-256', salt: sel, iterations: 600000 }, cle, 256));
+});
+const travailleur = travailleurs[0];
+let numero = 1e9;
+r.travailleur = travailleur ? await meilleure(() => new Promise((ok, ko) => {
+  const attendu = ++numero;
+  const reponse = (e) => {
+    if (e.data.numero !== attendu) return;
+    travailleur.removeEventListener('message', reponse);
+    if ('empreinte' in e.data) ok(e.data.empreinte); else ko(new Error(e.data.erreur));
+  };
+  travailleur.addEventListener('message', reponse);
+  travailleur.postMessage({ numero: attendu, secret: '482913', selHex, iterations: 600000 });
+})) : null;
+return JSON.stringify(r);
+)JS";
+
+// Troisième lancement : session neuve, donc l'écran de verrouillage ; PIN erroné puis le bon.
+constexpr const char* script_deverrouillage = R"JS(
+const raison = 'Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.';
+await attendre(() => texteVisible(raison), 'écran de verrouillage');
+const r = { verrouMs: Math.round(performance.now()) };
+r.compte = champ('Compte *').value;
+saisir(champ('Code PIN (6 chiffres) *'), '000000');
+await pause(50);
+cliquer("Déverrouiller l'application");
+await attendre(() => document.querySelector('[role="alert"]'), 'message de PIN erroné');
+r.erreur = document.querySelector('[role="alert"]').textContent.trim();
+await attendre(() => champ('Code PIN (6 chiffres) *').value === '' && !champ('Code PIN (6 chiffres) *').disabled, 'champ vidé');
+saisir(champ('Code PIN (6 chiffres) *'), '739150');
+r.deverrouillageMs = await cliquerJusquAccueil("Déverrouiller l'application", 'Tableau de bord — Cabinet Visa Kinshasa');
+r.accueilMs = Math.round(performance.now());
+return JSON.stringify(r);
+)JS";
+
 }  // namespace
 
 TEST_F(FenetreReelle, PontFichierEtPersistanceEntreDeuxProcessus) {
@@ -247,6 +432,82 @@ TEST_F(FenetreReelle, PontFichierEtPersistanceEntreDeuxProcessus) {
   EXPECT_EQ(s["fiche"], (json{{"texte", "conservé"}, {"n", 42}})) << s.dump();
   EXPECT_EQ(s["local"], "local");
   EXPECT_TRUE(s["session"].is_null()) << s.dump();
+}
+
+TEST_F(FenetreReelle, PremierDemarrageConfigurationPuisDeverrouillageParPin) {
+  const auto outils = std::string(outils_page);
+
+  const auto capture_configuration = dossier_construction / "fenetre-configuration.png";
+  const auto premier = executer_page(outils + script_configuration_etape1, capture_configuration);
+  ASSERT_EQ(premier.code, 0) << premier.sortie << premier.erreurs;
+  const json p = resultat_page(premier);
+  EXPECT_EQ(p.value("identifiantDefaut", ""), "proprietaire");
+  EXPECT_EQ(p.value("paysDefaut", ""), "CG");
+  EXPECT_EQ(p.value("pinFiltre", ""), "739150");
+  EXPECT_EQ(p["brouillon"].value("identifiant", ""), " Joseph.K ");
+  EXPECT_FALSE(p["brouillon"].contains("pin")) << p.dump();
+  EXPECT_TRUE(fs::exists(capture_configuration));
+
+  const auto capture_accueil = dossier_construction / "fenetre-accueil.png";
+  fs::remove(capture_accueil);
+  const auto second = executer_page(outils + script_configuration_creation, capture_accueil);
+  ASSERT_EQ(second.code, 0) << second.sortie << second.erreurs;
+  const json c = resultat_page(second);
+  // Brouillon repris d'un processus à l'autre, jamais le PIN.
+  EXPECT_EQ(c.value("identifiantRepris", ""), " Joseph.K ");
+  EXPECT_EQ(c.value("paysRepris", ""), "CD");
+  EXPECT_EQ(c.value("pinRepris", "?"), "");
+
+  EXPECT_EQ(c["journal"], (json::array({{{"action", "INITIALISATION"},
+                                         {"utilisateur", "Joseph.K"},
+                                         {"cible", "appareil_maitre"},
+                                         {"details", "Cabinet Visa Kinshasa"}}})))
+      << c.dump();
+  EXPECT_EQ(c.value("journalVerifie", false), true);
+  ASSERT_EQ(c["comptes"].size(), 1u) << c.dump();
+  const json& compte = c["comptes"][0];
+  EXPECT_EQ(compte.value("identifiant", ""), "Joseph.K");
+  EXPECT_EQ(compte.value("nom_complet", ""), "Joseph Kabasele");
+  EXPECT_EQ(compte.value("role", ""), "proprietaire");
+  EXPECT_EQ(compte.value("actif", false), true);
+  // L'empreinte stockée par la fenêtre a les bits d'OpenSSL.
+  EXPECT_EQ(compte.value("pin_hash_hex", ""),
+            empreinte_openssl("739150", compte.value("sel_hex", "")));
+  EXPECT_EQ(c["structure"], (json{{"nomOrganisme", "Cabinet Visa Kinshasa"},
+                                  {"paysCode", "CD"},
+                                  {"devise", "CDF"},
+                                  {"signataireNom", "Joseph Kabasele"}}));
+  EXPECT_EQ(c["etatWifi"].value("actif", true), false) << c.dump();
+  EXPECT_EQ(c["etatWifi"].value("url_base", "?"), "") << c.dump();
+
+  // L'empreinte du PIN passe par le worker livré, qui répond dans la fenêtre.
+  EXPECT_EQ(c["worker"].value("crees", 0), 1) << c.dump();
+  EXPECT_EQ(c["worker"].value("erreurs", -1), 0) << c.dump();
+  EXPECT_GE(c["worker"].value("reponses", 0), 1) << c.dump();
+  const auto reference = empreinte_openssl("482913", "000102030405060708090a0b0c0d0e0f");
+  EXPECT_EQ(c["webcrypto"].value("hex", ""), reference);
+  ASSERT_TRUE(c["travailleur"].is_object()) << c.dump();
+  EXPECT_EQ(c["travailleur"].value("hex", ""), reference);
+  ASSERT_TRUE(fs::exists(capture_accueil));
+  EXPECT_EQ(essai::lire_fichier(capture_accueil).substr(1, 3), "PNG");
+
+  const auto troisieme =
+      executer_page(outils + script_deverrouillage, temporaire.chemin() / "deverrouillage.png");
+  ASSERT_EQ(troisieme.code, 0) << troisieme.sortie << troisieme.erreurs;
+  const json d = resultat_page(troisieme);
+  EXPECT_EQ(d.value("compte", ""), "Joseph.K");
+  EXPECT_EQ(d.value("erreur", ""), "Code PIN incorrect. Veuillez réessayer.");
+
+  std::printf(
+      "mesure — fenêtre : écran de configuration à %d ms du lancement de la page ; création du "
+      "propriétaire (clic → tableau de bord) %d ms\n"
+      "mesure — fenêtre : empreinte PBKDF2-SHA-256 600 000 itérations, crypto.subtle %d ms, "
+      "worker livré %d ms\n"
+      "mesure — fenêtre : relance, écran de verrouillage à %d ms, déverrouillage %d ms, "
+      "tableau de bord à %d ms du lancement de la page\n",
+      p.value("configurationMs", -1), c.value("creationMs", -1),
+      c["webcrypto"].value("ms", -1), c["travailleur"].value("ms", -1), d.value("verrouMs", -1),
+      d.value("deverrouillageMs", -1), d.value("accueilMs", -1));
 }
 
 TEST(DemarrageProduit, SansAffichageLeProduitLeDitEtSortEnErreur) {
