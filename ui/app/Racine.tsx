@@ -126,7 +126,8 @@ export function Racine(): JSX.Element {
           prefixeWhatsapp: prefixeWhatsapp(paysParCode(structure.paysCode)),
         });
         nav.revenirAccueil();
-        await recompter();
+        // Sans attendre le comptage : l'écran de configuration efface son brouillon aussitôt.
+        void recompter();
         return null;
       } catch (erreur) {
         return `Création du compte impossible : ${texteErreur(erreur)}`;
