@@ -6,6 +6,7 @@ import { paysParCode, reglagesPays } from '../core/pays';
 import { nouvelUuid } from '../core/uuid';
 import { base } from '../store/base';
 import { ajouterJournal } from '../store/journal';
+import { ecrireValeur } from '../store/tables';
 import { STRUCTURE_DEFAUT, type Structure } from '../workspace/parametres/structure';
 import { TABLE_COMPTES, type Compte } from './compte';
 import { nouveauSel } from './hachage-calcul';
@@ -70,7 +71,7 @@ export async function creerProprietaire(
     // Garde contre un second propriétaire (deux fenêtres ouvertes sur une base vide).
     if ((await db.table(TABLE_COMPTES).count()) > 0) throw new Error('Un compte existe déjà sur cet appareil.');
     await db.table(TABLE_COMPTES).put(compte);
-    await db.parametres.put({ cle: 'structure', valeur: structure });
+    await ecrireValeur('parametres', 'structure', structure);
     await ajouterJournal(identifiant, 'INITIALISATION', 'appareil_maitre', structure.nomOrganisme);
   });
   return compte;

@@ -4,7 +4,6 @@ import type { JSX } from 'preact';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { IDENTITE } from '../core/identite';
 import { estDansHote } from '../core/hote';
-import { paysParCode, prefixeWhatsapp } from '../core/pays';
 import { texteErreur } from '../core/resultat';
 import { effacerExemples, genererExemples } from '../store/exemples';
 import { entreesRecentesJournal } from '../store/journal';
@@ -123,7 +122,6 @@ export function Racine(): JSX.Element {
           verrouille: false,
           raisonVerrou: '',
           structure,
-          prefixeWhatsapp: prefixeWhatsapp(paysParCode(structure.paysCode)),
         });
         nav.revenirAccueil();
         // Sans attendre le comptage : l'écran de configuration efface son brouillon aussitôt.
@@ -150,7 +148,7 @@ export function Racine(): JSX.Element {
   const messageParametres = (texte: string, ton: TonMessage = 'succes') => modifier({ messageParametres: { texte, ton } });
 
   const enregistrerParametres = async (structure: Structure, message = MESSAGE_PARAMETRES_DEFAUT) => {
-    modifier({ structure, prefixeWhatsapp: prefixeWhatsapp(paysParCode(structure.paysCode)) });
+    modifier({ structure });
     const resultat = await enregistrerStructure(structure, courant.current.compte?.identifiant ?? 'proprietaire');
     if (resultat.ok) messageParametres(message);
     else messageParametres(resultat.message, 'erreur');

@@ -1,11 +1,10 @@
 // Séquence de démarrage du poste principal : comptes et session, paramètres de l'organisation,
 // invitations, état du serveur Wi-Fi (dans l'hôte seulement), puis comptage des fiches.
-import { paysParCode, prefixeWhatsapp } from '../core/pays';
 import { estDansHote, etatPartageWifi, etatWifiParDefaut, type EtatServeurWifi } from '../core/hote';
 import { lireValeur } from '../store/tables';
 import { lireComptes, type Compte } from '../access/compte';
 import { deciderDemarrage } from '../access/decision-demarrage';
-import { fusionnerStructure, STRUCTURE_DEFAUT, type Structure } from '../workspace/parametres/structure';
+import { fusionnerStructure, type Structure } from '../workspace/parametres/structure';
 import { compterFichesMagasin, type CompteursModules } from './compter-fiches';
 import { CLE_SESSION_UID, lireSession } from './session';
 
@@ -15,7 +14,6 @@ export interface EtatPrincipal {
   verrouille: boolean;
   raisonVerrou: string;
   structure: Structure;
-  prefixeWhatsapp: string;
   invitations: unknown[];
   etatWifi: EtatServeurWifi;
   compteurs: CompteursModules;
@@ -24,25 +22,18 @@ export interface EtatPrincipal {
 export async function demarrerPrincipal(): Promise<EtatPrincipal> {
   const comptes = await lireComptes();
   const decision = deciderDemarrage(comptes, lireSession(CLE_SESSION_UID));
-  const etat: EtatPrincipal = {
+  // Absente, la structure stockée laisse les valeurs par défaut.
+  const structure = fusionnerStructure(await lireValeur('parametres', 'structure'));
+  const invitations = await lireValeur('meta', 'invitations_equipe');
+  const etatWifi = estDansHote() ? await etatPartageWifi() : etatWifiParDefaut();
+  return {
     comptes,
     compte: decision.type === 'configuration' ? null : decision.compte,
     verrouille: decision.type === 'verrouille',
     raisonVerrou: decision.type === 'verrouille' ? decision.raison : '',
-    structure: fusionnerStructure(STRUCTURE_DEFAUT),
-    prefixeWhatsapp: prefixeWhatsapp(paysParCode(STRUCTURE_DEFAUT.paysCode)),
-    invitations: [],
-    etatWifi: etatWifiParDefaut(),
-    compteurs: {},
+    structure,
+    invitations: Array.isArray(invitations) ? invitations : [],
+    etatWifi,
+    compteurs: await compterFichesMagasin(),
   };
-  const structure = await lireValeur('parametres', 'structure');
-  if (structure !== undefined && structure !== null) {
-    etat.structure = fusionnerStructure(structure);
-    etat.prefixeWhatsapp = prefixeWhatsapp(paysParCode(etat.structure.paysCode));
-  }
-  const invitations = await lireValeur('meta', 'invitations_equipe');
-  if (Array.isArray(invitations)) etat.invitations = invitations;
-  if (estDansHote()) etat.etatWifi = await etatPartageWifi();
-  etat.compteurs = await compterFichesMagasin();
-  return etat;
 }

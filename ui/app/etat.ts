@@ -1,7 +1,6 @@
 // État de l'application tenu par la racine et transmis aux écrans (hors navigation et
 // apparence, tenues par leurs propres crochets à la racine).
 import { etatWifiParDefaut, type EtatServeurWifi } from '../core/hote';
-import { paysParCode, prefixeWhatsapp } from '../core/pays';
 import type { EntreeJournal } from '../store/journal';
 import type { Compte } from '../access/compte';
 import { lireMemoireOrientation, type MemoireOrientation } from '../documents/orientation';
@@ -24,7 +23,6 @@ export interface EtatApplication {
   compteurs: CompteursModules;
   modeFormation: boolean;
   orientations: MemoireOrientation;
-  prefixeWhatsapp: string;
   invitations: unknown[];
   etatWifi: EtatServeurWifi;
   journal: readonly EntreeJournal[];
@@ -49,7 +47,6 @@ export function etatInitial(): EtatApplication {
     compteurs: {},
     modeFormation: false,
     orientations: lireMemoireOrientation(),
-    prefixeWhatsapp: prefixeWhatsapp(paysParCode(STRUCTURE_DEFAUT.paysCode)),
     invitations: [],
     etatWifi: etatWifiParDefaut(),
     journal: [],

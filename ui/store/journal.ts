@@ -71,11 +71,6 @@ export function lireJournal(): Promise<EntreeJournal[]> {
   return base().journal.orderBy('ordre').toArray();
 }
 
-/** Dernière entrée, s'il y en a une. */
-export function derniereEntreeJournal(): Promise<EntreeJournal | undefined> {
-  return base().journal.orderBy('ordre').last();
-}
-
 /** Les n entrées les plus récentes, la plus récente d'abord (80 pour l'écran du journal). */
 export function entreesRecentesJournal(n = 80): Promise<EntreeJournal[]> {
   return base().journal.orderBy('ordre').reverse().limit(n).toArray();

@@ -30,14 +30,6 @@ export async function ecrireEnregistrements<T = ValeursFiche>(nom: string, valeu
   await table<T>(nom).bulkPut(valeurs as T[]);
 }
 
-export async function supprimerEnregistrements(nom: string, cles: readonly string[]): Promise<void> {
-  await table(nom).bulkDelete(cles as string[]);
-}
-
-export async function viderTable(nom: string): Promise<void> {
-  await table(nom).clear();
-}
-
 /** Valeur d'une entrée de `meta` ou `parametres`, undefined quand elle manque. */
 export async function lireValeur(nom: TableCleValeur, cle: string): Promise<unknown> {
   return (await base()[nom].get(cle))?.valeur;

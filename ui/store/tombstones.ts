@@ -4,6 +4,7 @@ import { moduleParTable } from '../core/catalogue';
 import { echec, type Resultat } from '../core/resultat';
 import { base } from './base';
 import { ajouterJournal } from './journal';
+import { ecrireValeur, lireValeur } from './tables';
 
 export interface Tombstone {
   table: string;
@@ -36,14 +37,9 @@ export function placerTombstones(liste: readonly Tombstone[], ajouts: readonly T
   return [...parCouple.values()].slice(-MAX_TOMBSTONES);
 }
 
-/** Valeur stockée telle quelle (elle peut ne pas être une liste). */
-async function valeurStockee(): Promise<unknown> {
-  return (await base().meta.get(CLE_TOMBSTONES))?.valeur;
-}
-
 /** Liste stockée ; une entrée absente ou qui n'est pas une liste se lit comme une liste vide. */
 export async function lireTombstones(): Promise<Tombstone[]> {
-  const valeur = await valeurStockee();
+  const valeur = await lireValeur('meta', CLE_TOMBSTONES);
   return Array.isArray(valeur) ? (valeur as Tombstone[]) : [];
 }
 
@@ -56,7 +52,7 @@ export function fusionnerTombstones(liste: readonly unknown[]): Promise<Tombston
   return db.transaction('rw', db.meta, async () => {
     const ajouts = liste.map(pierreValide).filter((t): t is Tombstone => t !== undefined);
     const fusion = placerTombstones(await lireTombstones(), ajouts);
-    await db.meta.put({ cle: CLE_TOMBSTONES, valeur: fusion });
+    await ecrireValeur('meta', CLE_TOMBSTONES, fusion);
     return fusion;
   });
 }
@@ -74,7 +70,7 @@ export function noterSuppressions(
   const db = base();
   return db.transaction('rw', db.meta, async () => {
     const ajouts = ids.map((id) => ({ table, id, deleted_at: instant, deleted_by: auteur }));
-    await db.meta.put({ cle: CLE_TOMBSTONES, valeur: placerTombstones(await lireTombstones(), ajouts) });
+    await ecrireValeur('meta', CLE_TOMBSTONES, placerTombstones(await lireTombstones(), ajouts));
   });
 }
 
@@ -85,11 +81,11 @@ export function noterSuppressions(
 export function leverTombstone(table: string, id: string): Promise<void> {
   const db = base();
   return db.transaction('rw', db.meta, async () => {
-    const valeur = await valeurStockee();
+    const valeur = await lireValeur('meta', CLE_TOMBSTONES);
     if (!Array.isArray(valeur)) return;
     const cle = clePaire({ table, id });
     const restantes = (valeur as Tombstone[]).filter((t) => clePaire(t) !== cle);
-    if (restantes.length !== valeur.length) await db.meta.put({ cle: CLE_TOMBSTONES, valeur: restantes });
+    if (restantes.length !== valeur.length) await ecrireValeur('meta', CLE_TOMBSTONES, restantes);
   });
 }
 

@@ -1,6 +1,7 @@
 // Tableau téléphone : au plus trois colonnes (première colonne, montant, statut), en-têtes courts,
 // alignements et ligne de totaux.
 import { versNombre } from '../../core/nombres';
+import { normaliserRecherche } from '../../core/recherche';
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../../core/types';
 import { estMontantTelephone } from './montants';
 
@@ -41,11 +42,6 @@ export function alignementTelephone(champ: DefinitionChamp | undefined): Alignem
   return 'gauche';
 }
 
-// Les accents de é, à et û sont facultatifs dans les règles : on les retire avant de comparer.
-function sansAccentsRegles(texte: string): string {
-  return texte.toLowerCase().replace(/[éÉ]/g, 'e').replace(/[àÀ]/g, 'a').replace(/[ûÛ]/g, 'u');
-}
-
 const REGLES_ENTETE: readonly [(t: string) => boolean, string][] = [
   [(t) => t.startsWith('immatriculation'), 'Véhicule'],
   [(t) => t.startsWith('numero') || t.includes('n°'), 'Réf.'],
@@ -65,7 +61,8 @@ const REGLES_ENTETE: readonly [(t: string) => boolean, string][] = [
 /** En-tête court d'une colonne du tableau téléphone, tiré du libellé sans sa partie entre parenthèses. */
 export function enteteCourt(libelle: string): string {
   const nettoye = libelle.replace(/\([^)]*\)/g, ' ').replace(/\s+/g, ' ').trim();
-  const compare = sansAccentsRegles(nettoye);
+  // Les règles s'écrivent sans accents ni majuscules : le libellé est comparé sous la même forme.
+  const compare = normaliserRecherche(nettoye);
   for (const [regle, entete] of REGLES_ENTETE) if (regle(compare)) return entete;
   if (nettoye.length <= 13) return nettoye;
   const premierMot = nettoye.split(' ')[0] ?? '';

@@ -23,34 +23,20 @@ export function CarteAffichage(p: ProprietesCarteAffichage): JSX.Element {
         Affichage des formulaires, sauvegardes chiffrées et exemples
       </h2>
       <div class="tx-grille-champs">
-        <label class="tx-champ">
-          <span class="tx-libelle">
-            Hauteur ({p.affichage.hauteurChampPx}
-            {unite})
-          </span>
-          <input
-            type="range"
-            class="tx-curseur"
-            min={BORNES_HAUTEUR.min}
-            max={BORNES_HAUTEUR.max}
-            value={p.affichage.hauteurChampPx}
-            onInput={(e) => p.surAffichage({ ...p.affichage, hauteurChampPx: Number(e.currentTarget.value) })}
-          />
-        </label>
-        <label class="tx-champ">
-          <span class="tx-libelle">
-            Écart libellé ({p.affichage.espacementLibellePx}
-            {unite})
-          </span>
-          <input
-            type="range"
-            class="tx-curseur"
-            min={BORNES_ECART.min}
-            max={BORNES_ECART.max}
-            value={p.affichage.espacementLibellePx}
-            onInput={(e) => p.surAffichage({ ...p.affichage, espacementLibellePx: Number(e.currentTarget.value) })}
-          />
-        </label>
+        <Curseur
+          libelle="Hauteur"
+          valeur={p.affichage.hauteurChampPx}
+          unite={unite}
+          bornes={BORNES_HAUTEUR}
+          surValeur={(v) => p.surAffichage({ ...p.affichage, hauteurChampPx: v })}
+        />
+        <Curseur
+          libelle="Écart libellé"
+          valeur={p.affichage.espacementLibellePx}
+          unite={unite}
+          bornes={BORNES_ECART}
+          surValeur={(v) => p.surAffichage({ ...p.affichage, espacementLibellePx: v })}
+        />
       </div>
       <div class="tx-apercu-affichage">
         <div class="tx-apercu-affichage__titre">Aperçu immédiat (mémorisé pour votre compte)</div>
@@ -80,5 +66,32 @@ export function CarteAffichage(p: ProprietesCarteAffichage): JSX.Element {
         </button>
       </div>
     </section>
+  );
+}
+
+interface ProprietesCurseur {
+  libelle: string;
+  valeur: number;
+  unite: string;
+  bornes: { min: number; max: number };
+  surValeur: (valeur: number) => void;
+}
+
+function Curseur({ libelle, valeur, unite, bornes, surValeur }: ProprietesCurseur): JSX.Element {
+  return (
+    <label class="tx-champ">
+      <span class="tx-libelle">
+        {libelle} ({valeur}
+        {unite})
+      </span>
+      <input
+        type="range"
+        class="tx-curseur"
+        min={bornes.min}
+        max={bornes.max}
+        value={valeur}
+        onInput={(e) => surValeur(Number(e.currentTarget.value))}
+      />
+    </label>
   );
 }

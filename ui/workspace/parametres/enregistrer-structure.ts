@@ -3,13 +3,14 @@
 import { echec, type Resultat } from '../../core/resultat';
 import { base } from '../../store/base';
 import { ajouterJournal } from '../../store/journal';
+import { ecrireValeur } from '../../store/tables';
 import type { Structure } from './structure';
 
 export async function enregistrerStructure(structure: Structure, identifiant: string): Promise<Resultat> {
   try {
     const db = base();
     await db.transaction('rw', db.parametres, db.journal, async () => {
-      await db.parametres.put({ cle: 'structure', valeur: structure });
+      await ecrireValeur('parametres', 'structure', structure);
       await ajouterJournal(identifiant, 'MAJ_PARAMETRES', 'structure', structure.nomOrganisme);
     });
     return { ok: true };

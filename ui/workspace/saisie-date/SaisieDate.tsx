@@ -45,10 +45,9 @@ export function SaisieDate({ id, libelle, valeur, obligatoire = false, erreur, s
   };
 
   const ecrire = (texte: string) => {
-    controler(texte);
+    const controle = controler(texte);
     surChangement(texte);
-    const iso = validerDateFr(texte);
-    if (natif.current && iso.valide && iso.iso) natif.current.value = iso.iso;
+    if (natif.current && controle.valide && controle.iso) natif.current.value = controle.iso;
     setPosition(null);
   };
 

@@ -1,5 +1,5 @@
 // Grille du panneau calendrier : semaines commençant le lundi, années bornées de 1920 à 2050.
-import { validerDateFr } from '../../core/dates';
+import { dateDuJour, validerDateFr } from '../../core/dates';
 
 export const MOIS = [
   'Janvier',
@@ -56,5 +56,5 @@ export function jourSurligne(valeur: string, position: PositionCalendrier): numb
 }
 
 export function texteDate(annee: number, mois: number, jour: number): string {
-  return `${String(jour).padStart(2, '0')}/${String(mois + 1).padStart(2, '0')}/${annee}`;
+  return dateDuJour(new Date(annee, mois, jour));
 }
