@@ -9,8 +9,6 @@ bool autorise(unsigned char c) {
          c == '_' || c == '-' || c == '.';
 }
 
-bool espace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
 // Longueur de la séquence UTF-8 commençant par l'octet c : un caractère accentué devient un
 // seul "_". Un octet invalide compte pour un caractère.
 std::size_t longueur_utf8(unsigned char c) {
@@ -43,15 +41,16 @@ std::string nettoyer_nom_segment(std::string_view texte, std::string_view defaut
     r += '_';
     i += n;
   }
+  // Seul l'espace reste comme blanc après le filtrage. Sans point aux bords, le segment n'est
+  // jamais "." ni "..".
   std::size_t debut = 0;
   std::size_t fin = r.size();
-  while (debut < fin && espace(r[debut])) ++debut;
-  while (fin > debut && espace(r[fin - 1])) --fin;
+  while (debut < fin && r[debut] == ' ') ++debut;
+  while (fin > debut && r[fin - 1] == ' ') --fin;
   while (debut < fin && r[debut] == '.') ++debut;
   while (fin > debut && r[fin - 1] == '.') --fin;
-  r = r.substr(debut, fin - debut);
-  if (r.empty() || r == "..") return std::string(defaut);
-  return r;
+  if (debut == fin) return std::string(defaut);
+  return r.substr(debut, fin - debut);
 }
 
 }  // namespace tolvex

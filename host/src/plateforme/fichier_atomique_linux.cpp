@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "plateforme/fichier_atomique.hpp"
 
@@ -25,17 +24,17 @@ std::expected<void, std::string> ecrire_fichier_atomique(const std::filesystem::
   if (ec) return std::unexpected(ec.message());
 
   // mkstemp crée le fichier temporaire en 0600, sans course avec un autre fichier du même nom.
-  std::string modele = chemin.string() + ".XXXXXX";
-  std::vector<char> nom(modele.begin(), modele.end());
-  nom.push_back('\0');
-  const int f = ::mkstemp(nom.data());
+  std::string temporaire = chemin.string() + ".XXXXXX";
+  const int f = ::mkstemp(temporaire.data());
   if (f < 0) return echec(errno);
-  const std::string temporaire(nom.data());
 
-  auto abandonner = [&](int code) {
-    ::close(f);
+  auto retirer = [&](int code) {
     ::unlink(temporaire.c_str());
     return echec(code);
+  };
+  auto abandonner = [&](int code) {
+    ::close(f);
+    return retirer(code);
   };
   while (!contenu.empty()) {
     const auto n = ::write(f, contenu.data(), contenu.size());
@@ -44,16 +43,8 @@ std::expected<void, std::string> ecrire_fichier_atomique(const std::filesystem::
     contenu.remove_prefix(static_cast<std::size_t>(n));
   }
   if (::fchmod(f, S_IRUSR | S_IWUSR) != 0 || ::fsync(f) != 0) return abandonner(errno);
-  if (::close(f) != 0) {
-    const int code = errno;
-    ::unlink(temporaire.c_str());
-    return echec(code);
-  }
-  if (::rename(temporaire.c_str(), chemin.c_str()) != 0) {
-    const int code = errno;
-    ::unlink(temporaire.c_str());
-    return echec(code);
-  }
+  if (::close(f) != 0) return retirer(errno);
+  if (::rename(temporaire.c_str(), chemin.c_str()) != 0) return retirer(errno);
   // Le renommage lui-même doit survivre à une coupure : on vide aussi le dossier.
   if (const int d = ::open(chemin.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       d >= 0) {
