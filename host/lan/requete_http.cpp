@@ -10,24 +10,12 @@ namespace {
 
 constexpr std::string_view fin_entete = "\r\n\r\n";
 
-bool blanc(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
 // Mot suivant séparé par des blancs, à partir de `pos`.
 std::string_view mot_suivant(std::string_view ligne, std::size_t& pos) {
-  while (pos < ligne.size() && blanc(ligne[pos])) ++pos;
+  while (pos < ligne.size() && blanc_ascii(ligne[pos])) ++pos;
   const std::size_t debut = pos;
-  while (pos < ligne.size() && !blanc(ligne[pos])) ++pos;
+  while (pos < ligne.size() && !blanc_ascii(ligne[pos])) ++pos;
   return ligne.substr(debut, pos - debut);
-}
-
-std::string minuscules_ascii(std::string_view texte) {
-  std::string r(texte);
-  for (char& c : r) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return r;
 }
 
 int chiffre_hexa(char c) {
@@ -79,7 +67,7 @@ std::optional<Requete> analyser_entete(std::string_view brut) {
     if (l.empty()) break;
     const auto deux_points = l.find(':');
     if (deux_points == std::string_view::npos) continue;
-    const auto nom = minuscules_ascii(rogner(l.substr(0, deux_points)));
+    const auto nom = en_minuscules(rogner(l.substr(0, deux_points)));
     const auto valeur = rogner(l.substr(deux_points + 1));
     if (nom == "authorization") {
       if (valeur.size() > 6 && (valeur.starts_with("Bearer ") || valeur.starts_with("bearer "))) {

@@ -134,20 +134,22 @@ std::expected<std::string, std::string> RuntimeWifi::maj_snapshot(std::string_vi
 }
 
 std::string RuntimeWifi::tirer() {
-  const std::lock_guard garde(verrou_);
-  auto& etat = ctx_.etat;
   JsonO doc = JsonO::object();
-  const bool file_videe = !etat.file_mutations.empty();
-  doc["mutations"] = std::exchange(etat.file_mutations, JsonO::array());
-  doc["comptes_maj"] = etat.comptes_modifies ? etat.comptes : JsonO(nullptr);
-  doc["invitations_maj"] = etat.invitations_modifiees ? etat.invitations : JsonO(nullptr);
-  etat.comptes_modifies = false;
-  etat.invitations_modifiees = false;
-  doc["sessions"] = sessions_actives(etat.sessions, ctx_.maintenant());
-  doc["revision"] = etat.revision;
-  // Le fichier garde la file tant qu'elle n'a pas été remise : on l'y vide aussi.
-  if (file_videe) ctx_.persister();
-  return serialiser(doc);
+  {
+    const std::lock_guard garde(verrou_);
+    auto& etat = ctx_.etat;
+    const bool file_videe = !etat.file_mutations.empty();
+    doc["mutations"] = std::exchange(etat.file_mutations, JsonO::array());
+    doc["comptes_maj"] = etat.comptes_modifies ? etat.comptes : JsonO(nullptr);
+    doc["invitations_maj"] = etat.invitations_modifiees ? etat.invitations : JsonO(nullptr);
+    etat.comptes_modifies = false;
+    etat.invitations_modifiees = false;
+    doc["sessions"] = sessions_actives(etat.sessions, ctx_.maintenant());
+    doc["revision"] = etat.revision;
+    // Le fichier garde la file tant qu'elle n'a pas été remise : on l'y vide aussi.
+    if (file_videe) ctx_.persister();
+  }
+  return serialiser(doc);  // la file remise peut être longue : sérialisée hors du verrou
 }
 
 void RuntimeWifi::revoquer(std::string_view jeton) {

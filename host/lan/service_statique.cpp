@@ -27,9 +27,7 @@ std::string_view type_secours(std::string_view nom) {
       {".woff2", "font/woff2"},
       {".ico", "image/x-icon"},
   }};
-  std::string minuscules(nom);
-  std::transform(minuscules.begin(), minuscules.end(), minuscules.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+  const std::string minuscules = en_minuscules(nom);
   for (const auto& [fin, type] : types) {
     if (minuscules.ends_with(fin)) return type;
   }

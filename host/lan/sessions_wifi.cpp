@@ -14,8 +14,6 @@ namespace {
 constexpr std::string_view libelle_appareil_defaut = "Appareil collaborateur";
 constexpr std::size_t longueur_libelle_appareil = 80;
 
-Reponse refus(int statut, std::string_view message) { return reponse_erreur(statut, message); }
-
 std::string identifiant_de(const JsonO& compte) {
   return en_minuscules(texte_ou(compte, "identifiant"));
 }
@@ -43,8 +41,8 @@ std::optional<Reponse> freiner(const ContexteWifi& ctx, std::initializer_list<st
   for (const auto& cle : cles)
     attente = std::max(attente, ctx.limiteur.attente_s(cle, ctx.maintenant()));
   if (attente == 0) return std::nullopt;
-  return refus(429,
-               "Trop de tentatives : réessayez dans " + std::to_string(attente) + " secondes.");
+  return reponse_erreur(
+      429, "Trop de tentatives : réessayez dans " + std::to_string(attente) + " secondes.");
 }
 
 std::string libelle_appareil(const JsonO& corps) {
@@ -67,7 +65,7 @@ JsonO vue_publique(const JsonO& compte) {
 
 std::expected<SessionVerifiee, Reponse> verifier_session(ContexteWifi& ctx,
                                                          std::string_view jeton) {
-  if (jeton.empty()) return std::unexpected(refus(401, "Jeton de session manquant."));
+  if (jeton.empty()) return std::unexpected(reponse_erreur(401, "Jeton de session manquant."));
   auto& sessions = ctx.etat.sessions;
   std::size_t position = sessions.size();
   for (std::size_t i = 0; i < sessions.size(); ++i) {
@@ -77,20 +75,21 @@ std::expected<SessionVerifiee, Reponse> verifier_session(ContexteWifi& ctx,
     }
   }
   if (position == sessions.size()) {
-    return std::unexpected(refus(401, "Session inconnue ou expirée."));
+    return std::unexpected(reponse_erreur(401, "Session inconnue ou expirée."));
   }
   JsonO& session = sessions[position];
   const auto maintenant = ctx.maintenant();
   if (est_vrai(session, "revoquee")) {
-    return std::unexpected(refus(401, "Session révoquée par le Propriétaire."));
+    return std::unexpected(reponse_erreur(401, "Session révoquée par le Propriétaire."));
   }
   if (entier_membre(session, "expire_le_ms").value_or(0) < maintenant) {
     session["revoquee"] = true;
-    return std::unexpected(refus(401, "Session expirée (durée maximale de 24 heures atteinte)."));
+    return std::unexpected(
+        reponse_erreur(401, "Session expirée (durée maximale de 24 heures atteinte)."));
   }
   if (inactivite_ms(session, maintenant) > inactivite_maximale_ms) {
     session["revoquee"] = true;
-    return std::unexpected(refus(401, "Session expirée après 5 minutes d'inactivité."));
+    return std::unexpected(reponse_erreur(401, "Session expirée après 5 minutes d'inactivité."));
   }
   const JsonO* compte_id = membre(session, "compte_id");
   const JsonO* compte = nullptr;
@@ -101,10 +100,12 @@ std::expected<SessionVerifiee, Reponse> verifier_session(ContexteWifi& ctx,
       break;
     }
   }
-  if (compte == nullptr) return std::unexpected(refus(401, "Compte collaborateur introuvable."));
+  if (compte == nullptr) {
+    return std::unexpected(reponse_erreur(401, "Compte collaborateur introuvable."));
+  }
   if (!est_vrai(*compte, "actif")) {
     session["revoquee"] = true;
-    return std::unexpected(refus(401, "Ce compte a été révoqué par le Propriétaire."));
+    return std::unexpected(reponse_erreur(401, "Ce compte a été révoqué par le Propriétaire."));
   }
   session["derniere_activite_ms"] = maintenant;
   return SessionVerifiee{position, *compte};
@@ -114,10 +115,10 @@ Reponse route_salt(ContexteWifi& ctx, const Requete& requete) {
   const auto identifiant = en_minuscules(rogner(parametre_requete(requete.requete, "identifiant")));
   const JsonO* compte = compte_par_identifiant(ctx.etat.comptes, identifiant);
   if (compte == nullptr) {
-    return refus(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+    return reponse_erreur(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
   }
   if (!est_vrai(*compte, "actif"))
-    return refus(403, "Ce compte a été révoqué par le Propriétaire.");
+    return reponse_erreur(403, "Ce compte a été révoqué par le Propriétaire.");
   JsonO r = JsonO::object();
   r["ok"] = true;
   r["sel_hex"] = texte_ou(*compte, "sel_hex");
@@ -140,18 +141,18 @@ Reponse route_rejoindre(ContexteWifi& ctx, const Requete& requete, std::string_v
   }
   if (invitation == nullptr) {
     ctx.limiteur.echec(cle_pair(pair), ctx.maintenant());
-    return refus(404, "Code d'invitation introuvable sur l'appareil maître.");
+    return reponse_erreur(404, "Code d'invitation introuvable sur l'appareil maître.");
   }
   const auto statut = texte_ou(*invitation, "statut");
-  if (statut == "consommee") return refus(400, "Cette invitation a déjà été utilisée.");
-  if (statut == "annulee") return refus(400, "Cette invitation a été annulée.");
+  if (statut == "consommee") return reponse_erreur(400, "Cette invitation a déjà été utilisée.");
+  if (statut == "annulee") return reponse_erreur(400, "Cette invitation a été annulée.");
   const auto fin = entier_membre(*invitation, "expire_le_ms");
   if (fin && *fin > 0 && *fin < ctx.maintenant()) {
     (*invitation)["statut"] = "expiree";
     ctx.etat.invitations_modifiees = true;
-    return refus(400,
-                 "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au "
-                 "propriétaire.");
+    return reponse_erreur(400,
+                          "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle "
+                          "au propriétaire.");
   }
   const JsonO* collaborateur_id = membre(*invitation, "collaborateur_id");
   const std::string identifiant_invite = en_minuscules(texte_ou(*invitation, "identifiant"));
@@ -164,8 +165,10 @@ Reponse route_rejoindre(ContexteWifi& ctx, const Requete& requete, std::string_v
       break;
     }
   }
-  if (compte == nullptr) return refus(404, "Compte collaborateur associé introuvable.");
-  if (!est_vrai(*compte, "actif")) return refus(403, "Ce compte collaborateur a été révoqué.");
+  if (compte == nullptr) return reponse_erreur(404, "Compte collaborateur associé introuvable.");
+  if (!est_vrai(*compte, "actif")) {
+    return reponse_erreur(403, "Ce compte collaborateur a été révoqué.");
+  }
 
   (*invitation)["statut"] = "reservee";
   ctx.etat.invitations_modifiees = true;
@@ -191,15 +194,15 @@ Reponse route_login(ContexteWifi& ctx, const Requete& requete, std::string_view 
   JsonO* compte = compte_par_identifiant(ctx.etat.comptes, identifiant);
   if (compte == nullptr) {
     ctx.limiteur.echec(cle_pair(pair), maintenant);
-    return refus(401, "Identifiant introuvable sur l'appareil maître.");
+    return reponse_erreur(401, "Identifiant introuvable sur l'appareil maître.");
   }
   if (!est_vrai(*compte, "actif")) {
-    return refus(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
+    return reponse_erreur(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
   }
   const auto echec = [&](std::string_view message) {
     ctx.limiteur.echec(cle_pair(pair), maintenant);
     ctx.limiteur.echec(cle_compte(identifiant), maintenant);
-    return refus(401, message);
+    return reponse_erreur(401, message);
   };
   if (!secrets_egaux(texte_ou(corps, "pin_hash_hex"), texte_ou(*compte, "pin_hash_hex"))) {
     return echec("Code PIN incorrect.");
@@ -213,12 +216,12 @@ Reponse route_login(ContexteWifi& ctx, const Requete& requete, std::string_view 
   const auto nouveau_pin = texte_ou(corps, "nouveau_pin_hash_hex");
   const auto nouveau_mdp = texte_ou(corps, "nouveau_mdp_hash_hex");
   if (premier_acces && (nouveau_sel.empty() || nouveau_pin.empty() || nouveau_mdp.empty())) {
-    return refus(400,
-                 "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ "
-                 "caractères) et votre nouveau PIN à 6 chiffres.");
+    return reponse_erreur(400,
+                          "Premier accès : vous devez définir votre nouveau mot de passe "
+                          "personnel (6+ caractères) et votre nouveau PIN à 6 chiffres.");
   }
   const auto jeton = nouveau_jeton();
-  if (!jeton) return refus(500, "Source aléatoire du système indisponible.");
+  if (!jeton) return reponse_erreur(500, "Source aléatoire du système indisponible.");
   ctx.limiteur.succes(cle_compte(identifiant));
 
   if (premier_acces) {

@@ -40,11 +40,11 @@ std::size_t sequence(std::string_view s, std::size_t i, std::size_t& partie) {
   return n;
 }
 
-bool blanc(char c) {
+}  // namespace
+
+bool blanc_ascii(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
-
-}  // namespace
 
 std::string reparer_utf8(std::string_view octets) {
   std::string r;
@@ -64,8 +64,8 @@ std::string reparer_utf8(std::string_view octets) {
 }
 
 std::string_view rogner(std::string_view texte) {
-  while (!texte.empty() && blanc(texte.front())) texte.remove_prefix(1);
-  while (!texte.empty() && blanc(texte.back())) texte.remove_suffix(1);
+  while (!texte.empty() && blanc_ascii(texte.front())) texte.remove_prefix(1);
+  while (!texte.empty() && blanc_ascii(texte.back())) texte.remove_suffix(1);
   return texte;
 }
 

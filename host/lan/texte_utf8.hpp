@@ -10,6 +10,9 @@ namespace tolvex::lan {
 // Remplace chaque séquence UTF-8 invalide par U+FFFD (comme le décodeur d'un navigateur).
 std::string reparer_utf8(std::string_view octets);
 
+// Espace, tabulations, fins de ligne, saut de page.
+bool blanc_ascii(char c);
+
 // Sans les blancs ASCII du début et de la fin.
 std::string_view rogner(std::string_view texte);
 

@@ -1,7 +1,5 @@
 #include "lan_essai.hpp"
 
-#include <random>
-
 namespace essai {
 
 std::string ReponseRecue::entete(std::string_view nom) const {
@@ -115,17 +113,6 @@ JsonO snapshot_essai() {
                                    {"deleted_at", "2025-01-01T00:00:00.000Z"},
                                    {"deleted_by", "proprietaire"}}});
   return s;
-}
-
-DossierTemporaire::DossierTemporaire() {
-  std::random_device alea;
-  chemin_ = fs::temp_directory_path() / ("tolvex-lan-essai-" + std::to_string(alea()));
-  fs::create_directories(chemin_);
-}
-
-DossierTemporaire::~DossierTemporaire() {
-  std::error_code ec;
-  fs::remove_all(chemin_, ec);
 }
 
 void ServeurEssai::SetUp() {

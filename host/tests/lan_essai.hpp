@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "environnement_essai.hpp"
 #include "json_wifi.hpp"
 #include "plateforme/reseau.hpp"
 #include "runtime_wifi.hpp"
@@ -18,7 +19,6 @@
 namespace essai {
 
 using tolvex::lan::JsonO;
-namespace fs = std::filesystem;
 
 struct ReponseRecue {
   int statut = 0;
@@ -43,16 +43,6 @@ std::string requete(std::string_view methode, std::string_view cible, std::strin
 JsonO snapshot_essai();
 inline const std::string pin_hash = std::string(64, 'a');
 inline const std::string mdp_hash = std::string(64, 'b');
-
-class DossierTemporaire {
- public:
-  DossierTemporaire();
-  ~DossierTemporaire();
-  const fs::path& chemin() const { return chemin_; }
-
- private:
-  fs::path chemin_;
-};
 
 struct Horloge {
   std::shared_ptr<std::atomic<std::uint64_t>> ms =

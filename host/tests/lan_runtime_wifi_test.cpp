@@ -219,19 +219,6 @@ TEST_F(LanRuntime, FichierCorrompuIgnore) {
 
 TEST(LanRuntimeSeul, DossierDesDonneesLocalesDuSysteme) {
   essai::DossierTemporaire dossier;
-  // L'environnement du processus est rendu tel quel à la fin.
-  auto lire = [](const char* nom) -> std::optional<std::string> {
-    const char* v = std::getenv(nom);
-    return v != nullptr ? std::optional<std::string>(v) : std::nullopt;
-  };
-  const auto home_avant = lire("HOME");
-  const auto xdg_avant = lire("XDG_DATA_HOME");
-  auto rendre = [](const char* nom, const std::optional<std::string>& valeur) {
-    if (valeur)
-      ::setenv(nom, valeur->c_str(), 1);
-    else
-      ::unsetenv(nom);
-  };
   auto connexion = [](tolvex::lan::OptionsRuntime options) {
     tolvex::lan::RuntimeWifi runtime(std::move(options));
     const auto port = essai::port_libre();
@@ -243,20 +230,21 @@ TEST(LanRuntimeSeul, DossierDesDonneesLocalesDuSysteme) {
     EXPECT_EQ(r->statut, 200);
   };
 
-  ::setenv("XDG_DATA_HOME", dossier.chemin().c_str(), 1);
+  // L'environnement du processus est rendu tel quel à la fin.
+  const essai::VariableEnvironnement xdg("XDG_DATA_HOME", dossier.chemin().string());
   connexion(tolvex::lan::options_systeme());
   const auto fichier = dossier.chemin() / "TOLVEX" / "com.tolvex.orsenne" / "wifi_state.json";
   EXPECT_TRUE(fs::exists(fichier));
   fs::remove_all(dossier.chemin() / "TOLVEX");
 
   // Sans dossier de données : le serveur fonctionne et ne persiste rien.
-  ::unsetenv("XDG_DATA_HOME");
-  ::unsetenv("HOME");
-  const auto options = tolvex::lan::options_systeme();
-  EXPECT_FALSE(options.dossier_donnees.has_value());
-  connexion(options);
-  rendre("HOME", home_avant);
-  rendre("XDG_DATA_HOME", xdg_avant);
+  {
+    const essai::VariableEnvironnement sans_xdg("XDG_DATA_HOME", std::nullopt);
+    const essai::VariableEnvironnement sans_home("HOME", std::nullopt);
+    const auto options = tolvex::lan::options_systeme();
+    EXPECT_FALSE(options.dossier_donnees.has_value());
+    connexion(options);
+  }
   EXPECT_TRUE(fs::is_empty(dossier.chemin()));
 }
 

@@ -14,13 +14,14 @@
 #include <string_view>
 
 #include "commandes_wifi.hpp"
+#include "json_wifi.hpp"
 
 namespace {
 
 using tolvex::Json;
 
 void ecrire_ligne(const nlohmann::ordered_json& valeur) {
-  std::cout << valeur.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+  std::cout << tolvex::lan::serialiser(valeur) << '\n' << std::flush;
 }
 
 void ecrire_resultat(const tolvex::ResultatCommande& r) {
