@@ -71,7 +71,7 @@ const serveur = createServer(async (requete, reponse) => {
     }
     const fichier = resolve(sortie, chemin);
     const type = TYPES[extname(fichier)];
-    if (!fichier.startsWith(sortie + '/') || !type) throw new Error('hors dossier');
+    if (!fichier.startsWith(`${sortie}/`) || !type) throw new Error('hors dossier');
     const contenu = await readFile(fichier);
     reponse.writeHead(200, { 'content-type': type });
     reponse.end(contenu);

@@ -87,7 +87,7 @@ const enfant = spawn(banc, ['--snapshot', join(dossier, 'snapshot.json'), '--por
 const lignes = createInterface({ input: enfant.stdout })[Symbol.asyncIterator]();
 const ligne = async () => JSON.parse((await lignes.next()).value);
 const commande = async (nom, args = {}) => {
-  enfant.stdin.write(JSON.stringify({ commande: nom, args }) + '\n');
+  enfant.stdin.write(`${JSON.stringify({ commande: nom, args })}\n`);
   return ligne();
 };
 

@@ -22,11 +22,11 @@ async function avecPanne<T>(nomTable: 'journal' | 'meta', action: () => Promise<
     throw new Error('disque plein');
   };
   const crochets = [base().table(nomTable).hook('creating'), base().table(nomTable).hook('updating')];
-  crochets.forEach((c) => c.subscribe(panne));
+  for (const c of crochets) c.subscribe(panne);
   try {
     return await action();
   } finally {
-    crochets.forEach((c) => c.unsubscribe(panne));
+    for (const c of crochets) c.unsubscribe(panne);
   }
 }
 

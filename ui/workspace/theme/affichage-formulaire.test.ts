@@ -3,7 +3,9 @@ import { ecrireAffichage, lireAffichage, type StockagePreferences } from './affi
 
 function memoire(initial: Record<string, unknown> = {}): StockagePreferences & { donnees: Record<string, unknown> } {
   const donnees = { ...initial };
-  return { donnees, lire: (cle) => donnees[cle], ecrire: (cle, valeur) => void (donnees[cle] = valeur) };
+  return { donnees, lire: (cle) => donnees[cle], ecrire: (cle, valeur) => {
+      donnees[cle] = valeur;
+    } };
 }
 
 describe("réglages d'affichage des formulaires", () => {
