@@ -27,7 +27,10 @@ export function mediane(valeurs: readonly number[]): number {
 }
 
 /** Durée en millisecondes de chacune de n exécutions successives. */
-export async function chronometrer(n: number, action: (i: number) => Promise<unknown>): Promise<number[]> {
+export async function chronometrer(
+  n: number,
+  action: (i: number) => Promise<unknown>,
+): Promise<number[]> {
   const durees: number[] = [];
   for (let i = 0; i < n; i += 1) {
     const debut = performance.now();

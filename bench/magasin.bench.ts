@@ -27,7 +27,8 @@ function ficheType(i: number) {
     montant_attendu: 85000,
     montant_verse: i % 85000,
     statut: 'Constitution dossier',
-    observations: 'Vérifier la stricte concordance des dates entre vol, hôtel et assurance 30 000 €.',
+    observations:
+      'Vérifier la stricte concordance des dates entre vol, hôtel et assurance 30 000 €.',
   };
 }
 

@@ -51,14 +51,21 @@ await build({
     modulePreload: false,
     rolldownOptions: {
       input: Object.fromEntries(bancs.map((nom) => [nom, fichiersBancs.get(nom)])),
-      output: { entryFileNames: '[name].js', chunkFileNames: '[name]-[hash].js', assetFileNames: '[name][extname]' },
+      output: {
+        entryFileNames: '[name].js',
+        chunkFileNames: '[name]-[hash].js',
+        assetFileNames: '[name][extname]',
+      },
     },
   },
 });
 
 // Une page HTML par banc, générée à la volée ; le reste est servi depuis le dossier construit.
 const serveur = createServer(async (requete, reponse) => {
-  const chemin = decodeURIComponent(new URL(requete.url ?? '/', 'http://x').pathname).replace(/^\/+/, '');
+  const chemin = decodeURIComponent(new URL(requete.url ?? '/', 'http://x').pathname).replace(
+    /^\/+/,
+    '',
+  );
   try {
     if (chemin.endsWith('.html')) {
       const nom = basename(chemin, '.html');
@@ -82,7 +89,10 @@ const serveur = createServer(async (requete, reponse) => {
 await new Promise((ok) => serveur.listen(0, '127.0.0.1', ok));
 const adresse = `http://127.0.0.1:${serveur.address().port}`;
 
-const navigateur = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ARGS_CHROMIUM });
+const navigateur = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ARGS_CHROMIUM,
+});
 let echecs = 0;
 try {
   for (const nom of bancs) {
@@ -100,7 +110,8 @@ try {
       echecs += 1;
       console.log(`  ÉCHEC : ${resultat.erreur}`);
     }
-    for (const m of resultat.mesures) console.log(`  ${m.libelle} : ${m.valeur.toFixed(2)} ${m.unite}`);
+    for (const m of resultat.mesures)
+      console.log(`  ${m.libelle} : ${m.valeur.toFixed(2)} ${m.unite}`);
     await contexte.close();
   }
 } finally {

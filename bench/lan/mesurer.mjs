@@ -47,8 +47,17 @@ function snapshot() {
     identifiant_paquet: 'com.tolvex.orsenne',
     structure: { nomOrganisme: 'Agence de mesure' },
     comptes: [
-      { id: 'c-banc', identifiant: 'banc', nom_complet: 'Banc', role: 'gestionnaire', actif: true,
-        sel_hex: '00', pin_hash_hex: PIN, mot_de_passe_hash_hex: '', premier_acces: false },
+      {
+        id: 'c-banc',
+        identifiant: 'banc',
+        nom_complet: 'Banc',
+        role: 'gestionnaire',
+        actif: true,
+        sel_hex: '00',
+        pin_hash_hex: PIN,
+        mot_de_passe_hash_hex: '',
+        premier_acces: false,
+      },
     ],
     invitations: [],
     tables,
@@ -110,16 +119,26 @@ try {
     body: JSON.stringify({ identifiant: 'banc', pin_hash_hex: PIN }),
   }).then((r) => r.json());
   const jeton = login.token;
-  const octetsSnapshot = (await fetch(`${base}/api/wifi/snapshot`, {
-    headers: { Authorization: `Bearer ${jeton}` },
-  }).then((r) => r.arrayBuffer())).byteLength;
+  const octetsSnapshot = (
+    await fetch(`${base}/api/wifi/snapshot`, {
+      headers: { Authorization: `Bearer ${jeton}` },
+    }).then((r) => r.arrayBuffer())
+  ).byteLength;
   const octetsIndex = (await fetch(`${base}/`).then((r) => r.arrayBuffer())).byteLength;
 
   const communs = ['-t2', `-c${CONNEXIONS}`, `-d${DUREE}`, '--latency'];
-  const lecture = wrk([...communs, '-H', `Authorization: Bearer ${jeton}`, `${base}/api/wifi/snapshot`]);
+  const lecture = wrk([
+    ...communs,
+    '-H',
+    `Authorization: Bearer ${jeton}`,
+    `${base}/api/wifi/snapshot`,
+  ]);
   const statique = wrk([...communs, `${base}/`]);
   // Le Propriétaire tire la file toutes les 2 secondes, comme son cycle de publication.
-  const tirage = setInterval(() => enfant.stdin.write('{"commande":"tirer_mutations_wifi"}\n'), 2000);
+  const tirage = setInterval(
+    () => enfant.stdin.write('{"commande":"tirer_mutations_wifi"}\n'),
+    2000,
+  );
   const ecriture = wrk([...communs, '-s', join(ici, 'ecriture.lua'), `${base}/api/wifi/mutate`], {
     JETON: jeton,
     TABLE: MODULES[0],
@@ -127,12 +146,22 @@ try {
   clearInterval(tirage);
 
   const mo = (n) => `${(n / 1024 / 1024).toFixed(1)} Mio`;
-  console.log(`Snapshot : ${MODULES.length} modules × ${PAR_MODULE} enregistrements, ${mo(texte.length)}`);
+  console.log(
+    `Snapshot : ${MODULES.length} modules × ${PAR_MODULE} enregistrements, ${mo(texte.length)}`,
+  );
   console.log(`wrk : 2 fils, ${CONNEXIONS} connexions, ${DUREE} par mesure, boucle locale`);
-  console.log(`maj_snapshot_wifi (banc, aller-retour) : médiane ${durees[2].toFixed(0)} ms, min ${durees[0].toFixed(0)} ms`);
-  console.log(`GET /api/wifi/snapshot : ${lecture.rps} req/s, p99 ${lecture.p99}, ${mo(octetsSnapshot)} par réponse, ${lecture.debit}/s, non-2xx ${lecture.erreurs}`);
-  console.log(`POST /api/wifi/mutate  : ${ecriture.rps} req/s, p99 ${ecriture.p99}, non-2xx ${ecriture.erreurs}`);
-  console.log(`GET / (index.html)     : ${statique.rps} req/s, p99 ${statique.p99}, ${octetsIndex} octets, non-2xx ${statique.erreurs}`);
+  console.log(
+    `maj_snapshot_wifi (banc, aller-retour) : médiane ${durees[2].toFixed(0)} ms, min ${durees[0].toFixed(0)} ms`,
+  );
+  console.log(
+    `GET /api/wifi/snapshot : ${lecture.rps} req/s, p99 ${lecture.p99}, ${mo(octetsSnapshot)} par réponse, ${lecture.debit}/s, non-2xx ${lecture.erreurs}`,
+  );
+  console.log(
+    `POST /api/wifi/mutate  : ${ecriture.rps} req/s, p99 ${ecriture.p99}, non-2xx ${ecriture.erreurs}`,
+  );
+  console.log(
+    `GET / (index.html)     : ${statique.rps} req/s, p99 ${statique.p99}, ${octetsIndex} octets, non-2xx ${statique.erreurs}`,
+  );
 } finally {
   enfant.stdin.end();
   await new Promise((r) => enfant.on('exit', r));

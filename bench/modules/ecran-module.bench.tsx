@@ -16,12 +16,19 @@ import { mediane, publierBanc, type Mesure } from '../banc';
 const VOLUME = 20000;
 const OUVERTURES = 5;
 const MODULE = MODULES[0]!;
-const PAYS = ['Sénégal — Dakar', 'France / Espace Schengen — TLScontact Brazzaville', 'États-Unis — Ambassade US', 'Chine (Canton) — Centre Visa Asie', 'Canada — Ottawa'];
+const PAYS = [
+  'Sénégal — Dakar',
+  'France / Espace Schengen — TLScontact Brazzaville',
+  'États-Unis — Ambassade US',
+  'Chine (Canton) — Centre Visa Asie',
+  'Canada — Ottawa',
+];
 
 function ficheType(i: number, instant: number) {
   const jour = String((i % 28) + 1).padStart(2, '0');
   const mois = String((i % 12) + 1).padStart(2, '0');
-  const statut = (MODULE.champs.find((c) => c.cle === 'statut') as { options: readonly string[] }).options[i % 5]!;
+  const statut = (MODULE.champs.find((c) => c.cle === 'statut') as { options: readonly string[] })
+    .options[i % 5]!;
   return {
     code_dossier: `DOS-2026-${String(i).padStart(5, '0')}`,
     destination_consulat: `${PAYS[i % PAYS.length]} ${i}`,
@@ -33,7 +40,8 @@ function ficheType(i: number, instant: number) {
     montant_verse: i % 85000,
     reste_a_payer: Math.max(0, 85000 + (i % 1000) - (i % 85000)),
     statut,
-    observations: 'Vérifier la stricte concordance des dates entre vol, hôtel et assurance 30 000 €.',
+    observations:
+      'Vérifier la stricte concordance des dates entre vol, hôtel et assurance 30 000 €.',
     id: nouvelUuid(),
     op_uuid: nouvelUuid(),
     version_enregistrement: 1,
@@ -44,7 +52,8 @@ function ficheType(i: number, instant: number) {
   };
 }
 
-const image = () => new Promise<void>((ok) => requestAnimationFrame(() => requestAnimationFrame(() => ok())));
+const image = () =>
+  new Promise<void>((ok) => requestAnimationFrame(() => requestAnimationFrame(() => ok())));
 
 /** Attend (image par image) que la condition tienne, puis que l'image suivante soit peinte. */
 async function attendre(condition: () => boolean): Promise<void> {
@@ -127,7 +136,21 @@ publierBanc(`Écran de module, ${VOLUME} fiches`, async () => {
   await ouvrir();
   const premiere = await taper('d');
   const suivantes: number[] = [];
-  for (const texte of ['da', 'dak', 'daka', 'dakar', 'dakar 1', 'dakar 12', 'dakar 123', 'dakar 12', '', 'ottawa', 'ottawa 4', 'senegal', '']) {
+  for (const texte of [
+    'da',
+    'dak',
+    'daka',
+    'dakar',
+    'dakar 1',
+    'dakar 12',
+    'dakar 123',
+    'dakar 12',
+    '',
+    'ottawa',
+    'ottawa 4',
+    'senegal',
+    '',
+  ]) {
     suivantes.push(await taper(texte));
   }
   await taper('dakar 123');
@@ -137,16 +160,33 @@ publierBanc(`Écran de module, ${VOLUME} fiches`, async () => {
   for (let i = 0; i < 4; i += 1) clics.push(await trier());
 
   const mesures: Mesure[] = [
-    { libelle: 'Ouverture du module (lecture, tri, premières lignes peintes), médiane', valeur: mediane(ouvertures), unite: 'ms' },
+    {
+      libelle: 'Ouverture du module (lecture, tri, premières lignes peintes), médiane',
+      valeur: mediane(ouvertures),
+      unite: 'ms',
+    },
     { libelle: 'Ouverture du module, pire cas', valeur: Math.max(...ouvertures), unite: 'ms' },
-    { libelle: 'dont lecture de la table entière (magasin), médiane', valeur: mediane(lectures), unite: 'ms' },
-    { libelle: 'dont chargement du module (lecture, filtre formation, ordre de modification), médiane', valeur: mediane(chargements), unite: 'ms' },
+    {
+      libelle: 'dont lecture de la table entière (magasin), médiane',
+      valeur: mediane(lectures),
+      unite: 'ms',
+    },
+    {
+      libelle:
+        'dont chargement du module (lecture, filtre formation, ordre de modification), médiane',
+      valeur: mediane(chargements),
+      unite: 'ms',
+    },
     { libelle: 'dont tri par défaut (dates), médiane', valeur: mediane(tris), unite: 'ms' },
     { libelle: 'Lignes de tableau construites', valeur: domLignes, unite: 'lignes' },
     { libelle: 'Première frappe dans la recherche → liste à jour', valeur: premiere, unite: 'ms' },
     { libelle: 'Frappe suivante → liste à jour, médiane', valeur: mediane(suivantes), unite: 'ms' },
     { libelle: 'Frappe suivante, pire cas', valeur: Math.max(...suivantes), unite: 'ms' },
-    { libelle: 'Clic de tri sur une colonne texte → liste retriée, médiane', valeur: mediane(clics), unite: 'ms' },
+    {
+      libelle: 'Clic de tri sur une colonne texte → liste retriée, médiane',
+      valeur: mediane(clics),
+      unite: 'ms',
+    },
   ];
   return mesures;
 });

@@ -59,9 +59,9 @@ void rejouer_mutation(JsonO& tables, const JsonO& mutation) {
   } else if (type == "delete") {
     const JsonO* id = membre(mutation, "id");
     if (id == nullptr) return;
-    lignes.erase(std::remove_if(lignes.begin(), lignes.end(),
-                                [&](const JsonO& l) { return meme_id(l, *id); }),
-                 lignes.end());
+    lignes.erase(
+        std::remove_if(lignes.begin(), lignes.end(), [&](const JsonO& l) { return meme_id(l, *id); }),
+        lignes.end());
   }
 }
 

@@ -28,12 +28,11 @@ bool contient_op(const JsonO& file, const JsonO& mutation) {
 std::optional<std::filesystem::path> chemin_fichier_etat(
     const std::optional<std::filesystem::path>& dossier_donnees, const EtatWifi& etat) {
   if (!dossier_donnees) return std::nullopt;
-  return *dossier_donnees / "TOLVEX" /
-         nettoyer_nom_segment(etat.identifiant_paquet, "com.tolvex.app") / "wifi_state.json";
+  return *dossier_donnees / "TOLVEX" / nettoyer_nom_segment(etat.identifiant_paquet, "com.tolvex.app") /
+         "wifi_state.json";
 }
 
-void ecrire_fichier_etat(const std::optional<std::filesystem::path>& dossier_donnees,
-                         const EtatWifi& etat) {
+void ecrire_fichier_etat(const std::optional<std::filesystem::path>& dossier_donnees, const EtatWifi& etat) {
   const auto chemin = chemin_fichier_etat(dossier_donnees, etat);
   if (!chemin) return;
   JsonO doc = JsonO::object();
@@ -44,8 +43,8 @@ void ecrire_fichier_etat(const std::optional<std::filesystem::path>& dossier_don
   (void)plateforme::ecrire_fichier_atomique(*chemin, serialiser(doc));
 }
 
-void relire_fichier_etat(const std::optional<std::filesystem::path>& dossier_donnees,
-                         EtatWifi& etat, std::uint64_t maintenant) {
+void relire_fichier_etat(const std::optional<std::filesystem::path>& dossier_donnees, EtatWifi& etat,
+                         std::uint64_t maintenant) {
   const auto chemin = chemin_fichier_etat(dossier_donnees, etat);
   if (!chemin) return;
   std::ifstream f(*chemin, std::ios::binary);
@@ -54,8 +53,7 @@ void relire_fichier_etat(const std::optional<std::filesystem::path>& dossier_don
   const JsonO doc = lire_corps_json(texte);
   if (!doc.is_object()) return;
 
-  if (const JsonO* sessions = membre(doc, "sessions");
-      sessions != nullptr && sessions->is_array()) {
+  if (const JsonO* sessions = membre(doc, "sessions"); sessions != nullptr && sessions->is_array()) {
     JsonO gardees = JsonO::array();
     for (const auto& s : *sessions) {
       const auto fin = entier_membre(s, "expire_le_ms");

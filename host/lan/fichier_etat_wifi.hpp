@@ -15,11 +15,10 @@ std::optional<std::filesystem::path> chemin_fichier_etat(
     const std::optional<std::filesystem::path>& dossier_donnees, const EtatWifi& etat);
 
 // Écriture atomique ; tout échec est ignoré (l'état en mémoire et la réponse n'en dépendent pas).
-void ecrire_fichier_etat(const std::optional<std::filesystem::path>& dossier_donnees,
-                         const EtatWifi& etat);
+void ecrire_fichier_etat(const std::optional<std::filesystem::path>& dossier_donnees, const EtatWifi& etat);
 
 // Relecture au démarrage ; un fichier absent, illisible ou invalide est ignoré.
-void relire_fichier_etat(const std::optional<std::filesystem::path>& dossier_donnees,
-                         EtatWifi& etat, std::uint64_t maintenant);
+void relire_fichier_etat(const std::optional<std::filesystem::path>& dossier_donnees, EtatWifi& etat,
+                         std::uint64_t maintenant);
 
 }  // namespace tolvex::lan

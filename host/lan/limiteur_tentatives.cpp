@@ -13,8 +13,7 @@ constexpr std::size_t cles_avant_purge = 4096;
 
 }  // namespace
 
-std::uint64_t LimiteurTentatives::attente_s(const std::string& cle,
-                                            std::uint64_t maintenant) const {
+std::uint64_t LimiteurTentatives::attente_s(const std::string& cle, std::uint64_t maintenant) const {
   const auto it = suivis_.find(cle);
   if (it == suivis_.end() || it->second.bloque_jusqu_a <= maintenant) return 0;
   return (it->second.bloque_jusqu_a - maintenant + 999) / 1000;
@@ -34,12 +33,13 @@ void LimiteurTentatives::echec(const std::string& cle, std::uint64_t maintenant)
   s.prochain_blocage_ms = std::min(s.prochain_blocage_ms * 2, blocage_maximal_ms);
 }
 
-void LimiteurTentatives::succes(const std::string& cle) { suivis_.erase(cle); }
+void LimiteurTentatives::succes(const std::string& cle) {
+  suivis_.erase(cle);
+}
 
 void LimiteurTentatives::oublier_anciens(std::uint64_t maintenant) {
   std::erase_if(suivis_, [&](const auto& e) {
-    return e.second.bloque_jusqu_a + oubli_ms < maintenant &&
-           e.second.dernier_echec + oubli_ms < maintenant;
+    return e.second.bloque_jusqu_a + oubli_ms < maintenant && e.second.dernier_echec + oubli_ms < maintenant;
   });
 }
 

@@ -16,11 +16,10 @@ bool meme_id(const JsonO& element, const std::string& id) {
 }
 
 void retirer_tombstones(JsonO& tombstones, const std::string& table, const std::string& id) {
-  tombstones.erase(std::remove_if(tombstones.begin(), tombstones.end(),
-                                  [&](const JsonO& t) {
-                                    return texte_ou(t, "table") == table && meme_id(t, id);
-                                  }),
-                   tombstones.end());
+  tombstones.erase(
+      std::remove_if(tombstones.begin(), tombstones.end(),
+                     [&](const JsonO& t) { return texte_ou(t, "table") == table && meme_id(t, id); }),
+      tombstones.end());
 }
 
 struct Ecriture {
@@ -32,8 +31,8 @@ struct Ecriture {
 
 // Écriture acceptée : elle attend le Propriétaire dans la file, la révision avance et le
 // fichier d'état (qui garde la file) est réécrit.
-void mettre_en_file(ContexteWifi& ctx, const Ecriture& e, std::string_view type,
-                    std::string_view cle, JsonO valeur) {
+void mettre_en_file(ContexteWifi& ctx, const Ecriture& e, std::string_view type, std::string_view cle,
+                    JsonO valeur) {
   JsonO mutation = JsonO::object();
   mutation["op_uuid"] = e.op_uuid;
   mutation["type"] = type;
@@ -47,8 +46,7 @@ void mettre_en_file(ContexteWifi& ctx, const Ecriture& e, std::string_view type,
 
 Reponse upsert(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
   const JsonO* record = membre(corps, "record");
-  if (record == nullptr || !record->is_object())
-    return reponse_erreur(400, "Enregistrement manquant.");
+  if (record == nullptr || !record->is_object()) return reponse_erreur(400, "Enregistrement manquant.");
   JsonO copie = *record;
   const std::string id = texte_ou(copie, "id");
   if (id.empty()) return reponse_erreur(400, "Identifiant d'enregistrement manquant.");
@@ -111,11 +109,10 @@ Reponse suppression(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
   const std::string id = texte_ou(corps, "id");
   if (id.empty()) return reponse_erreur(400, "Identifiant à supprimer manquant.");
   auto& etat = ctx.etat;
-  if (const auto lignes = etat.tables.find(e.table);
-      lignes != etat.tables.end() && lignes->is_array()) {
-    lignes->erase(std::remove_if(lignes->begin(), lignes->end(),
-                                 [&](const JsonO& l) { return meme_id(l, id); }),
-                  lignes->end());
+  if (const auto lignes = etat.tables.find(e.table); lignes != etat.tables.end() && lignes->is_array()) {
+    lignes->erase(
+        std::remove_if(lignes->begin(), lignes->end(), [&](const JsonO& l) { return meme_id(l, id); }),
+        lignes->end());
     etat.tables_changees();
   }
   retirer_tombstones(etat.tombstones, e.table, id);

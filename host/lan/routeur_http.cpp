@@ -24,8 +24,8 @@ Reponse route_snapshot(ContexteWifi& ctx, const Requete& requete) {
   auto session = verifier_session(ctx, requete.jeton);
   if (!session) return session.error();
   // Assemblé à la main autour des tables déjà sérialisées (elles font l'essentiel du volume).
-  std::string corps = R"({"ok":true,"revision":)" + std::to_string(ctx.etat.revision) +
-                      R"(,"structure":)" + serialiser(ctx.etat.structure) + R"(,"compte":)" +
+  std::string corps = R"({"ok":true,"revision":)" + std::to_string(ctx.etat.revision) + R"(,"structure":)" +
+                      serialiser(ctx.etat.structure) + R"(,"compte":)" +
                       serialiser(vue_publique(session->compte)) + R"(,"tables":)";
   corps += ctx.etat.tables_serialisees();
   corps += R"(,"tombstones":)";
@@ -51,9 +51,7 @@ const std::array<EntreeRoute, 7>& routes() {
       {"POST", "/api/wifi/rejoindre", route_rejoindre},
       {"POST", "/api/wifi/login", route_login},
       {"GET", "/api/wifi/snapshot",
-       [](ContexteWifi& ctx, const Requete& r, std::string_view) {
-         return route_snapshot(ctx, r);
-       }},
+       [](ContexteWifi& ctx, const Requete& r, std::string_view) { return route_snapshot(ctx, r); }},
       {"POST", "/api/wifi/logout",
        [](ContexteWifi& ctx, const Requete& r, std::string_view) { return route_logout(ctx, r); }},
       {"POST", "/api/wifi/mutate",
@@ -73,8 +71,7 @@ Reponse router_requete(std::mutex& verrou, ContexteWifi& ctx, const ServiceStati
       return e.route(ctx, requete, pair);
     }
   }
-  if (requete.methode == "GET" || requete.methode == "HEAD")
-    return statique.repondre(requete.chemin);
+  if (requete.methode == "GET" || requete.methode == "HEAD") return statique.repondre(requete.chemin);
   return reponse_texte(405, "Method Not Allowed");
 }
 

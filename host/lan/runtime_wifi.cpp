@@ -34,8 +34,7 @@ OptionsRuntime options_systeme() {
 }
 
 RuntimeWifi::RuntimeWifi(OptionsRuntime options)
-    : statique_(std::move(options.dossier_secours)),
-      connexions_max_(options.connexions_simultanees_max) {
+    : statique_(std::move(options.dossier_secours)), connexions_max_(options.connexions_simultanees_max) {
   ctx_.horloge = std::move(options.horloge);
   ctx_.dossier_donnees = std::move(options.dossier_donnees);
 }
@@ -55,8 +54,7 @@ std::string RuntimeWifi::document_etat() {
   doc["actif"] = actif;
   doc["ip"] = ctx_.etat.ip;
   doc["port"] = ctx_.etat.port;
-  doc["url_base"] =
-      actif ? "http://" + ctx_.etat.ip + ":" + std::to_string(ctx_.etat.port) : std::string();
+  doc["url_base"] = actif ? "http://" + ctx_.etat.ip + ":" + std::to_string(ctx_.etat.port) : std::string();
   doc["sessions"] = sessions_actives(ctx_.etat.sessions, ctx_.maintenant());
   doc["revision"] = ctx_.etat.revision;
   return serialiser(doc);
@@ -87,8 +85,7 @@ std::expected<std::string, std::string> RuntimeWifi::demarrer(std::uint16_t port
     ecoute = plateforme::ouvrir_ecoute(static_cast<std::uint16_t>(p));
   }
   if (!ecoute) ecoute = plateforme::ouvrir_ecoute(0);
-  if (!ecoute)
-    return std::unexpected("Impossible d'ouvrir le port Wi-Fi local : " + ecoute.error());
+  if (!ecoute) return std::unexpected("Impossible d'ouvrir le port Wi-Fi local : " + ecoute.error());
   const auto port_reel = plateforme::port_local(*ecoute);
   if (!port_reel) return std::unexpected("Adresse locale indisponible : " + port_reel.error());
   if (auto r = plateforme::rendre_non_bloquante(*ecoute); !r) {
@@ -105,14 +102,15 @@ std::expected<std::string, std::string> RuntimeWifi::demarrer(std::uint16_t port
     fil_acceptation_ = std::thread(&RuntimeWifi::boucle_acceptation, this, std::move(*ecoute));
   } catch (const std::system_error& e) {
     en_marche_ = false;
-    return std::unexpected(std::string("Impossible de démarrer le serveur Wi-Fi local : ") +
-                           e.what());
+    return std::unexpected(std::string("Impossible de démarrer le serveur Wi-Fi local : ") + e.what());
   }
   const std::lock_guard garde(verrou_);
   return document_etat();
 }
 
-void RuntimeWifi::arreter() { en_marche_ = false; }
+void RuntimeWifi::arreter() {
+  en_marche_ = false;
+}
 
 std::string RuntimeWifi::etat() {
   const std::lock_guard garde(verrou_);

@@ -41,8 +41,7 @@ class RuntimeWifi {
   RuntimeWifi& operator=(const RuntimeWifi&) = delete;
 
   // Résultats : textes JSON des documents (état, tirage) ou texte d'erreur français.
-  std::expected<std::string, std::string> demarrer(std::uint16_t port,
-                                                   std::string_view snapshot_json);
+  std::expected<std::string, std::string> demarrer(std::uint16_t port, std::string_view snapshot_json);
   void arreter();
   std::string etat();
   std::expected<std::string, std::string> maj_snapshot(std::string_view snapshot_json);

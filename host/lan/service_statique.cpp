@@ -85,8 +85,7 @@ std::optional<ServiceStatique::Fichier> ServiceStatique::trouver(std::string_vie
   if (ec) return std::nullopt;
   const auto [fin_racine, fin_chemin] =
       std::mismatch(racine.begin(), racine.end(), chemin.begin(), chemin.end());
-  if (fin_racine != racine.end() || !std::filesystem::is_regular_file(chemin, ec))
-    return std::nullopt;
+  if (fin_racine != racine.end() || !std::filesystem::is_regular_file(chemin, ec)) return std::nullopt;
   std::ifstream f(chemin, std::ios::binary);
   if (!f) return std::nullopt;
   std::string octets{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
@@ -106,8 +105,7 @@ Reponse ServiceStatique::repondre(std::string_view chemin) const {
     return page_index();
   }
   const auto derniere_barre = chemin.rfind('/');
-  const auto segment =
-      derniere_barre == std::string_view::npos ? chemin : chemin.substr(derniere_barre + 1);
+  const auto segment = derniere_barre == std::string_view::npos ? chemin : chemin.substr(derniere_barre + 1);
   if (segment.find('.') == std::string_view::npos) return page_index();
   auto relatif = chemin;
   while (relatif.starts_with('/')) relatif.remove_prefix(1);

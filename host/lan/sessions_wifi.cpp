@@ -30,7 +30,9 @@ bool a_mot_de_passe(const JsonO& compte) {
   return !texte_ou(compte, "mot_de_passe_hash_hex").empty();
 }
 
-std::string cle_pair(std::string_view pair) { return "pair:" + std::string(pair); }
+std::string cle_pair(std::string_view pair) {
+  return "pair:" + std::string(pair);
+}
 std::string cle_compte(std::string_view identifiant) {
   return "compte:" + std::string(identifiant);
 }
@@ -38,11 +40,9 @@ std::string cle_compte(std::string_view identifiant) {
 // Refus 429 quand l'une des clés est bloquée, avec la plus longue attente.
 std::optional<Reponse> freiner(const ContexteWifi& ctx, std::initializer_list<std::string> cles) {
   std::uint64_t attente = 0;
-  for (const auto& cle : cles)
-    attente = std::max(attente, ctx.limiteur.attente_s(cle, ctx.maintenant()));
+  for (const auto& cle : cles) attente = std::max(attente, ctx.limiteur.attente_s(cle, ctx.maintenant()));
   if (attente == 0) return std::nullopt;
-  return reponse_erreur(
-      429, "Trop de tentatives : réessayez dans " + std::to_string(attente) + " secondes.");
+  return reponse_erreur(429, "Trop de tentatives : réessayez dans " + std::to_string(attente) + " secondes.");
 }
 
 std::string libelle_appareil(const JsonO& corps) {
@@ -63,8 +63,7 @@ JsonO vue_publique(const JsonO& compte) {
   return vue;
 }
 
-std::expected<SessionVerifiee, Reponse> verifier_session(ContexteWifi& ctx,
-                                                         std::string_view jeton) {
+std::expected<SessionVerifiee, Reponse> verifier_session(ContexteWifi& ctx, std::string_view jeton) {
   if (jeton.empty()) return std::unexpected(reponse_erreur(401, "Jeton de session manquant."));
   auto& sessions = ctx.etat.sessions;
   std::size_t position = sessions.size();
@@ -84,8 +83,7 @@ std::expected<SessionVerifiee, Reponse> verifier_session(ContexteWifi& ctx,
   }
   if (entier_membre(session, "expire_le_ms").value_or(0) < maintenant) {
     session["revoquee"] = true;
-    return std::unexpected(
-        reponse_erreur(401, "Session expirée (durée maximale de 24 heures atteinte)."));
+    return std::unexpected(reponse_erreur(401, "Session expirée (durée maximale de 24 heures atteinte)."));
   }
   if (inactivite_ms(session, maintenant) > inactivite_maximale_ms) {
     session["revoquee"] = true;
@@ -117,8 +115,7 @@ Reponse route_salt(ContexteWifi& ctx, const Requete& requete) {
   if (compte == nullptr) {
     return reponse_erreur(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
   }
-  if (!est_vrai(*compte, "actif"))
-    return reponse_erreur(403, "Ce compte a été révoqué par le Propriétaire.");
+  if (!est_vrai(*compte, "actif")) return reponse_erreur(403, "Ce compte a été révoqué par le Propriétaire.");
   JsonO r = JsonO::object();
   r["ok"] = true;
   r["sel_hex"] = texte_ou(*compte, "sel_hex");
@@ -207,8 +204,8 @@ Reponse route_login(ContexteWifi& ctx, const Requete& requete, std::string_view 
   if (!secrets_egaux(texte_ou(corps, "pin_hash_hex"), texte_ou(*compte, "pin_hash_hex"))) {
     return echec("Code PIN incorrect.");
   }
-  if (a_mot_de_passe(*compte) && !secrets_egaux(texte_ou(corps, "mot_de_passe_hash_hex"),
-                                                texte_ou(*compte, "mot_de_passe_hash_hex"))) {
+  if (a_mot_de_passe(*compte) &&
+      !secrets_egaux(texte_ou(corps, "mot_de_passe_hash_hex"), texte_ou(*compte, "mot_de_passe_hash_hex"))) {
     return echec("Mot de passe incorrect.");
   }
   const bool premier_acces = est_vrai(*compte, "premier_acces");

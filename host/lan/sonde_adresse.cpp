@@ -41,11 +41,9 @@ bool utilisable(std::string_view adresse) {
 
 std::string sonder_adresse_locale() {
   static constexpr std::array<std::string_view, 7> candidats{
-      "192.168.1.1", "192.168.0.1", "192.168.137.1", "192.168.43.1",
-      "10.0.0.1",    "172.16.0.1",  "8.8.8.8"};
+      "192.168.1.1", "192.168.0.1", "192.168.137.1", "192.168.43.1", "10.0.0.1", "172.16.0.1", "8.8.8.8"};
   for (const auto candidat : candidats) {
-    if (const auto adresse = plateforme::adresse_locale_vers(candidat, 80);
-        adresse && utilisable(*adresse)) {
+    if (const auto adresse = plateforme::adresse_locale_vers(candidat, 80); adresse && utilisable(*adresse)) {
       return *adresse;
     }
   }

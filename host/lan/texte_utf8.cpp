@@ -6,7 +6,9 @@ namespace {
 
 constexpr std::string_view remplacement = "\xEF\xBF\xBD";
 
-bool suite(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool suite(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
 
 // Longueur de la séquence valide qui commence en i, 0 si invalide ; `partie` reçoit la
 // longueur du plus long début valide (remplacé par un seul U+FFFD).

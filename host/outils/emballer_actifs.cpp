@@ -29,9 +29,8 @@ std::string lire(const fs::path& chemin) {
 std::vector<unsigned char> compresser(const std::string& octets) {
   std::vector<unsigned char> sortie(BrotliEncoderMaxCompressedSize(octets.size()) + 16);
   std::size_t taille = sortie.size();
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                             octets.size(), reinterpret_cast<const uint8_t*>(octets.data()),
-                             &taille, sortie.data())) {
+  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, octets.size(),
+                             reinterpret_cast<const uint8_t*>(octets.data()), &taille, sortie.data())) {
     throw std::runtime_error("compression Brotli impossible");
   }
   sortie.resize(taille);

@@ -16,7 +16,9 @@ int valeur(char c) {
   return -1;
 }
 
-bool blanc(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+bool blanc(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
 
 }  // namespace
 

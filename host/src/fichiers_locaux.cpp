@@ -24,8 +24,8 @@ std::expected<fs::path, std::string> enregistrer_fichier_local(std::string_view 
   const auto octets = decoder_base64(contenu_base64);
   if (!octets) return std::unexpected(octets.error());
 
-  const fs::path dossier = plateforme::dossier_documents() /
-                           nettoyer_nom_segment(dossier_app, dossier_par_defaut);
+  const fs::path dossier =
+      plateforme::dossier_documents() / nettoyer_nom_segment(dossier_app, dossier_par_defaut);
   std::error_code ec;
   fs::create_directories(dossier, ec);
   if (ec) return std::unexpected("Création dossier impossible : " + ec.message());

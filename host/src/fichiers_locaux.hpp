@@ -11,7 +11,8 @@ namespace tolvex {
 // Écrit les octets décodés de `contenu_base64` dans <Documents>/<dossier_app>/<nom_fichier>
 // (noms nettoyés en un seul segment chacun) et rend le chemin complet du fichier.
 // Un fichier du même nom est remplacé en entier ; rien n'est écrit si le Base64 est invalide.
-std::expected<std::filesystem::path, std::string> enregistrer_fichier_local(
-    std::string_view dossier_app, std::string_view nom_fichier, std::string_view contenu_base64);
+std::expected<std::filesystem::path, std::string> enregistrer_fichier_local(std::string_view dossier_app,
+                                                                            std::string_view nom_fichier,
+                                                                            std::string_view contenu_base64);
 
 }  // namespace tolvex

@@ -5,8 +5,8 @@ namespace tolvex {
 namespace {
 
 bool autorise(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
-         c == '_' || c == '-' || c == '.';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
+         c == '-' || c == '.';
 }
 
 // Longueur de la séquence UTF-8 commençant par l'octet c : un caractère accentué devient un

@@ -7,8 +7,7 @@ namespace tolvex {
 
 namespace {
 
-std::string erreur_argument(std::string_view commande, std::string_view nom,
-                            std::string_view attendu) {
+std::string erreur_argument(std::string_view commande, std::string_view nom, std::string_view attendu) {
   return "Commande « " + std::string(commande) + " » : argument « " + std::string(nom) +
          " » manquant ou invalide (" + std::string(attendu) + " attendu)";
 }
@@ -27,7 +26,9 @@ void TableCommandes::enregistrer(std::string nom, GestionnaireCommande gestionna
   }
 }
 
-bool TableCommandes::contient(std::string_view nom) const { return commandes_.contains(nom); }
+bool TableCommandes::contient(std::string_view nom) const {
+  return commandes_.contains(nom);
+}
 
 ResultatCommande TableCommandes::executer(std::string_view nom, const Json& args) const {
   const auto it = commandes_.find(nom);
@@ -42,8 +43,7 @@ ResultatCommande TableCommandes::executer(std::string_view nom, const Json& args
     return it->second(args.is_null() ? Json::object() : args);
   } catch (const std::exception& e) {
     // Filet de sécurité : aucune exception ne doit traverser le pont.
-    return std::unexpected("Commande « " + std::string(nom) + " » : erreur interne (" +
-                           e.what() + ")");
+    return std::unexpected("Commande « " + std::string(nom) + " » : erreur interne (" + e.what() + ")");
   }
 }
 
@@ -65,8 +65,7 @@ std::expected<bool, std::string> argument_booleen(const Json& args, std::string_
   return v->get<bool>();
 }
 
-std::expected<std::uint16_t, std::string> argument_port(const Json& args,
-                                                        std::string_view commande,
+std::expected<std::uint16_t, std::string> argument_port(const Json& args, std::string_view commande,
                                                         std::string_view nom) {
   const Json* v = trouver(args, nom);
   if (v == nullptr || !v->is_number_integer() || v->get<std::int64_t>() < 0 ||

@@ -40,10 +40,10 @@ TEST(Actifs, RechercheAvecOuSansBarreInitiale) {
     const char* chemin;
     bool trouve;
   };
-  for (const auto& [chemin, trouve] : {Cas{"/index.html", true}, Cas{"index.html", true},
-                                       Cas{"/favicon.svg", true}, Cas{"favicon.svg", true},
-                                       Cas{"//index.html", false}, Cas{"/absent.html", false},
-                                       Cas{"", false}, Cas{"/", false}}) {
+  for (const auto& [chemin, trouve] :
+       {Cas{"/index.html", true}, Cas{"index.html", true}, Cas{"/favicon.svg", true},
+        Cas{"favicon.svg", true}, Cas{"//index.html", false}, Cas{"/absent.html", false}, Cas{"", false},
+        Cas{"/", false}}) {
     EXPECT_EQ(tolvex::trouver_actif(chemin) != nullptr, trouve) << chemin;
   }
 }

@@ -34,8 +34,7 @@ class DossierTemporaire {
 // Remplace (ou retire, avec nullopt) une variable d'environnement jusqu'à la fin du test.
 class VariableEnvironnement {
  public:
-  VariableEnvironnement(std::string nom, const std::optional<std::string>& valeur)
-      : nom_(std::move(nom)) {
+  VariableEnvironnement(std::string nom, const std::optional<std::string>& valeur) : nom_(std::move(nom)) {
     if (const char* v = ::getenv(nom_.c_str())) ancienne_ = v;
     if (valeur) {
       ::setenv(nom_.c_str(), valeur->c_str(), 1);

@@ -49,11 +49,10 @@ int executer_comme_fenetre(const fs::path& script, const fs::path& capture) {
   tolvex::lan::enregistrer_commandes_wifi(commandes, runtime_wifi);
   int code = 1;
   tolvex::plateforme::EssaiFenetre essai{
-      essai::lire_fichier(script), capture,
-      [&](std::expected<std::string, std::string> resultat) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - debut)
-                            .count();
+      essai::lire_fichier(script), capture, [&](std::expected<std::string, std::string> resultat) {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut)
+                .count();
         std::printf("duree_ms %lld\n", static_cast<long long>(ms));
         if (resultat) {
           std::printf("RESULTAT %s\n", resultat->c_str());
@@ -62,8 +61,7 @@ int executer_comme_fenetre(const fs::path& script, const fs::path& capture) {
           std::printf("ERREUR %s\n", resultat.error().c_str());
         }
       }};
-  const auto r = tolvex::plateforme::executer_fenetre(tolvex::configuration_embarquee(), commandes,
-                                                      &essai);
+  const auto r = tolvex::plateforme::executer_fenetre(tolvex::configuration_embarquee(), commandes, &essai);
   if (!r) std::printf("ERREUR %s\n", r.error().c_str());
   std::fflush(stdout);
   return code;
@@ -230,8 +228,7 @@ std::string empreinte_openssl(std::string_view secret, std::string_view sel_hex)
   }
   unsigned char sortie[32];
   if (PKCS5_PBKDF2_HMAC(secret.data(), static_cast<int>(secret.size()), sel.data(),
-                        static_cast<int>(sel.size()), 600'000, EVP_sha256(), sizeof sortie,
-                        sortie) != 1) {
+                        static_cast<int>(sel.size()), 600'000, EVP_sha256(), sizeof sortie, sortie) != 1) {
     return {};
   }
   std::string hex;
@@ -471,8 +468,7 @@ TEST_F(FenetreReelle, PremierDemarrageConfigurationPuisDeverrouillageParPin) {
   EXPECT_EQ(compte.value("role", ""), "proprietaire");
   EXPECT_EQ(compte.value("actif", false), true);
   // L'empreinte stockée par la fenêtre a les bits d'OpenSSL.
-  EXPECT_EQ(compte.value("pin_hash_hex", ""),
-            empreinte_openssl("739150", compte.value("sel_hex", "")));
+  EXPECT_EQ(compte.value("pin_hash_hex", ""), empreinte_openssl("739150", compte.value("sel_hex", "")));
   EXPECT_EQ(c["structure"], (json{{"nomOrganisme", "Cabinet Visa Kinshasa"},
                                   {"paysCode", "CD"},
                                   {"devise", "CDF"},
@@ -505,9 +501,9 @@ TEST_F(FenetreReelle, PremierDemarrageConfigurationPuisDeverrouillageParPin) {
       "worker livré %d ms\n"
       "mesure — fenêtre : relance, écran de verrouillage à %d ms, déverrouillage %d ms, "
       "tableau de bord à %d ms du lancement de la page\n",
-      p.value("configurationMs", -1), c.value("creationMs", -1),
-      c["webcrypto"].value("ms", -1), c["travailleur"].value("ms", -1), d.value("verrouMs", -1),
-      d.value("deverrouillageMs", -1), d.value("accueilMs", -1));
+      p.value("configurationMs", -1), c.value("creationMs", -1), c["webcrypto"].value("ms", -1),
+      c["travailleur"].value("ms", -1), d.value("verrouMs", -1), d.value("deverrouillageMs", -1),
+      d.value("accueilMs", -1));
 }
 
 TEST(DemarrageProduit, SansAffichageLeProduitLeDitEtSortEnErreur) {

@@ -18,9 +18,7 @@ TEST(FileCommandes, HorsDuFilAppelantDansLOrdreDArrivee) {
     feu.wait();
     return "lente";
   });
-  table.enregistrer("rapide", [](const tolvex::Json&) -> tolvex::ResultatCommande {
-    return "rapide";
-  });
+  table.enregistrer("rapide", [](const tolvex::Json&) -> tolvex::ResultatCommande { return "rapide"; });
 
   std::mutex verrou;
   std::vector<std::string> reponses;
@@ -48,6 +46,6 @@ TEST(FileCommandes, HorsDuFilAppelantDansLOrdreDArrivee) {
     ASSERT_EQ(fini.get_future().wait_for(5s), std::future_status::ready);
   }
   EXPECT_EQ(reponses, (std::vector<std::string>{"\"lente\"", "erreur : Commande inconnue : « inconnue »",
-                                                 "\"rapide\""}));
+                                                "\"rapide\""}));
   for (const auto id : fils) EXPECT_NE(id, std::this_thread::get_id());
 }

@@ -42,9 +42,7 @@ TEST(LanCommandes, ArgumentsEtResultats) {
     EXPECT_NE(r.error().find(std::string("« ") + argument + " »"), std::string::npos) << r.error();
   }
 
-  EXPECT_EQ(
-      JsonO::parse(table.executer("etat_serveur_wifi", nullptr)->get<std::string>())["revision"],
-      1);
+  EXPECT_EQ(JsonO::parse(table.executer("etat_serveur_wifi", nullptr)->get<std::string>())["revision"], 1);
   EXPECT_EQ(table.executer("arreter_serveur_wifi", nullptr).value(), nullptr);
   EXPECT_EQ(table.executer("revoquer_session_wifi", {{"token", "inconnu"}}).value(), nullptr);
   const auto maj = table.executer("maj_snapshot_wifi", {{"snapshotJson", "{}"}});
@@ -56,8 +54,7 @@ TEST(LanCommandes, ArgumentsEtResultats) {
   EXPECT_EQ(JsonO::parse(tirage->get<std::string>())["mutations"], JsonO::array());
 
   const auto port = essai::port_libre();
-  const auto demarre =
-      table.executer("demarrer_serveur_wifi", {{"port", port}, {"snapshotJson", "{}"}});
+  const auto demarre = table.executer("demarrer_serveur_wifi", {{"port", port}, {"snapshotJson", "{}"}});
   ASSERT_TRUE(demarre) << demarre.error();
   EXPECT_EQ(JsonO::parse(demarre->get<std::string>())["actif"], true);
 }
@@ -87,8 +84,7 @@ TEST(LanBanc, ContratEntreeSortie) {
   posix_spawn_file_actions_addopen(&actions, 1, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const std::string xdg = "XDG_DATA_HOME=" + dossier.chemin().string();
   char* env[] = {const_cast<char*>(xdg.c_str()), nullptr};
-  std::vector<std::string> args = {TOLVEX_LAN_BANC, "--snapshot", snapshot.string(), "--port",
-                                   port};
+  std::vector<std::string> args = {TOLVEX_LAN_BANC, "--snapshot", snapshot.string(), "--port", port};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -62,8 +62,8 @@ std::string requete(std::string_view methode, std::string_view cible, std::strin
 }
 
 JsonO snapshot_essai() {
-  auto compte = [](std::string id, std::string identifiant, std::string role, bool actif,
-                   bool premier, bool mdp) {
+  auto compte = [](std::string id, std::string identifiant, std::string role, bool actif, bool premier,
+                   bool mdp) {
     JsonO c = JsonO::object();
     c["id"] = id;
     c["identifiant"] = identifiant;

@@ -30,10 +30,7 @@ JsonO upsert(std::string op, std::string id, std::optional<int> base, bool force
              {"table", "dossiers"},
              {"op_uuid", op},
              {"record",
-              {{"id", id},
-               {"nom", "par " + op},
-               {"version_enregistrement", 99},
-               {"est_formation", true}}}};
+              {{"id", id}, {"nom", "par " + op}, {"version_enregistrement", 99}, {"est_formation", true}}}};
   if (base) m["base_version"] = *base;
   if (force) m["force"] = true;
   return m;
@@ -97,8 +94,7 @@ TEST_F(LanMutations, VersionsConflitsEtForce) {
 TEST_F(LanMutations, RolesEtRefus) {
   const auto lecteur = connecter("lect");
   const auto operateur = connecter("oper");
-  const JsonO suppression = {
-      {"type", "delete"}, {"table", "dossiers"}, {"op_uuid", "d1"}, {"id", "r3"}};
+  const JsonO suppression = {{"type", "delete"}, {"table", "dossiers"}, {"op_uuid", "d1"}, {"id", "r3"}};
   struct Cas {
     std::string jeton;
     std::string corps;  // texte brut
@@ -108,8 +104,7 @@ TEST_F(LanMutations, RolesEtRefus) {
   const auto revision_avant = JsonO::parse(runtime->etat())["revision"];
   const Cas cas[] = {
       {lecteur, "pas du json", 403, "Rôle Lecteur : accès strictement en lecture seule."},
-      {lecteur, upsert("l1", "x", {}).dump(), 403,
-       "Rôle Lecteur : accès strictement en lecture seule."},
+      {lecteur, upsert("l1", "x", {}).dump(), 403, "Rôle Lecteur : accès strictement en lecture seule."},
       {operateur, suppression.dump(), 403,
        "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire."},
       {jeton_gest, "pas du json", 400, "Paramètres de mutation incomplets (table/op_uuid)."},
@@ -123,15 +118,13 @@ TEST_F(LanMutations, RolesEtRefus) {
        "Identifiant d'enregistrement manquant."},
       {jeton_gest, R"({"type":"delete","table":"dossiers","op_uuid":"u"})", 400,
        "Identifiant à supprimer manquant."},
-      {jeton_gest, R"({"type":"copier","table":"dossiers","op_uuid":"u"})", 400,
-       "Type de mutation inconnu."},
+      {jeton_gest, R"({"type":"copier","table":"dossiers","op_uuid":"u"})", 400, "Type de mutation inconnu."},
       // Imbrication excessive : lue comme un objet vide.
       {jeton_gest, std::string(10000, '[') + std::string(10000, ']'), 400,
        "Paramètres de mutation incomplets (table/op_uuid)."},
   };
   for (const auto& c : cas) {
-    const auto r =
-        essai::echanger(port, essai::requete("POST", "/api/wifi/mutate", c.corps, c.jeton));
+    const auto r = essai::echanger(port, essai::requete("POST", "/api/wifi/mutate", c.corps, c.jeton));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->statut, c.statut) << c.corps.substr(0, 80);
     EXPECT_EQ(r->json()["erreur"], c.message) << c.corps.substr(0, 80);
@@ -151,8 +144,7 @@ TEST_F(LanMutations, SuppressionsTombstonesEtIdempotence) {
   r = muter(suppr);
   EXPECT_EQ(r->json()["idempotent"], true);
   // Suppression d'un inconnu et d'une table absente : acceptées, tombstone et file.
-  EXPECT_EQ(muter({{"type", "delete"}, {"table", "visas"}, {"op_uuid", "d2"}, {"id", "x"}})->statut,
-            200);
+  EXPECT_EQ(muter({{"type", "delete"}, {"table", "visas"}, {"op_uuid", "d2"}, {"id", "x"}})->statut, 200);
   auto snapshot = envoyer("GET", "/api/wifi/snapshot", nullptr, jeton_gest)->json();
   EXPECT_EQ(snapshot["tables"]["dossiers"].size(), 1U);
   EXPECT_FALSE(snapshot["tables"].contains("visas"));
@@ -169,8 +161,7 @@ TEST_F(LanMutations, SuppressionsTombstonesEtIdempotence) {
 
   const auto tirage = tirer();
   ASSERT_EQ(tirage["mutations"].size(), 4U);
-  EXPECT_EQ(tirage["mutations"][0],
-            JsonO::parse(R"({"op_uuid":"d1","type":"delete","table":"dossiers",
+  EXPECT_EQ(tirage["mutations"][0], JsonO::parse(R"({"op_uuid":"d1","type":"delete","table":"dossiers",
     "id":"r3","utilisateur":"gest"})"));
 }
 

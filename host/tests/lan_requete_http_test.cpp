@@ -11,8 +11,7 @@ using tolvex::lan::Requete;
 namespace {
 
 // Source qui rend les octets par morceaux de `pas` au plus, puis signale la fermeture.
-std::optional<Requete> lire(std::string_view brut, std::size_t pas = 4096,
-                            std::size_t* lus = nullptr) {
+std::optional<Requete> lire(std::string_view brut, std::size_t pas = 4096, std::size_t* lus = nullptr) {
   std::size_t pos = 0;
   auto r = lire_requete([&](char* tampon, std::size_t taille) -> std::ptrdiff_t {
     const auto n = std::min({taille, pas, brut.size() - pos});
@@ -42,10 +41,10 @@ TEST(LanRequeteHttp, LigneDeRequeteEtEntetes) {
       // Formes de jeton.
       {"GET / H\r\nAuthorization: Bearer  abc \r\n\r\n", true, "GET", "/", "", "abc", 0},
       {"GET / H\r\nauthorization: bearer xyz\r\n\r\n", true, "GET", "/", "", "xyz", 0},
-      {"GET / H\r\nAUTHORIZATION:Bearer k1\r\nAuthorization: Bearer k2\r\n\r\n", true, "GET", "/",
-       "", "k2", 0},
-      {"GET / H\r\nAuthorization: Bearer k1\r\nAuthorization: Basic zzz\r\n\r\n", true, "GET", "/",
-       "", "k1", 0},
+      {"GET / H\r\nAUTHORIZATION:Bearer k1\r\nAuthorization: Bearer k2\r\n\r\n", true, "GET", "/", "", "k2",
+       0},
+      {"GET / H\r\nAuthorization: Bearer k1\r\nAuthorization: Basic zzz\r\n\r\n", true, "GET", "/", "", "k1",
+       0},
       {"GET / H\r\nAuthorization: Basic abcdef\r\n\r\n", true, "GET", "/", "", "", 0},
       {"GET / H\r\nAuthorization: BEARER abc\r\n\r\n", true, "GET", "/", "", "", 0},
       {"GET / H\r\nAuthorization: Bearer\r\n\r\n", true, "GET", "/", "", "", 0},
@@ -68,9 +67,9 @@ TEST(LanRequeteHttp, LongueurDeclareeEtCorps) {
     std::size_t attendue;
   };
   for (const auto& [valeur, attendue] :
-       {Cas{"5", 5}, Cas{"+5", 5}, Cas{" 12 ", 12}, Cas{"5000000", 4194304},
-        Cas{"4194304", 4194304}, Cas{"abc", 0}, Cas{"+", 0}, Cas{"-", 0}, Cas{"-5", 0},
-        Cas{"5a", 0}, Cas{"", 0}, Cas{"99999999999999999999999", 0}, Cas{"0x10", 0}}) {
+       {Cas{"5", 5}, Cas{"+5", 5}, Cas{" 12 ", 12}, Cas{"5000000", 4194304}, Cas{"4194304", 4194304},
+        Cas{"abc", 0}, Cas{"+", 0}, Cas{"-", 0}, Cas{"-5", 0}, Cas{"5a", 0}, Cas{"", 0},
+        Cas{"99999999999999999999999", 0}, Cas{"0x10", 0}}) {
     const auto r = lire("POST / H\r\nContent-Length: " + valeur + "\r\n\r\n");
     ASSERT_TRUE(r.has_value()) << valeur;
     EXPECT_EQ(r->longueur_declaree, attendue) << valeur;

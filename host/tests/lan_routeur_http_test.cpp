@@ -36,8 +36,7 @@ TEST_F(LanRouteur, TableDesRoutesEtFichiers) {
       {requete("OPTIONS", "/api/wifi/mutate"), 204, "text/plain", ""},
       {requete("OPTIONS", "/nimporte"), 204, "text/plain", ""},
       {requete("GET", "/"), 200, "text/html; charset=utf-8", marqueur + "</head>"},
-      {requete("GET", "/rejoindre-equipe?invite=123456"), 200, "text/html; charset=utf-8",
-       marqueur},
+      {requete("GET", "/rejoindre-equipe?invite=123456"), 200, "text/html; charset=utf-8", marqueur},
       {requete("GET", "/rejoindre-equipe/suite"), 200, "text/html; charset=utf-8", marqueur},
       {requete("GET", "/index.html"), 200, "text/html; charset=utf-8", marqueur},
       {requete("GET", "/some/screen"), 200, "text/html; charset=utf-8", marqueur},
@@ -104,8 +103,7 @@ TEST_F(LanRouteur, EnTeteTropLongFermeSansReponse) {
 
 TEST(LanServiceStatique, MarqueurInsere) {
   const std::string m(tolvex::lan::marqueur_hote);
-  EXPECT_EQ(tolvex::lan::inserer_marqueur("<html><body>x</body></html>"),
-            m + "<html><body>x</body></html>");
+  EXPECT_EQ(tolvex::lan::inserer_marqueur("<html><body>x</body></html>"), m + "<html><body>x</body></html>");
   EXPECT_EQ(tolvex::lan::inserer_marqueur("<head></head><b></head>"),
             "<head>" + m + "</head><b>" + m + "</head>");
 }

@@ -15,9 +15,13 @@ namespace {
 using essai::JsonO;
 namespace fs = std::filesystem;
 
-JsonO etat(tolvex::lan::RuntimeWifi& r) { return JsonO::parse(r.etat()); }
+JsonO etat(tolvex::lan::RuntimeWifi& r) {
+  return JsonO::parse(r.etat());
+}
 
-std::string snapshot_texte() { return tolvex::lan::serialiser(essai::snapshot_essai()); }
+std::string snapshot_texte() {
+  return tolvex::lan::serialiser(essai::snapshot_essai());
+}
 
 class LanRuntime : public essai::ServeurEssai {
  protected:
@@ -80,8 +84,7 @@ TEST(LanRuntimeSeul, ChoixDuPort) {
   EXPECT_EQ(doc["actif"], true);
   EXPECT_EQ(doc["url_base"], "http://" + doc["ip"].get<std::string>() + ":" + std::to_string(port));
   EXPECT_EQ(
-      essai::echanger(static_cast<std::uint16_t>(port), essai::requete("GET", "/api/wifi/info"))
-          ->statut,
+      essai::echanger(static_cast<std::uint16_t>(port), essai::requete("GET", "/api/wifi/info"))->statut,
       200);
 }
 
@@ -163,9 +166,7 @@ TEST_F(LanRuntime, EtatPersisteAuRedemarrageDeLHote) {
   EXPECT_EQ(contenu["mutations_en_attente"].size(), 1U);
   EXPECT_EQ(contenu["revision"], revision);
   // Aucun fichier temporaire ne traîne.
-  EXPECT_EQ(
-      std::distance(fs::directory_iterator(fichier_etat().parent_path()), fs::directory_iterator()),
-      1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(fichier_etat().parent_path()), fs::directory_iterator()), 1);
 
   // Redémarrage de l'hôte : nouveau runtime, snapshot qui ne connaît pas l'écriture.
   redemarrer_runtime();
@@ -224,9 +225,8 @@ TEST(LanRuntimeSeul, DossierDesDonneesLocalesDuSysteme) {
     const auto port = essai::port_libre();
     ASSERT_TRUE(runtime.demarrer(port, snapshot_texte()));
     const auto r = essai::echanger(
-        port,
-        essai::requete("POST", "/api/wifi/login",
-                       JsonO({{"identifiant", "oper"}, {"pin_hash_hex", essai::pin_hash}}).dump()));
+        port, essai::requete("POST", "/api/wifi/login",
+                             JsonO({{"identifiant", "oper"}, {"pin_hash_hex", essai::pin_hash}}).dump()));
     EXPECT_EQ(r->statut, 200);
   };
 
@@ -260,11 +260,9 @@ TEST_F(LanRuntime, DemarrerEtArreterPendantLesRequetesSansBlocage) {
                          {"table", "dossiers"},
                          {"op_uuid", "c" + std::to_string(c) + "-" + std::to_string(i)},
                          {"record", {{"id", "r" + std::to_string(c)}}}};
-        const auto cible = i % 3 == 0   ? "/api/wifi/snapshot"
-                           : i % 3 == 1 ? "/"
-                                        : "/api/wifi/mutate";
-        const auto r = essai::echanger(port, essai::requete(i % 3 == 2 ? "POST" : "GET", cible,
-                                                            i % 3 == 2 ? m.dump() : "", jeton));
+        const auto cible = i % 3 == 0 ? "/api/wifi/snapshot" : i % 3 == 1 ? "/" : "/api/wifi/mutate";
+        const auto r = essai::echanger(
+            port, essai::requete(i % 3 == 2 ? "POST" : "GET", cible, i % 3 == 2 ? m.dump() : "", jeton));
         if (r) ++reponses;
       }
     });

@@ -35,8 +35,7 @@ TEST_F(LanSessions, ParcoursCompletDUnCollaborateur) {
   auto r = envoyer("POST", "/api/wifi/rejoindre", {{"code", " 123456 "}, {"device_label", "Tél"}});
   ASSERT_TRUE(r);
   ASSERT_EQ(r->statut, 200) << r->corps;
-  EXPECT_EQ(r->json(),
-            JsonO::parse(R"({"ok":true,"identifiant":"collab.01","nom_complet":"Nom c-nouveau",
+  EXPECT_EQ(r->json(), JsonO::parse(R"({"ok":true,"identifiant":"collab.01","nom_complet":"Nom c-nouveau",
     "role":"gestionnaire","premier_acces":true,"a_mot_de_passe":true,"sel_hex":"5e15e15e15e15e15e15e15e15e15e15e"})"));
 
   r = envoyer("GET", "/api/wifi/salt?identifiant=+Collab.01%20");
@@ -84,18 +83,15 @@ TEST_F(LanSessions, ParcoursCompletDUnCollaborateur) {
   EXPECT_EQ(lecture["tombstones"].size(), 1U);
 
   // Écriture, conflit sur une base périmée, renvoi idempotent.
-  r = envoyer("POST", "/api/wifi/mutate", mutation("op-1", {{"id", "r3"}, {"nom", "Modifié"}}, 3),
-              jeton);
+  r = envoyer("POST", "/api/wifi/mutate", mutation("op-1", {{"id", "r3"}, {"nom", "Modifié"}}, 3), jeton);
   ASSERT_EQ(r->statut, 200) << r->corps;
   EXPECT_EQ(r->json()["record"]["version_enregistrement"], 4);
-  r = envoyer("POST", "/api/wifi/mutate", mutation("op-2", {{"id", "r3"}, {"nom", "Vieux"}}, 3),
-              jeton);
+  r = envoyer("POST", "/api/wifi/mutate", mutation("op-2", {{"id", "r3"}, {"nom", "Vieux"}}, 3), jeton);
   ASSERT_EQ(r->statut, 409) << r->corps;
   EXPECT_EQ(r->json()["conflit"], true);
   EXPECT_EQ(r->json()["current"]["nom"], "Modifié");
   EXPECT_EQ(r->json()["erreur"], "Conflit de version : cette fiche a été modifiée ailleurs.");
-  r = envoyer("POST", "/api/wifi/mutate", mutation("op-1", {{"id", "r3"}, {"nom", "Modifié"}}, 3),
-              jeton);
+  r = envoyer("POST", "/api/wifi/mutate", mutation("op-1", {{"id", "r3"}, {"nom", "Modifié"}}, 3), jeton);
   EXPECT_EQ(r->json(), JsonO::parse(R"({"ok":true,"idempotent":true,"revision":)" +
                                     std::to_string(r->json()["revision"].get<int>()) + "}"));
 
@@ -164,8 +160,7 @@ TEST(LanVerificationSession, LimitesDeDureeEtDInactivite) {
   ctx.horloge = [&] { return maintenant; };
   ctx.etat.comptes = JsonO::array(
       {{{"id", "c1"}, {"actif", true}, {"role", "operateur"}}, {{"id", "c2"}, {"actif", false}}});
-  auto session = [&](std::string jeton, std::string compte, std::uint64_t age,
-                     std::uint64_t inactif) {
+  auto session = [&](std::string jeton, std::string compte, std::uint64_t age, std::uint64_t inactif) {
     ctx.etat.sessions.push_back({{"token", jeton},
                                  {"compte_id", compte},
                                  {"cree_le_ms", maintenant - age},
@@ -236,10 +231,7 @@ TEST_F(LanSessions, RefusDeConnexionEtDInvitation) {
        {{"identifiant", "inactif"}, {"pin_hash_hex", essai::pin_hash}},
        403,
        "Ce compte collaborateur a été révoqué par le Propriétaire."},
-      {"/api/wifi/login",
-       {{"identifiant", "oper"}, {"pin_hash_hex", ""}},
-       401,
-       "Code PIN incorrect."},
+      {"/api/wifi/login", {{"identifiant", "oper"}, {"pin_hash_hex", ""}}, 401, "Code PIN incorrect."},
       {"/api/wifi/login",
        {{"identifiant", "oper"}, {"pin_hash_hex", std::string(63, 'a')}},
        401,
@@ -258,8 +250,7 @@ TEST_F(LanSessions, RefusDeConnexionEtDInvitation) {
        {{"code", "999999"}},
        404,
        "Code d'invitation introuvable sur l'appareil maître."},
-      {"/api/wifi/rejoindre", JsonO::object(), 404,
-       "Code d'invitation introuvable sur l'appareil maître."},
+      {"/api/wifi/rejoindre", JsonO::object(), 404, "Code d'invitation introuvable sur l'appareil maître."},
       {"/api/wifi/rejoindre", {{"code", "333333"}}, 400, "Cette invitation a été annulée."},
       {"/api/wifi/rejoindre", {{"code", "444444"}}, 403, "Ce compte collaborateur a été révoqué."},
       {"/api/wifi/rejoindre",
@@ -301,8 +292,7 @@ TEST_F(LanSessions, TentativesRepeteesFreinees) {
   const JsonO mauvais = {{"identifiant", "oper"}, {"pin_hash_hex", std::string(64, 'f')}};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(envoyer("POST", "/api/wifi/login", mauvais)->statut, 401);
   // Bloqué, même avec le bon PIN.
-  auto r = envoyer("POST", "/api/wifi/login",
-                   {{"identifiant", "oper"}, {"pin_hash_hex", essai::pin_hash}});
+  auto r = envoyer("POST", "/api/wifi/login", {{"identifiant", "oper"}, {"pin_hash_hex", essai::pin_hash}});
   EXPECT_EQ(r->statut, 429);
   EXPECT_EQ(r->ligne_etat, "HTTP/1.1 429 Too Many Requests");
   EXPECT_EQ(erreur(r), "Trop de tentatives : réessayez dans 30 secondes.");
@@ -345,9 +335,7 @@ TEST(LanLimiteur, CodesDInvitationDevinesEtPlafond) {
 
 TEST_F(LanSessions, RejoindreDevineFreineParAdresse) {
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(
-        envoyer("POST", "/api/wifi/rejoindre", {{"code", std::to_string(900000 + i)}})->statut,
-        404);
+    EXPECT_EQ(envoyer("POST", "/api/wifi/rejoindre", {{"code", std::to_string(900000 + i)}})->statut, 404);
   }
   EXPECT_EQ(envoyer("POST", "/api/wifi/rejoindre", {{"code", "123456"}})->statut, 429);
   horloge.avancer(30'000);

@@ -36,8 +36,7 @@ TEST(LiensExternes, RegleDAutorisation) {
 TEST(LiensExternes, AdresseTransmiseTelleQuelleAuLanceurSansShell) {
   const essai::LanceurFactice lanceur;
   // Sous un shell, "&", ";" et "$(…)" lanceraient d'autres commandes.
-  const std::string url =
-      std::string(prefixe_whatsapp) + "242?text=a&b;touch /tmp/x $(id) `id` \"'";
+  const std::string url = std::string(prefixe_whatsapp) + "242?text=a&b;touch /tmp/x $(id) `id` \"'";
   ASSERT_TRUE(tolvex::ouvrir_url_externe(url).has_value());
   const auto args = lanceur.arguments();
   ASSERT_TRUE(args.has_value());

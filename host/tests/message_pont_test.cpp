@@ -28,8 +28,7 @@ TEST(MessagePont, ReponsesEnTexteJson) {
            Cas{R"({"nom":"rien","args":null})", "null"},
            Cas{R"({"nom":"echo","args":{"texte":"été"}})", "\"été\""},
            // Un document texte garde l'ordre de ses clés et ses caractères tels quels.
-           Cas{R"({"nom":"echo","args":{"texte":"{\"z\":1,\"a\":[2]}"}})",
-               R"("{\"z\":1,\"a\":[2]}")"},
+           Cas{R"({"nom":"echo","args":{"texte":"{\"z\":1,\"a\":[2]}"}})", R"("{\"z\":1,\"a\":[2]}")"},
            Cas{"{\"nom\":\"echo\",\"args\":{\"texte\":\"a\\u00e9\"}}", "\"aé\""},
        }) {
     const auto r = tolvex::traiter_message_pont(table, message);

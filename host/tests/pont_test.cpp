@@ -42,8 +42,7 @@ TEST(Pont, ArgumentsManquantsOuMalTypesNommentCommandeEtArgument) {
     const auto r = table.executer(commande, tolvex::Json::parse(args));
     ASSERT_FALSE(r.has_value()) << commande << " " << args;
     EXPECT_NE(r.error().find(commande), std::string::npos) << r.error();
-    EXPECT_NE(r.error().find(std::string("« ") + argument + " »"), std::string::npos)
-        << r.error();
+    EXPECT_NE(r.error().find(std::string("« ") + argument + " »"), std::string::npos) << r.error();
   }
 }
 
@@ -59,8 +58,7 @@ TEST(Pont, CommandeConnueOuInconnue) {
 
 TEST(Pont, UnNomNePeutEtreEnregistreDeuxFois) {
   auto table = table_essai();
-  EXPECT_THROW(table.enregistrer("ouvrir", [](const tolvex::Json&) -> tolvex::ResultatCommande {
-    return nullptr;
-  }),
-               std::logic_error);
+  EXPECT_THROW(
+      table.enregistrer("ouvrir", [](const tolvex::Json&) -> tolvex::ResultatCommande { return nullptr; }),
+      std::logic_error);
 }

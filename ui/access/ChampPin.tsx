@@ -16,7 +16,14 @@ export function chiffresPin(texte: string): string {
   return texte.replace(/\D/g, '').slice(0, 6);
 }
 
-export function ChampPin({ libelle, valeur, surChange, nouveau, placeholder, desactive }: ProprietesChampPin): JSX.Element {
+export function ChampPin({
+  libelle,
+  valeur,
+  surChange,
+  nouveau,
+  placeholder,
+  desactive,
+}: ProprietesChampPin): JSX.Element {
   return (
     <label class="tx-champ">
       <span class="tx-libelle">{libelle}</span>

@@ -5,7 +5,12 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import { IDENTITE } from '../core/identite';
 import { Icone } from '../workspace/commun/Icone';
 import { SelecteurPays } from '../workspace/commun/SelecteurPays';
-import { ecrireBrouillon, effacerBrouillon, lireBrouillon, type BrouillonConfiguration } from './brouillon-configuration';
+import {
+  ecrireBrouillon,
+  effacerBrouillon,
+  lireBrouillon,
+  type BrouillonConfiguration,
+} from './brouillon-configuration';
 import { erreurConfiguration } from './creation-proprietaire';
 import { ChampPin } from './ChampPin';
 
@@ -19,7 +24,11 @@ const CHAMPS_STRUCTURE = [
 
 export interface ProprietesConfiguration {
   /** Crée le compte ; rend un message d'échec, ou null une fois le tableau de bord ouvert. */
-  surCreer: (identifiant: string, pin: string, saisie: BrouillonConfiguration) => Promise<string | null>;
+  surCreer: (
+    identifiant: string,
+    pin: string,
+    saisie: BrouillonConfiguration,
+  ) => Promise<string | null>;
 }
 
 export function EcranConfigurationProprietaire({ surCreer }: ProprietesConfiguration): JSX.Element {
@@ -71,7 +80,11 @@ export function EcranConfigurationProprietaire({ surCreer }: ProprietesConfigura
           <p class="tx-acces__sous-titre">Initialisation de l'appareil maître</p>
           <div class="tx-etapes" aria-hidden="true">
             <span class="tx-etapes__pas tx-etapes__pas--fait" />
-            <span class={brouillon.etape === 2 ? 'tx-etapes__pas tx-etapes__pas--fait' : 'tx-etapes__pas'} />
+            <span
+              class={
+                brouillon.etape === 2 ? 'tx-etapes__pas tx-etapes__pas--fait' : 'tx-etapes__pas'
+              }
+            />
           </div>
         </div>
 
@@ -79,9 +92,20 @@ export function EcranConfigurationProprietaire({ surCreer }: ProprietesConfigura
           <div class="tx-pile">
             <label class="tx-champ">
               <span class="tx-libelle">Identifiant du Propriétaire *</span>
-              <input class="tx-saisie" type="text" autoComplete="username" value={brouillon.identifiant} onInput={changer('identifiant')} />
+              <input
+                class="tx-saisie"
+                type="text"
+                autoComplete="username"
+                value={brouillon.identifiant}
+                onInput={changer('identifiant')}
+              />
             </label>
-            <ChampPin libelle="Code PIN personnel (6 chiffres) *" valeur={pin} surChange={setPin} nouveau />
+            <ChampPin
+              libelle="Code PIN personnel (6 chiffres) *"
+              valeur={pin}
+              surChange={setPin}
+              nouveau
+            />
             <SelecteurPays
               libelle="Pays et devise (CFA / RDC hors ligne) *"
               valeur={brouillon.paysCode}
@@ -93,7 +117,12 @@ export function EcranConfigurationProprietaire({ surCreer }: ProprietesConfigura
             {CHAMPS_STRUCTURE.map(([cle, libelle]) => (
               <label class="tx-champ" key={cle}>
                 <span class="tx-libelle">{libelle}</span>
-                <input class="tx-saisie" type="text" value={brouillon[cle]} onInput={changer(cle)} />
+                <input
+                  class="tx-saisie"
+                  type="text"
+                  value={brouillon[cle]}
+                  onInput={changer(cle)}
+                />
               </label>
             ))}
           </div>
@@ -101,17 +130,30 @@ export function EcranConfigurationProprietaire({ surCreer }: ProprietesConfigura
 
         <div class="tx-acces__actions">
           {brouillon.etape === 1 ? (
-            <button type="button" class="tx-bouton" onClick={() => setBrouillon((b) => ({ ...b, etape: 2 }))}>
+            <button
+              type="button"
+              class="tx-bouton"
+              onClick={() => setBrouillon((b) => ({ ...b, etape: 2 }))}
+            >
               Configurer ma structure
               <Icone nom="chevron-droite" taille={18} />
             </button>
           ) : (
-            <button type="button" class="tx-bouton" onClick={() => setBrouillon((b) => ({ ...b, etape: 1 }))}>
+            <button
+              type="button"
+              class="tx-bouton"
+              onClick={() => setBrouillon((b) => ({ ...b, etape: 1 }))}
+            >
               <Icone nom="chevron-gauche" taille={18} />
               Précédent
             </button>
           )}
-          <button type="submit" class="tx-bouton tx-bouton--primaire" disabled={creation} aria-busy={creation}>
+          <button
+            type="submit"
+            class="tx-bouton tx-bouton--primaire"
+            disabled={creation}
+            aria-busy={creation}
+          >
             {creation ? <span class="tx-attente" /> : <Icone nom="bouclier" taille={18} />}
             Créer le compte et démarrer
           </button>

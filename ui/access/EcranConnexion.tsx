@@ -26,7 +26,9 @@ export function etatSaisiePin(pin: string, verification: boolean): string {
 
 export function EcranConnexion({ comptes, raison, surConnecte }: ProprietesConnexion): JSX.Element {
   const actifs = comptes.filter((c) => c.actif === true);
-  const [identifiant, setIdentifiant] = useState(() => actifs[0]?.identifiant ?? comptes[0]?.identifiant ?? '');
+  const [identifiant, setIdentifiant] = useState(
+    () => actifs[0]?.identifiant ?? comptes[0]?.identifiant ?? '',
+  );
   const [pin, setPin] = useState('');
   const [erreur, setErreur] = useState('');
   const [verification, setVerification] = useState(false);
@@ -62,7 +64,9 @@ export function EcranConnexion({ comptes, raison, surConnecte }: ProprietesConne
           <h1 ref={titre} class="tx-acces__titre tx-acces__titre--ligne">
             {IDENTITE.nom}
           </h1>
-          <p class="tx-acces__sous-titre">{raison || 'Session verrouillée — Déverrouillage local par PIN'}</p>
+          <p class="tx-acces__sous-titre">
+            {raison || 'Session verrouillée — Déverrouillage local par PIN'}
+          </p>
         </div>
 
         <div class="tx-pile">
@@ -113,7 +117,10 @@ export function EcranConnexion({ comptes, raison, surConnecte }: ProprietesConne
             <div class="tx-pin-etat" aria-live="polite">
               <span class="tx-pin-points" aria-hidden="true">
                 {Array.from({ length: 6 }, (_, i) => (
-                  <span key={i} class={i < pin.length ? 'tx-pin-point tx-pin-point--plein' : 'tx-pin-point'} />
+                  <span
+                    key={i}
+                    class={i < pin.length ? 'tx-pin-point tx-pin-point--plein' : 'tx-pin-point'}
+                  />
                 ))}
               </span>
               <span class="tx-pin-texte">{etatSaisiePin(pin, verification)}</span>
@@ -126,7 +133,11 @@ export function EcranConnexion({ comptes, raison, surConnecte }: ProprietesConne
             {erreur}
           </p>
         )}
-        <button type="submit" class="tx-bouton tx-bouton--primaire tx-bouton--large tx-acces__deverrouiller" disabled={verification}>
+        <button
+          type="submit"
+          class="tx-bouton tx-bouton--primaire tx-bouton--large tx-acces__deverrouiller"
+          disabled={verification}
+        >
           {verification ? <span class="tx-attente" /> : <Icone nom="cadenas" taille={18} />}
           {verification ? 'Vérification...' : "Déverrouiller l'application"}
         </button>

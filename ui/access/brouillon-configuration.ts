@@ -18,7 +18,14 @@ export const BROUILLON_INITIAL: BrouillonConfiguration = {
   signataireFonction: 'Le Directeur',
 };
 
-const CHAMPS_TEXTE = ['identifiant', 'nomOrganisme', 'paysCode', 'villeSignature', 'signataireNom', 'signataireFonction'] as const;
+const CHAMPS_TEXTE = [
+  'identifiant',
+  'nomOrganisme',
+  'paysCode',
+  'villeSignature',
+  'signataireNom',
+  'signataireFonction',
+] as const;
 
 /** Le brouillon reprend chaque membre du bon type ; un brouillon illisible est ignoré. */
 export function fusionnerBrouillon(brut: unknown): BrouillonConfiguration {

@@ -25,7 +25,10 @@ export function lireComptes(): Promise<Compte[]> {
 }
 
 /** Premier compte (révoqués compris) dont l'identifiant, en minuscules, est cette clé. */
-export function compteParIdentifiant(comptes: readonly Compte[], identifiant: string): Compte | undefined {
+export function compteParIdentifiant(
+  comptes: readonly Compte[],
+  identifiant: string,
+): Compte | undefined {
   const cle = identifiant.trim().toLowerCase();
   return comptes.find((c) => String(c.identifiant).toLowerCase() === cle);
 }

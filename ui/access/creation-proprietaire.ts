@@ -69,7 +69,8 @@ export async function creerProprietaire(
   const db = base();
   await db.transaction('rw', [db.table(TABLE_COMPTES), db.parametres, db.journal], async () => {
     // Garde contre un second propriétaire (deux fenêtres ouvertes sur une base vide).
-    if ((await db.table(TABLE_COMPTES).count()) > 0) throw new Error('Un compte existe déjà sur cet appareil.');
+    if ((await db.table(TABLE_COMPTES).count()) > 0)
+      throw new Error('Un compte existe déjà sur cet appareil.');
     await db.table(TABLE_COMPTES).put(compte);
     await ecrireValeur('parametres', 'structure', structure);
     await ajouterJournal(identifiant, 'INITIALISATION', 'appareil_maitre', structure.nomOrganisme);

@@ -22,9 +22,24 @@ describe('décision de démarrage', () => {
   it.each([
     ['aucun compte', [], null, { type: 'configuration' }],
     ['session valide', COMPTES, '3', { type: 'connecte', compte: COMPTES[2] }],
-    ['session sur compte révoqué', COMPTES, '2', { type: 'verrouille', compte: COMPTES[0], raison: RAISON_DEMARRAGE }],
-    ['session inconnue', COMPTES, '9', { type: 'verrouille', compte: COMPTES[0], raison: RAISON_DEMARRAGE }],
-    ['pas de session', COMPTES, null, { type: 'verrouille', compte: COMPTES[0], raison: RAISON_DEMARRAGE }],
+    [
+      'session sur compte révoqué',
+      COMPTES,
+      '2',
+      { type: 'verrouille', compte: COMPTES[0], raison: RAISON_DEMARRAGE },
+    ],
+    [
+      'session inconnue',
+      COMPTES,
+      '9',
+      { type: 'verrouille', compte: COMPTES[0], raison: RAISON_DEMARRAGE },
+    ],
+    [
+      'pas de session',
+      COMPTES,
+      null,
+      { type: 'verrouille', compte: COMPTES[0], raison: RAISON_DEMARRAGE },
+    ],
   ])('%s', (_cas, comptes, uid, attendu) => {
     expect(deciderDemarrage(comptes, uid)).toEqual(attendu);
   });

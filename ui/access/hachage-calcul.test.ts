@@ -7,7 +7,13 @@ import { hacherSecret } from './hachage';
 const SEL = '00112233445566778899aabbccddeeff';
 
 function reference(secret: string, selHex: string, iterations: number): string {
-  return pbkdf2Sync(Buffer.from(secret, 'utf8'), Buffer.from(selHex, 'hex'), iterations, 32, 'sha256').toString('hex');
+  return pbkdf2Sync(
+    Buffer.from(secret, 'utf8'),
+    Buffer.from(selHex, 'hex'),
+    iterations,
+    32,
+    'sha256',
+  ).toString('hex');
 }
 
 describe("empreinte d'un secret", () => {

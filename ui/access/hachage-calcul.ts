@@ -25,7 +25,11 @@ export async function calculerHachage(
   if (moteur === 'webcrypto') {
     const subtle = globalThis.crypto.subtle;
     const cle = await subtle.importKey('raw', motDePasse, 'PBKDF2', false, ['deriveBits']);
-    const bits = await subtle.deriveBits({ name: 'PBKDF2', hash: 'SHA-256', salt: sel, iterations }, cle, 256);
+    const bits = await subtle.deriveBits(
+      { name: 'PBKDF2', hash: 'SHA-256', salt: sel, iterations },
+      cle,
+      256,
+    );
     return bytesToHex(new Uint8Array(bits));
   }
   return bytesToHex(pbkdf2(sha256, motDePasse, sel, { c: iterations, dkLen: 32 }));

@@ -21,7 +21,9 @@ function obtenirTravailleur(): Worker | null {
   if (travailleur !== undefined) return travailleur;
   try {
     travailleur =
-      typeof Worker === 'undefined' ? null : new Worker(new URL('./hachage.worker.ts', import.meta.url), { type: 'module' });
+      typeof Worker === 'undefined'
+        ? null
+        : new Worker(new URL('./hachage.worker.ts', import.meta.url), { type: 'module' });
   } catch {
     travailleur = null;
   }
@@ -47,9 +49,17 @@ function obtenirTravailleur(): Worker | null {
 }
 
 /** Empreinte PBKDF2-HMAC-SHA-256 d'un secret sous un sel hexadécimal (600 000 itérations par défaut). */
-export function hacherSecret(secret: string, selHex: string, iterations: number = ITERATIONS_PBKDF2): Promise<string> {
+export function hacherSecret(
+  secret: string,
+  selHex: string,
+  iterations: number = ITERATIONS_PBKDF2,
+): Promise<string> {
   return new Promise((resoudre, rejeter) => {
-    const attente: Attente = { demande: { numero: prochainNumero++, secret, selHex, iterations }, resoudre, rejeter };
+    const attente: Attente = {
+      demande: { numero: prochainNumero++, secret, selHex, iterations },
+      resoudre,
+      rejeter,
+    };
     const w = obtenirTravailleur();
     if (!w) return surFilCourant(attente);
     enAttente.set(attente.demande.numero, attente);

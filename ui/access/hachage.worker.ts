@@ -9,7 +9,9 @@ export interface DemandeHachage {
   iterations: number;
 }
 
-export type ReponseHachage = { numero: number; empreinte: string } | { numero: number; erreur: string };
+export type ReponseHachage =
+  | { numero: number; empreinte: string }
+  | { numero: number; erreur: string };
 
 self.onmessage = async (evenement: MessageEvent<DemandeHachage>) => {
   const { numero, secret, selHex, iterations } = evenement.data;

@@ -14,9 +14,15 @@ describe('drapeaux de capacité', () => {
     [undefined, [0, 0, 0, 0, 0], 'Lecteur'],
   ])('%s', (role, attendus, libelle) => {
     const d = drapeauxPourRole(role);
-    expect([d.peutEcrire, d.peutSupprimer, d.peutGererEquipe, d.peutGererParametres, d.peutVoirAudit].map(Number)).toEqual(
-      attendus,
-    );
+    expect(
+      [
+        d.peutEcrire,
+        d.peutSupprimer,
+        d.peutGererEquipe,
+        d.peutGererParametres,
+        d.peutVoirAudit,
+      ].map(Number),
+    ).toEqual(attendus);
     expect(libelleRole(role)).toBe(libelle);
   });
 

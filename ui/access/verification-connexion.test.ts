@@ -19,7 +19,11 @@ function compte(id: string, identifiant: string, pin: string, actif = true): Com
   };
 }
 
-const COMPTES = [compte('1', 'Amina', '111111'), compte('2', 'bruno', '222222', false), compte('3', 'AMINA', '333333')];
+const COMPTES = [
+  compte('1', 'Amina', '111111'),
+  compte('2', 'bruno', '222222', false),
+  compte('3', 'AMINA', '333333'),
+];
 
 describe('contrôle de connexion', () => {
   it.each([
@@ -30,7 +34,11 @@ describe('contrôle de connexion', () => {
     ['Bruno', '222222', MESSAGES_CONNEXION.revoque, false],
     ['amina', '333333', MESSAGES_CONNEXION.pinIncorrect, true],
   ])('« %s » / « %s » → %s', async (identifiant, pin, message, viderPin) => {
-    expect(await verifierConnexion(COMPTES, identifiant, pin, hacher)).toEqual({ ok: false, message, viderPin });
+    expect(await verifierConnexion(COMPTES, identifiant, pin, hacher)).toEqual({
+      ok: false,
+      message,
+      viderPin,
+    });
   });
 
   it('trouve le premier compte quelle que soit la casse, et ne calcule rien pour un PIN mal formé', async () => {
@@ -42,7 +50,13 @@ describe('contrôle de connexion', () => {
   });
 
   it('rapporte un calcul impossible sans le prendre pour un succès', async () => {
-    const r = await verifierConnexion(COMPTES, 'amina', '111111', () => Promise.reject(new Error('sel illisible')));
-    expect(r).toEqual({ ok: false, message: 'Vérification du code PIN impossible : sel illisible', viderPin: true });
+    const r = await verifierConnexion(COMPTES, 'amina', '111111', () =>
+      Promise.reject(new Error('sel illisible')),
+    );
+    expect(r).toEqual({
+      ok: false,
+      message: 'Vérification du code PIN impossible : sel illisible',
+      viderPin: true,
+    });
   });
 });

@@ -4,7 +4,9 @@ import { echec } from '../core/resultat';
 import type { Compte } from './compte';
 import { compteParIdentifiant } from './compte';
 
-export type ResultatConnexion = { ok: true; compte: Compte } | { ok: false; message: string; viderPin: boolean };
+export type ResultatConnexion =
+  | { ok: true; compte: Compte }
+  | { ok: false; message: string; viderPin: boolean };
 
 export const MESSAGES_CONNEXION = {
   identifiantVide: 'Sélectionnez ou saisissez votre identifiant.',
@@ -22,16 +24,23 @@ export async function verifierConnexion(
   pin: string,
   hacher: (secret: string, selHex: string) => Promise<string>,
 ): Promise<ResultatConnexion> {
-  if (identifiant.trim() === '') return { ok: false, message: MESSAGES_CONNEXION.identifiantVide, viderPin: false };
-  if (!FORMAT_PIN.test(pin)) return { ok: false, message: MESSAGES_CONNEXION.pinFormat, viderPin: false };
+  if (identifiant.trim() === '')
+    return { ok: false, message: MESSAGES_CONNEXION.identifiantVide, viderPin: false };
+  if (!FORMAT_PIN.test(pin))
+    return { ok: false, message: MESSAGES_CONNEXION.pinFormat, viderPin: false };
   const compte = compteParIdentifiant(comptes, identifiant);
   if (!compte) return { ok: false, message: MESSAGES_CONNEXION.introuvable, viderPin: false };
-  if (compte.actif !== true) return { ok: false, message: MESSAGES_CONNEXION.revoque, viderPin: false };
+  if (compte.actif !== true)
+    return { ok: false, message: MESSAGES_CONNEXION.revoque, viderPin: false };
   let empreinte: string;
   try {
     empreinte = await hacher(pin, compte.sel_hex);
   } catch (erreur) {
-    return { ok: false, message: echec('Vérification du code PIN impossible', erreur).message, viderPin: true };
+    return {
+      ok: false,
+      message: echec('Vérification du code PIN impossible', erreur).message,
+      viderPin: true,
+    };
   }
   if (!egaliteComplete(empreinte, compte.pin_hash_hex)) {
     return { ok: false, message: MESSAGES_CONNEXION.pinIncorrect, viderPin: true };

@@ -25,7 +25,11 @@ export function marquerActivite(): void {
  * Tant que `active` est vrai, termine la session une seule fois quand l'inactivité ou la durée
  * en arrière-plan atteint la limite. La surveillance s'arrête dès qu'elle a terminé la session.
  */
-export function useSurveillanceInactivite(active: boolean, limiteMs: number, surFin: (cause: CauseFin) => void): void {
+export function useSurveillanceInactivite(
+  active: boolean,
+  limiteMs: number,
+  surFin: (cause: CauseFin) => void,
+): void {
   const rappel = useRef(surFin);
   rappel.current = surFin;
 

@@ -101,7 +101,9 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
         />
       ) : null;
     case 'equipe':
-      return principal && drapeaux.peutGererEquipe ? <EcranProvisoire titre={PROFILS_ECRANS.equipe.titreDefaut} icone="equipe" /> : null;
+      return principal && drapeaux.peutGererEquipe ? (
+        <EcranProvisoire titre={PROFILS_ECRANS.equipe.titreDefaut} icone="equipe" />
+      ) : null;
     case 'journal':
       return principal && drapeaux.peutVoirAudit ? (
         <EcranJournal
@@ -112,9 +114,19 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
         />
       ) : null;
     case 'formation':
-      return <EcranFormation apprenant={etat.compte?.nom_complet ?? ''} surEntrainer={p.surDemarrerFormation} />;
+      return (
+        <EcranFormation
+          apprenant={etat.compte?.nom_complet ?? ''}
+          surEntrainer={p.surDemarrerFormation}
+        />
+      );
     case 'aide':
-      return <EcranAide surOuvrirModule={nav.ouvrirModule} surOuvrirFormation={() => nav.allerA('formation')} />;
+      return (
+        <EcranAide
+          surOuvrirModule={nav.ouvrirModule}
+          surOuvrirFormation={() => nav.allerA('formation')}
+        />
+      );
     case 'apropos':
       return <EcranAPropos />;
   }

@@ -14,8 +14,18 @@ import { EcranConfigurationProprietaire } from '../access/EcranConfigurationProp
 import { EcranConnexion } from '../access/EcranConnexion';
 import { hacherSecret } from '../access/hachage';
 import { drapeauxPourRole } from '../access/roles';
-import { LIMITE_COLLABORATEUR_MS, LIMITE_PRINCIPAL_MS, marquerActivite, RAISONS_VERROU, useSurveillanceInactivite } from '../access/verrou';
-import { lireMemoireOrientation, memoriserOrientation, retablirOrientationsRecommandees } from '../documents/orientation';
+import {
+  LIMITE_COLLABORATEUR_MS,
+  LIMITE_PRINCIPAL_MS,
+  marquerActivite,
+  RAISONS_VERROU,
+  useSurveillanceInactivite,
+} from '../access/verrou';
+import {
+  lireMemoireOrientation,
+  memoriserOrientation,
+  retablirOrientationsRecommandees,
+} from '../documents/orientation';
 import type { TonMessage } from '../workspace/commun/BarreInformation';
 import { useDispositionTelephone } from '../workspace/commun/disposition-telephone';
 import { Coquille } from '../workspace/coquille/Coquille';
@@ -37,9 +47,15 @@ export function Racine(): JSX.Element {
   const [etat, setEtat] = useState<EtatApplication>(etatInitial);
   const courant = useRef(etat);
   courant.current = etat;
-  const modifier = useCallback((changement: Partial<EtatApplication> | ((e: EtatApplication) => Partial<EtatApplication>)) => {
-    setEtat((e) => ({ ...e, ...(typeof changement === 'function' ? changement(e) : changement) }));
-  }, []);
+  const modifier = useCallback(
+    (changement: Partial<EtatApplication> | ((e: EtatApplication) => Partial<EtatApplication>)) => {
+      setEtat((e) => ({
+        ...e,
+        ...(typeof changement === 'function' ? changement(e) : changement),
+      }));
+    },
+    [],
+  );
 
   const telephone = useDispositionTelephone();
   useEffect(() => {
@@ -48,7 +64,10 @@ export function Racine(): JSX.Element {
 
   const compte = etat.compte;
   const apparence = useApparence(compte?.id, telephone);
-  const drapeaux = useMemo(() => drapeauxPourRole(compte?.role, etat.collaborateur), [compte?.role, etat.collaborateur]);
+  const drapeaux = useMemo(
+    () => drapeauxPourRole(compte?.role, etat.collaborateur),
+    [compte?.role, etat.collaborateur],
+  );
 
   const recompter = useCallback(async () => {
     try {
@@ -62,7 +81,13 @@ export function Racine(): JSX.Element {
     try {
       modifier({ journal: await entreesRecentesJournal(80) });
     } catch (erreur) {
-      modifier({ journal: [], verificationJournal: { texte: `Lecture du journal impossible : ${texteErreur(erreur)}`, ton: 'erreur' } });
+      modifier({
+        journal: [],
+        verificationJournal: {
+          texte: `Lecture du journal impossible : ${texteErreur(erreur)}`,
+          ton: 'erreur',
+        },
+      });
     }
   }, [modifier]);
 
@@ -105,12 +130,18 @@ export function Racine(): JSX.Element {
   );
 
   const sessionOuverte = compte !== null && !etat.verrouille && !etat.collaborateur;
-  useSurveillanceInactivite(sessionOuverte, etat.collaborateur ? LIMITE_COLLABORATEUR_MS : LIMITE_PRINCIPAL_MS, (cause) =>
-    verrouiller(RAISONS_VERROU[cause]),
+  useSurveillanceInactivite(
+    sessionOuverte,
+    etat.collaborateur ? LIMITE_COLLABORATEUR_MS : LIMITE_PRINCIPAL_MS,
+    (cause) => verrouiller(RAISONS_VERROU[cause]),
   );
 
   const creerCompteProprietaire = useCallback(
-    async (identifiant: string, pin: string, saisie: Parameters<typeof structureInitiale>[0]): Promise<string | null> => {
+    async (
+      identifiant: string,
+      pin: string,
+      saisie: Parameters<typeof structureInitiale>[0],
+    ): Promise<string | null> => {
       try {
         const structure = structureInitiale(saisie);
         const proprietaire = await creerProprietaire(identifiant, pin, structure, hacherSecret);
@@ -145,11 +176,18 @@ export function Racine(): JSX.Element {
     [modifier, nav.revenirAccueil, recompter],
   );
 
-  const messageParametres = (texte: string, ton: TonMessage = 'succes') => modifier({ messageParametres: { texte, ton } });
+  const messageParametres = (texte: string, ton: TonMessage = 'succes') =>
+    modifier({ messageParametres: { texte, ton } });
 
-  const enregistrerParametres = async (structure: Structure, message = MESSAGE_PARAMETRES_DEFAUT) => {
+  const enregistrerParametres = async (
+    structure: Structure,
+    message = MESSAGE_PARAMETRES_DEFAUT,
+  ) => {
     modifier({ structure });
-    const resultat = await enregistrerStructure(structure, courant.current.compte?.identifiant ?? 'proprietaire');
+    const resultat = await enregistrerStructure(
+      structure,
+      courant.current.compte?.identifiant ?? 'proprietaire',
+    );
     if (resultat.ok) messageParametres(message);
     else messageParametres(resultat.message, 'erreur');
   };
@@ -168,14 +206,21 @@ export function Racine(): JSX.Element {
   const exemples = async (operation: 'generer' | 'effacer', ecran: 'accueil' | 'parametres') => {
     const identifiant = courant.current.compte?.identifiant ?? 'proprietaire';
     modifier({ exemplesEnCours: true });
-    const r = operation === 'generer' ? await genererExemples(identifiant) : await effacerExemples(identifiant);
+    const r =
+      operation === 'generer'
+        ? await genererExemples(identifiant)
+        : await effacerExemples(identifiant);
     await recompter();
     modifier({ exemplesEnCours: false });
     if (!r.ok) {
       if (ecran === 'accueil') modifier({ messageAccueil: { texte: r.message, ton: 'erreur' } });
       else messageParametres(r.message, 'erreur');
     } else if (ecran === 'parametres') {
-      messageParametres(operation === 'generer' ? `${r.nb} exemples créés.` : `${r.nb} exemples supprimés (vos fiches réelles sont préservées).`);
+      messageParametres(
+        operation === 'generer'
+          ? `${r.nb} exemples créés.`
+          : `${r.nb} exemples supprimés (vos fiches réelles sont préservées).`,
+      );
     }
   };
 
@@ -231,11 +276,17 @@ export function Racine(): JSX.Element {
         apparence={apparence}
         surChargerExemples={() => void exemples('generer', 'accueil')}
         surModifierStructure={(structure) => modifier({ structure })}
-        surEnregistrerParametres={(structure, message) => void enregistrerParametres(structure, message)}
+        surEnregistrerParametres={(structure, message) =>
+          void enregistrerParametres(structure, message)
+        }
         surMessageParametres={messageParametres}
         surFermerMessageParametres={() => modifier({ messageParametres: null })}
-        surOrientation={(genre, orientation) => modifier({ orientations: memoriserOrientation(genre, orientation) })}
-        surRetablirOrientations={() => modifier({ orientations: retablirOrientationsRecommandees() })}
+        surOrientation={(genre, orientation) =>
+          modifier({ orientations: memoriserOrientation(genre, orientation) })
+        }
+        surRetablirOrientations={() =>
+          modifier({ orientations: retablirOrientationsRecommandees() })
+        }
         surGenererExemples={() => void exemples('generer', 'parametres')}
         surEffacerExemples={() => void exemples('effacer', 'parametres')}
         surVerifierJournal={() => void verifier()}

@@ -1,6 +1,11 @@
 // Séquence de démarrage du poste principal : comptes et session, paramètres de l'organisation,
 // invitations, état du serveur Wi-Fi (dans l'hôte seulement), puis comptage des fiches.
-import { estDansHote, etatPartageWifi, etatWifiParDefaut, type EtatServeurWifi } from '../core/hote';
+import {
+  estDansHote,
+  etatPartageWifi,
+  etatWifiParDefaut,
+  type EtatServeurWifi,
+} from '../core/hote';
 import { lireValeur } from '../store/tables';
 import { lireComptes, type Compte } from '../access/compte';
 import { deciderDemarrage } from '../access/decision-demarrage';

@@ -5,7 +5,11 @@ import type { EntreeJournal } from '../store/journal';
 import type { Compte } from '../access/compte';
 import { lireMemoireOrientation, type MemoireOrientation } from '../documents/orientation';
 import type { MessageInformation } from '../workspace/commun/BarreInformation';
-import { fusionnerStructure, STRUCTURE_DEFAUT, type Structure } from '../workspace/parametres/structure';
+import {
+  fusionnerStructure,
+  STRUCTURE_DEFAUT,
+  type Structure,
+} from '../workspace/parametres/structure';
 import type { CompteursModules } from './compter-fiches';
 import type { DescripteurMode } from './mode';
 

@@ -29,7 +29,10 @@ export async function detecterMode(env: EnvironnementMode): Promise<DescripteurM
 
   const replis: DescripteurMode = { estSecondaire: demandeExplicite, inviteParam };
   try {
-    const reponse = await env.interroger('/api/wifi/info', { headers: { Accept: 'application/json' }, cache: 'no-store' });
+    const reponse = await env.interroger('/api/wifi/info', {
+      headers: { Accept: 'application/json' },
+      cache: 'no-store',
+    });
     if (!reponse.ok) return replis;
     if (!(reponse.headers.get('content-type') ?? '').includes('application/json')) return principal;
     const info = (await reponse.json()) as Record<string, unknown>;

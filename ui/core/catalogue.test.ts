@@ -1,5 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import { MODULES, appliquerCalcules, champStatut, moduleParId, moduleParTable, valeursCreation } from './catalogue';
+import {
+  MODULES,
+  appliquerCalcules,
+  champStatut,
+  moduleParId,
+  moduleParTable,
+  valeursCreation,
+} from './catalogue';
 import { formaterMontant } from './nombres';
 import type { DefinitionModule, ValeursFiche } from './types';
 
@@ -51,7 +58,10 @@ describe('catalogue', () => {
     });
     const demandes = moduleParId('module1');
     const annulee = { montant_attendu: 500, montant_verse: 100, statut: 'Annulée' };
-    expect(cartes(demandes, [annulee])).toMatchObject({ 'Total encaissé': '0 FCFA', 'Total demandes': 1 });
+    expect(cartes(demandes, [annulee])).toMatchObject({
+      'Total encaissé': '0 FCFA',
+      'Total demandes': 1,
+    });
   });
 
   it.each([

@@ -58,7 +58,16 @@ describe('masquerSaisieDate', () => {
       texte = masquerSaisieDate(texte + chiffre);
       vus.push(texte);
     }
-    expect(vus).toEqual(['2', '20', '20/1', '20/11', '20/11/2', '20/11/20', '20/11/202', '20/11/2026']);
+    expect(vus).toEqual([
+      '2',
+      '20',
+      '20/1',
+      '20/11',
+      '20/11/2',
+      '20/11/20',
+      '20/11/202',
+      '20/11/2026',
+    ]);
   });
 
   it.each([

@@ -39,7 +39,8 @@ export function validerDateFr(texte: string): ControleDate {
 /** Contrôle pendant la frappe : signale tôt un jour ou un mois impossible, tolère l'incomplet. */
 export function validerSaisieDate(texte: string, obligatoire: boolean): ControleDate {
   const propre = texte.trim();
-  if (propre === '') return obligatoire ? { valide: false, erreur: MESSAGE_DATE_OBLIGATOIRE } : { valide: true };
+  if (propre === '')
+    return obligatoire ? { valide: false, erreur: MESSAGE_DATE_OBLIGATOIRE } : { valide: true };
   const chiffres = propre.replace(/\D/g, '');
   if (chiffres.length >= 2) {
     // Un jour 00 passe ici : le contrôle complet, au départ du champ, le dit inexistant.

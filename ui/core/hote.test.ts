@@ -50,9 +50,19 @@ describe('hors de l’hôte (navigateur du collaborateur)', () => {
   it('répond les valeurs Wi-Fi par défaut sans aucune requête', async () => {
     const requetes = vi.spyOn(globalThis, 'fetch');
     expect(estDansHote()).toBe(false);
-    const defaut = { actif: false, ip: '127.0.0.1', port: 47820, url_base: '', sessions: [], revision: 0 };
+    const defaut = {
+      actif: false,
+      ip: '127.0.0.1',
+      port: 47820,
+      url_base: '',
+      sessions: [],
+      revision: 0,
+    };
     expect(await etatPartageWifi()).toEqual(defaut);
-    expect(await demarrerPartageWifi('{}')).toEqual({ ...defaut, url_base: window.location.origin });
+    expect(await demarrerPartageWifi('{}')).toEqual({
+      ...defaut,
+      url_base: window.location.origin,
+    });
     expect(await publierSnapshotWifi('{}')).toEqual({ ok: false, revision: 0 });
     expect(await tirerMutationsWifi()).toEqual({ mutations: [], sessions: [], revision: 0 });
     expect(await arreterPartageWifi()).toEqual({ ok: true });
@@ -70,13 +80,19 @@ describe('hors de l’hôte (navigateur du collaborateur)', () => {
     const liberer = vi.fn();
     Object.assign(URL, { createObjectURL: creer, revokeObjectURL: liberer });
     const clics: HTMLAnchorElement[] = [];
-    vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
+    vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (
+      this: HTMLAnchorElement,
+    ) {
       clics.push(this);
     });
 
     const r = await enregistrerFichier('liste été.csv', 'text/csv', octetsEnBase64('a;b\nété;1\n'));
 
-    expect(r).toEqual({ ok: true, chemin: 'liste été.csv', message: 'Fichier « liste été.csv » téléchargé.' });
+    expect(r).toEqual({
+      ok: true,
+      chemin: 'liste été.csv',
+      message: 'Fichier « liste été.csv » téléchargé.',
+    });
     expect(clics).toHaveLength(1);
     expect(clics[0].download).toBe('liste été.csv');
     expect(clics[0].href).toBe('blob:essai/1');
@@ -117,7 +133,8 @@ describe('hors de l’hôte (navigateur du collaborateur)', () => {
 describe('dans l’hôte', () => {
   it('lit les documents Wi-Fi en texte JSON, garde l’ordre de leurs clés et propage les rejets', async () => {
     const invoke = installerHote({
-      demarrer_serveur_wifi: () => '{"actif":true,"ip":"192.168.1.20","port":47821,"url_base":"http://192.168.1.20:47821","sessions":[],"revision":3}',
+      demarrer_serveur_wifi: () =>
+        '{"actif":true,"ip":"192.168.1.20","port":47821,"url_base":"http://192.168.1.20:47821","sessions":[],"revision":3}',
       maj_snapshot_wifi: () => {
         throw new Error('Snapshot JSON invalide : fin inattendue');
       },
@@ -125,10 +142,15 @@ describe('dans l’hôte', () => {
     });
     expect(estDansHote()).toBe(true);
     const etat = await demarrerPartageWifi('{"x":1}', 47821);
-    expect(invoke).toHaveBeenCalledWith('demarrer_serveur_wifi', { port: 47821, snapshotJson: '{"x":1}' });
+    expect(invoke).toHaveBeenCalledWith('demarrer_serveur_wifi', {
+      port: 47821,
+      snapshotJson: '{"x":1}',
+    });
     expect(etat.url_base).toBe('http://192.168.1.20:47821');
     expect(Object.keys((await tirerMutationsWifi()).mutations[0] as object)).toEqual(['z', 'a']);
-    await expect(publierSnapshotWifi('{')).rejects.toThrow('Snapshot JSON invalide : fin inattendue');
+    await expect(publierSnapshotWifi('{')).rejects.toThrow(
+      'Snapshot JSON invalide : fin inattendue',
+    );
   });
 
   it('retombe sur l’état par défaut ou sur ok quand une commande Wi-Fi échoue', async () => {
@@ -160,7 +182,10 @@ describe('dans l’hôte', () => {
       ok: true,
       message: 'Fichier prêt à partager : /home/u/Documents/TOLVEX Orsenne/b.pdf',
     });
-    expect(invoke).toHaveBeenLastCalledWith('enregistrer_fichier_local', expect.objectContaining({ ouvrirApres: false }));
+    expect(invoke).toHaveBeenLastCalledWith(
+      'enregistrer_fichier_local',
+      expect.objectContaining({ ouvrirApres: false }),
+    );
     expect(await enregistrerFichier('a.pdf', 'application/pdf', '!')).toEqual({
       ok: false,
       message: "Échec d'enregistrement Windows : Caractère base64 invalide",

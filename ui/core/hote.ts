@@ -48,12 +48,20 @@ export interface DocumentTirage {
 }
 
 export function etatWifiParDefaut(): EtatServeurWifi {
-  return { actif: false, ip: '127.0.0.1', port: PORT_WIFI_DEFAUT, url_base: '', sessions: [], revision: 0 };
+  return {
+    actif: false,
+    ip: '127.0.0.1',
+    port: PORT_WIFI_DEFAUT,
+    url_base: '',
+    sessions: [],
+    revision: 0,
+  };
 }
 
 // Les documents de l'hôte voyagent en texte JSON : l'ordre de leurs clés est conservé.
 function lireDocument<T>(valeur: unknown): T {
-  if (typeof valeur !== 'string') throw new Error("Réponse de l'hôte inattendue : texte JSON attendu");
+  if (typeof valeur !== 'string')
+    throw new Error("Réponse de l'hôte inattendue : texte JSON attendu");
   return JSON.parse(valeur) as T;
 }
 
@@ -63,7 +71,9 @@ export async function demarrerPartageWifi(
 ): Promise<EtatServeurWifi> {
   const invoke = trouverPontHote();
   if (!invoke) return { ...etatWifiParDefaut(), url_base: window.location.origin };
-  return lireDocument<EtatServeurWifi>(await invoke('demarrer_serveur_wifi', { port, snapshotJson }));
+  return lireDocument<EtatServeurWifi>(
+    await invoke('demarrer_serveur_wifi', { port, snapshotJson }),
+  );
 }
 
 export async function arreterPartageWifi(): Promise<{ ok: true }> {
@@ -82,7 +92,9 @@ export async function etatPartageWifi(): Promise<EtatServeurWifi> {
   }
 }
 
-export async function publierSnapshotWifi(snapshotJson: string): Promise<{ ok: boolean; revision: number }> {
+export async function publierSnapshotWifi(
+  snapshotJson: string,
+): Promise<{ ok: boolean; revision: number }> {
   const invoke = trouverPontHote();
   if (!invoke) return { ok: false, revision: 0 };
   return lireDocument(await invoke('maj_snapshot_wifi', { snapshotJson }));
@@ -141,7 +153,11 @@ export type ResultatFichier = Resultat<{ chemin: string; message: string }>;
 // Laisse au navigateur le temps de lire le blob avant d'en libérer l'adresse.
 const DELAI_LIBERATION_BLOB_MS = 1500;
 
-function telecharger(nomFichier: string, typeContenu: string, contenuBase64: string): ResultatFichier {
+function telecharger(
+  nomFichier: string,
+  typeContenu: string,
+  contenuBase64: string,
+): ResultatFichier {
   try {
     const blob = new Blob([base64EnOctets(contenuBase64)], { type: typeContenu });
     const adresse = URL.createObjectURL(blob);
@@ -176,7 +192,11 @@ export async function enregistrerFichier(
       contenuBase64,
       ouvrirApres,
     });
-    return { ok: true, chemin: String(chemin), message: `Fichier enregistré dans : ${String(chemin)}` };
+    return {
+      ok: true,
+      chemin: String(chemin),
+      message: `Fichier enregistré dans : ${String(chemin)}`,
+    };
   } catch (erreur) {
     return echec("Échec d'enregistrement Windows", erreur);
   }
@@ -214,7 +234,10 @@ async function ouvrirParHoteOuNavigateur(url: string): Promise<void> {
   ouvrirDansNavigateur(url);
 }
 
-export function adresseWhatsApp(message: string, numero: string = fabricant.telephoneSupport): string {
+export function adresseWhatsApp(
+  message: string,
+  numero: string = fabricant.telephoneSupport,
+): string {
   const chiffres = numero.replace(/\D/g, '') || fabricant.telephoneSupport.replace(/\D/g, '');
   return `${fabricant.prefixeWhatsApp}${chiffres}?text=${encodeURIComponent(message)}`;
 }

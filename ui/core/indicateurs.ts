@@ -6,9 +6,15 @@ import type { ValeursFiche } from './types';
 type Formule = (fiches: readonly ValeursFiche[]) => number;
 
 /** Somme d'un champ sur les fiches non annulées retenues par le filtre. */
-export function sommeNonAnnulees(cle: string, filtre: (f: ValeursFiche) => boolean = () => true): Formule {
+export function sommeNonAnnulees(
+  cle: string,
+  filtre: (f: ValeursFiche) => boolean = () => true,
+): Formule {
   return (fiches) =>
-    fiches.reduce((total, f) => (estAnnulee(f) || !filtre(f) ? total : total + nombreOuZero(f[cle])), 0);
+    fiches.reduce(
+      (total, f) => (estAnnulee(f) || !filtre(f) ? total : total + nombreOuZero(f[cle])),
+      0,
+    );
 }
 
 /** Nombre de fiches portant ce statut (annulées comprises). */

@@ -12,8 +12,20 @@ export interface Pays {
 /** Table des pays, dans l'ordre des sélecteurs. */
 export const PAYS: readonly Pays[] = [
   { nom: 'Cameroun', code: 'CM', indicatif: '+237', devise: 'XAF', deviseAffichee: 'FCFA' },
-  { nom: 'République centrafricaine', code: 'CF', indicatif: '+236', devise: 'XAF', deviseAffichee: 'FCFA' },
-  { nom: 'République du Congo', code: 'CG', indicatif: '+242', devise: 'XAF', deviseAffichee: 'FCFA' },
+  {
+    nom: 'République centrafricaine',
+    code: 'CF',
+    indicatif: '+236',
+    devise: 'XAF',
+    deviseAffichee: 'FCFA',
+  },
+  {
+    nom: 'République du Congo',
+    code: 'CG',
+    indicatif: '+242',
+    devise: 'XAF',
+    deviseAffichee: 'FCFA',
+  },
   { nom: 'Gabon', code: 'GA', indicatif: '+241', devise: 'XAF', deviseAffichee: 'FCFA' },
   { nom: 'Tchad', code: 'TD', indicatif: '+235', devise: 'XAF', deviseAffichee: 'FCFA' },
   { nom: 'Bénin', code: 'BJ', indicatif: '+229', devise: 'XOF', deviseAffichee: 'FCFA' },
@@ -23,7 +35,13 @@ export const PAYS: readonly Pays[] = [
   { nom: 'Niger', code: 'NE', indicatif: '+227', devise: 'XOF', deviseAffichee: 'FCFA' },
   { nom: 'Sénégal', code: 'SN', indicatif: '+221', devise: 'XOF', deviseAffichee: 'FCFA' },
   { nom: 'Togo', code: 'TG', indicatif: '+228', devise: 'XOF', deviseAffichee: 'FCFA' },
-  { nom: 'République démocratique du Congo', code: 'CD', indicatif: '+243', devise: 'CDF', deviseAffichee: 'CDF' },
+  {
+    nom: 'République démocratique du Congo',
+    code: 'CD',
+    indicatif: '+243',
+    devise: 'CDF',
+    deviseAffichee: 'CDF',
+  },
 ];
 
 const PAYS_DEFAUT_CODE = 'CG';
@@ -39,7 +57,11 @@ export function libellePays(pays: Pays): string {
 }
 
 /** Champs des paramètres de l'organisation fixés par le choix d'un pays. */
-export function reglagesPays(pays: Pays): { paysCode: string; devise: string; mentionsDroite: string } {
+export function reglagesPays(pays: Pays): {
+  paysCode: string;
+  devise: string;
+  mentionsDroite: string;
+} {
   return {
     paysCode: pays.code,
     devise: pays.deviseAffichee,

@@ -32,7 +32,10 @@ export type ChampSimple = ChampCommun & {
   type: 'texte' | 'date' | 'entier' | 'montant' | 'textarea' | 'decimal' | 'booleen';
 };
 export type ChampChoix = ChampCommun & { type: 'select' | 'statut'; options: readonly string[] };
-export type ChampCalcule = ChampCommun & { type: 'calcule'; calcule: (valeurs: ValeursFiche) => number };
+export type ChampCalcule = ChampCommun & {
+  type: 'calcule';
+  calcule: (valeurs: ValeursFiche) => number;
+};
 export type ChampReference = ChampCommun & {
   type: 'reference';
   /** `table` du module désigné. */

@@ -22,7 +22,10 @@ export const LIBELLES_ORIENTATION: Readonly<Record<Orientation, string>> = {
 };
 
 /** Nom court affiché par les sélecteurs et les messages des paramètres. */
-export const NOMS_ORIENTATION: Readonly<Record<Orientation, string>> = { portrait: 'Portrait', landscape: 'Paysage' };
+export const NOMS_ORIENTATION: Readonly<Record<Orientation, string>> = {
+  portrait: 'Portrait',
+  landscape: 'Paysage',
+};
 
 function estOrientation(valeur: unknown): valeur is Orientation {
   return valeur === 'portrait' || valeur === 'landscape';
@@ -30,7 +33,10 @@ function estOrientation(valeur: unknown): valeur is Orientation {
 
 /** Mémoire complète, chaque membre absent ou invalide remplacé par sa recommandation. */
 export function assainirMemoire(brut: unknown): MemoireOrientation {
-  const objet = typeof brut === 'object' && brut !== null && !Array.isArray(brut) ? (brut as Record<string, unknown>) : {};
+  const objet =
+    typeof brut === 'object' && brut !== null && !Array.isArray(brut)
+      ? (brut as Record<string, unknown>)
+      : {};
   const memoire = { ...ORIENTATIONS_RECOMMANDEES };
   for (const genre of Object.keys(memoire) as (keyof MemoireOrientation)[]) {
     const valeur = objet[genre];
@@ -48,7 +54,10 @@ export function lireOrientation(genre: GenreDocument): Orientation {
 }
 
 /** Mémorise l'orientation d'un genre (et comme dernier choix) ; rend la mémoire mise à jour. */
-export function memoriserOrientation(genre: GenreDocument, orientation: Orientation): MemoireOrientation {
+export function memoriserOrientation(
+  genre: GenreDocument,
+  orientation: Orientation,
+): MemoireOrientation {
   const memoire = { ...lireMemoireOrientation(), [genre]: orientation, derniere: orientation };
   ecrirePreferenceJson(CLE_ORIENTATION, memoire);
   return memoire;

@@ -104,6 +104,7 @@ export async function demarrerBanc(snapshot: Record<string, unknown>): Promise<B
 /** Valeur d'une commande réussie qui rend un document texte JSON (état, tirage, snapshot). */
 export function documentBanc<T>(reponse: ReponseBanc): T {
   if (!reponse.ok) throw new Error(`commande refusée par le banc : ${reponse.erreur}`);
-  if (typeof reponse.valeur !== 'string') throw new Error(`document texte attendu : ${JSON.stringify(reponse.valeur)}`);
+  if (typeof reponse.valeur !== 'string')
+    throw new Error(`document texte attendu : ${JSON.stringify(reponse.valeur)}`);
   return JSON.parse(reponse.valeur) as T;
 }

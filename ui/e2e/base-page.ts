@@ -12,7 +12,10 @@ export async function lireStore<T>(page: Page, store: string): Promise<T[]> {
         const ouverture = indexedDB.open(nom);
         ouverture.onerror = () => rejeter(ouverture.error);
         ouverture.onsuccess = () => {
-          const lecture = ouverture.result.transaction(table, 'readonly').objectStore(table).getAll();
+          const lecture = ouverture.result
+            .transaction(table, 'readonly')
+            .objectStore(table)
+            .getAll();
           lecture.onsuccess = () => {
             ouverture.result.close();
             resoudre(lecture.result as T[]);
@@ -24,7 +27,11 @@ export async function lireStore<T>(page: Page, store: string): Promise<T[]> {
   );
 }
 
-export async function ajouterDansStore(page: Page, store: string, valeur: Record<string, unknown>): Promise<void> {
+export async function ajouterDansStore(
+  page: Page,
+  store: string,
+  valeur: Record<string, unknown>,
+): Promise<void> {
   await page.evaluate(
     ([nom, table, v]) =>
       new Promise<void>((resoudre, rejeter) => {
@@ -46,11 +53,22 @@ export async function ajouterDansStore(page: Page, store: string, valeur: Record
 
 /** Empreinte de référence calculée par OpenSSL (Node), pour comparer les bits de la page. */
 export function empreinteReference(secret: string, selHex: string): string {
-  return pbkdf2Sync(Buffer.from(secret, 'utf8'), Buffer.from(selHex, 'hex'), 600_000, 32, 'sha256').toString('hex');
+  return pbkdf2Sync(
+    Buffer.from(secret, 'utf8'),
+    Buffer.from(selHex, 'hex'),
+    600_000,
+    32,
+    'sha256',
+  ).toString('hex');
 }
 
 /** Compte prêt à écrire, PIN haché par Node comme l'aurait fait l'écran d'équipe. */
-export function compteRole(identifiant: string, nomComplet: string, role: string, pin: string): Record<string, unknown> {
+export function compteRole(
+  identifiant: string,
+  nomComplet: string,
+  role: string,
+  pin: string,
+): Record<string, unknown> {
   const sel = randomBytes(16).toString('hex');
   return {
     id: `ffffffff-ffff-4fff-bfff-${randomBytes(6).toString('hex')}`,

@@ -32,19 +32,37 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
   test.describe(`démarrage (${format})`, () => {
     test.use({ viewport: FORMATS[format] });
 
-    test('premier démarrage, journal, rechargement, nouvelle fenêtre et PIN erroné', async ({ page, context }) => {
+    test('premier démarrage, journal, rechargement, nouvelle fenêtre et PIN erroné', async ({
+      page,
+      context,
+    }) => {
       await page.goto('/');
       await configurerProprietaire(page, PROPRIETAIRE, `configuration-clair-${format}`);
 
       // Propriétaire stocké : identifiant sans blanc final, casse gardée, empreinte identique à OpenSSL.
       const [proprietaire] = await lireStore<CompteStocke>(page, 'comptes');
-      expect(proprietaire).toMatchObject({ identifiant: 'Amina', nom_complet: PROPRIETAIRE.signataire, role: 'proprietaire' });
-      expect(proprietaire!.pin_hash_hex).toBe(empreinteReference(PROPRIETAIRE.pin, proprietaire!.sel_hex));
+      expect(proprietaire).toMatchObject({
+        identifiant: 'Amina',
+        nom_complet: PROPRIETAIRE.signataire,
+        role: 'proprietaire',
+      });
+      expect(proprietaire!.pin_hash_hex).toBe(
+        empreinteReference(PROPRIETAIRE.pin, proprietaire!.sel_hex),
+      );
       const journal = await lireStore<EntreeStockee>(page, 'journal');
-      expect(journal).toEqual([expect.objectContaining({ action: 'INITIALISATION', utilisateur: 'Amina', cible: 'appareil_maitre', details: PROPRIETAIRE.structure })]);
+      expect(journal).toEqual([
+        expect.objectContaining({
+          action: 'INITIALISATION',
+          utilisateur: 'Amina',
+          cible: 'appareil_maitre',
+          details: PROPRIETAIRE.structure,
+        }),
+      ]);
 
       await expect(page.getByText('Total enregistrements')).toBeVisible();
-      await expect(page.getByRole('button', { name: 'Charger des exemples (5 modules)' })).toBeVisible();
+      await expect(
+        page.getByRole('button', { name: 'Charger des exemples (5 modules)' }),
+      ).toBeVisible();
       await capturer(page, `accueil-clair-${format}`);
 
       await allerVers(page, format, 'journal');
@@ -76,20 +94,30 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
 
       // Rechargement de la même fenêtre : la session reste ouverte.
       await page.reload();
-      await expect(page.getByRole('heading', { name: `Tableau de bord — ${PROPRIETAIRE.structure}` })).toBeVisible();
+      await expect(
+        page.getByRole('heading', { name: `Tableau de bord — ${PROPRIETAIRE.structure}` }),
+      ).toBeVisible();
       const demarrage = await page.evaluate(() => performance.now());
-      noterMesure(`démarrage jusqu'au tableau de bord (${format}) : ${demarrage.toFixed(0)} ms depuis la navigation`);
+      noterMesure(
+        `démarrage jusqu'au tableau de bord (${format}) : ${demarrage.toFixed(0)} ms depuis la navigation`,
+      );
 
       // Nouvelle fenêtre sur le même profil : le PIN est demandé.
       const fenetre = await context.newPage();
       await fenetre.goto('/');
-      await expect(fenetre.getByText('Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.')).toBeVisible();
+      await expect(
+        fenetre.getByText(
+          'Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.',
+        ),
+      ).toBeVisible();
       await expect(fenetre.getByLabel('Compte *')).toHaveValue('Amina');
       await fenetre.getByLabel('Code PIN (6 chiffres) *').pressSequentially('12a3');
       await expect(fenetre.getByText('3 / 6 chiffres saisis')).toBeVisible();
       await capturer(fenetre, `verrou-sombre-${format}`);
       await saisirPin(fenetre, '000000');
-      await expect(fenetre.getByRole('alert')).toHaveText('Code PIN incorrect. Veuillez réessayer.');
+      await expect(fenetre.getByRole('alert')).toHaveText(
+        'Code PIN incorrect. Veuillez réessayer.',
+      );
       await expect(fenetre.getByLabel('Code PIN (6 chiffres) *')).toHaveValue('');
       await expect(fenetre.getByText('Saisissez vos 6 chiffres')).toBeVisible();
       await capturer(fenetre, `verrou-erreur-sombre-${format}`);
@@ -97,7 +125,9 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
       await expect(fenetre.getByRole('alert')).toHaveCount(0);
       const clic = Date.now();
       await saisirPin(fenetre, PROPRIETAIRE.pin);
-      await expect(fenetre.getByRole('heading', { name: `Tableau de bord — ${PROPRIETAIRE.structure}` })).toBeVisible();
+      await expect(
+        fenetre.getByRole('heading', { name: `Tableau de bord — ${PROPRIETAIRE.structure}` }),
+      ).toBeVisible();
       noterMesure(`déverrouillage par PIN (${format}) : ${Date.now() - clic} ms`);
       await expect(fenetre.locator('html')).toHaveAttribute('data-theme', 'sombre');
     });
@@ -107,10 +137,14 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
       await page.goto('/');
       await expect(page.locator('html')).toHaveAttribute('data-theme', 'sombre');
       await page.getByRole('button', { name: 'Créer le compte et démarrer' }).click();
-      await expect(page.getByRole('alert')).toHaveText('Le code PIN doit comporter exactement 6 chiffres.');
+      await expect(page.getByRole('alert')).toHaveText(
+        'Le code PIN doit comporter exactement 6 chiffres.',
+      );
       await page.getByLabel('Identifiant du Propriétaire *').fill('  ');
       await page.getByRole('button', { name: 'Créer le compte et démarrer' }).click();
-      await expect(page.getByRole('alert')).toHaveText("L'identifiant Propriétaire est obligatoire.");
+      await expect(page.getByRole('alert')).toHaveText(
+        "L'identifiant Propriétaire est obligatoire.",
+      );
       await capturer(page, `configuration-sombre-${format}`);
 
       // Le brouillon survit au rechargement, sans le PIN.
@@ -122,28 +156,48 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
       await page.getByLabel('Code PIN personnel (6 chiffres) *').fill('135790');
       // Deux appuis rapides : un seul propriétaire.
       await page.getByRole('button', { name: 'Créer le compte et démarrer' }).dblclick();
-      await expect(page.getByRole('heading', { name: 'Tableau de bord — Mon Entreprise' })).toBeVisible();
+      await expect(
+        page.getByRole('heading', { name: 'Tableau de bord — Mon Entreprise' }),
+      ).toBeVisible();
       expect(await lireStore(page, 'comptes')).toHaveLength(1);
-      expect(await page.evaluate(() => localStorage.getItem('tolvex-assistant-draft-v1'))).toBeNull();
+      expect(
+        await page.evaluate(() => localStorage.getItem('tolvex-assistant-draft-v1')),
+      ).toBeNull();
       const [parametres] = await lireStore<{ valeur: Record<string, unknown> }>(page, 'parametres');
-      expect(parametres!.valeur).toMatchObject({ nomOrganisme: 'Mon Entreprise', villeSignature: 'Brazzaville', signataireFonction: 'Le Directeur', devise: 'FCFA' });
+      expect(parametres!.valeur).toMatchObject({
+        nomOrganisme: 'Mon Entreprise',
+        villeSignature: 'Brazzaville',
+        signataireFonction: 'Le Directeur',
+        devise: 'FCFA',
+      });
     });
 
-    test("l'inactivité verrouille la session au premier contrôle après 15 minutes", async ({ page }) => {
+    test("l'inactivité verrouille la session au premier contrôle après 15 minutes", async ({
+      page,
+    }) => {
       await page.clock.install();
       await page.goto('/');
       await configurerProprietaire(page);
       await page.clock.runFor('14:45');
       await expect(page.getByRole('heading', { name: /^Tableau de bord — / })).toBeVisible();
       await page.clock.runFor('00:30');
-      await expect(page.getByText("Verrouillage automatique après 15 minutes d'inactivité.")).toBeVisible();
+      await expect(
+        page.getByText("Verrouillage automatique après 15 minutes d'inactivité."),
+      ).toBeVisible();
       expect(await page.evaluate(() => sessionStorage.getItem('tolvex-session-uid'))).toBeNull();
     });
 
-    test('un gestionnaire voit le journal mais jamais les paramètres', async ({ page, context }) => {
+    test('un gestionnaire voit le journal mais jamais les paramètres', async ({
+      page,
+      context,
+    }) => {
       await page.goto('/');
       await configurerProprietaire(page);
-      await ajouterDansStore(page, 'comptes', compteRole('bruno', 'Bruno Massamba', 'gestionnaire', '246810'));
+      await ajouterDansStore(
+        page,
+        'comptes',
+        compteRole('bruno', 'Bruno Massamba', 'gestionnaire', '246810'),
+      );
       const fenetre = await context.newPage();
       await fenetre.goto('/');
       await fenetre.getByLabel('Compte *').selectOption('bruno');
@@ -167,7 +221,9 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
         await menu.getByRole('button', { name: 'Journal SHA-256' }).click();
         await expect(fenetre.locator('.tx-journal__tableau tbody tr')).toHaveCount(1);
       }
-      await expect(fenetre.getByText('Identité de votre entreprise et documents A4')).toHaveCount(0);
+      await expect(fenetre.getByText('Identité de votre entreprise et documents A4')).toHaveCount(
+        0,
+      );
     });
   });
 }

@@ -37,17 +37,31 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
         await expect(page.getByRole('heading', { name: `Enregistrer — ${m.objet}` })).toBeVisible();
         await capturer(page, `${m.id}-formulaire-${format}`, true);
         if (m.id === 'module1') {
-          await page.getByRole('button', { name: 'Ouvrir le calendrier pour Date départ prévue' }).click();
-          await expect(page.getByRole('dialog', { name: 'Calendrier Date départ prévue' })).toBeVisible();
+          await page
+            .getByRole('button', { name: 'Ouvrir le calendrier pour Date départ prévue' })
+            .click();
+          await expect(
+            page.getByRole('dialog', { name: 'Calendrier Date départ prévue' }),
+          ).toBeVisible();
           await capturer(page, `${m.id}-calendrier-${format}`);
           await page.keyboard.press('Escape');
-          await expect(page.getByRole('dialog', { name: 'Calendrier Date départ prévue' })).toHaveCount(0);
+          await expect(
+            page.getByRole('dialog', { name: 'Calendrier Date départ prévue' }),
+          ).toHaveCount(0);
         }
-        await page.locator('.tx-module__formulaire').getByRole('button', { name: 'Annuler' }).click();
+        await page
+          .locator('.tx-module__formulaire')
+          .getByRole('button', { name: 'Annuler' })
+          .click();
 
-        if (format === 'telephone') await page.locator('tbody td.tx-module__cliquable').first().click();
+        if (format === 'telephone')
+          await page.locator('tbody td.tx-module__cliquable').first().click();
         else await page.getByRole('button', { name: 'Ouvrir', exact: true }).first().click();
-        await expect(page.getByRole('heading', { name: new RegExp(`^Fiche ${m.objet.replace(/[&]/g, '\\$&')} — `) })).toBeVisible();
+        await expect(
+          page.getByRole('heading', {
+            name: new RegExp(`^Fiche ${m.objet.replace(/[&]/g, '\\$&')} — `),
+          }),
+        ).toBeVisible();
         await capturer(page, `${m.id}-fiche-${format}`, true);
         await page.locator('.tx-module__fiche').waitFor();
         await page.evaluate(() => window.dispatchEvent(new Event('tolvex-back')));

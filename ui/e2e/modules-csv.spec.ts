@@ -9,7 +9,10 @@ import { capturer, configurerProprietaire, FORMATS } from './parcours-acces';
 const DEMANDES = 'Demandes de visa et consulats';
 
 async function exporter(page: Page): Promise<{ nom: string; texte: string }> {
-  const [telechargement] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'CSV', exact: true }).click()]);
+  const [telechargement] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('button', { name: 'CSV', exact: true }).click(),
+  ]);
   const chemin = await telechargement.path();
   return { nom: telechargement.suggestedFilename(), texte: await readFile(chemin, 'utf8') };
 }
@@ -26,32 +29,56 @@ test.describe('CSV (bureau)', () => {
 
     const premier = await exporter(page);
     expect(premier.nom).toMatch(/^module1-\d{2}-\d{2}-\d{4}\.csv$/);
-    expect(premier.texte.startsWith('\uFEFFCode dossier;Pays & Consulat;Catégorie visa;N° formulaire officiel;')).toBe(true);
+    expect(
+      premier.texte.startsWith(
+        '\uFEFFCode dossier;Pays & Consulat;Catégorie visa;N° formulaire officiel;',
+      ),
+    ).toBe(true);
     expect(premier.texte.split('\r\n')).toHaveLength(4);
-    await expect(page.getByText(/^3 ligne\(s\) CSV exportée\(s\)\. Fichier « module1-/)).toBeVisible();
+    await expect(
+      page.getByText(/^3 ligne\(s\) CSV exportée\(s\)\. Fichier « module1-/),
+    ).toBeVisible();
     const avant = await lireStore<Record<string, unknown>>(page, 'demandes_visa');
 
     await page.getByRole('checkbox', { name: 'Tout sélectionner' }).check();
     await page.getByRole('button', { name: 'Supprimer (3)' }).click();
     const confirmation = page.getByRole('dialog', { name: 'Confirmer la suppression' });
-    await expect(confirmation).toContainText('Voulez-vous supprimer définitivement 3 élément(s) sélectionné(s) ?');
+    await expect(confirmation).toContainText(
+      'Voulez-vous supprimer définitivement 3 élément(s) sélectionné(s) ?',
+    );
     await confirmation.getByRole('button', { name: 'Confirmer la suppression' }).click();
     await expect(page.getByText('3 élément(s) supprimé(s) définitivement.')).toBeVisible();
     await expect(page.getByText(`Aucun élément enregistré dans ${DEMANDES}.`)).toBeVisible();
 
-    await page.getByLabel('Fichier CSV à importer').setInputFiles({ name: premier.nom, mimeType: 'text/csv', buffer: Buffer.from(premier.texte, 'utf8') });
+    await page.getByLabel('Fichier CSV à importer').setInputFiles({
+      name: premier.nom,
+      mimeType: 'text/csv',
+      buffer: Buffer.from(premier.texte, 'utf8'),
+    });
     await expect(page.getByText('3 ligne(s) importée(s) depuis le fichier CSV.')).toBeVisible();
     await expect(ligneCompte(page)).toHaveText('3 éléments');
     await capturer(page, 'module1-import-csv-bureau');
 
     const apres = await lireStore<Record<string, unknown>>(page, 'demandes_visa');
     const champs = (f: Record<string, unknown>) => {
-      const { id, op_uuid, cree_le, modifie_le, version_enregistrement, est_exemple, est_formation, ...valeurs } = f;
+      const {
+        id,
+        op_uuid,
+        cree_le,
+        modifie_le,
+        version_enregistrement,
+        est_exemple,
+        est_formation,
+        ...valeurs
+      } = f;
       return valeurs;
     };
-    const parCode = (l: Record<string, unknown>[]) => l.map(champs).sort((a, b) => String(a.code_dossier).localeCompare(String(b.code_dossier)));
+    const parCode = (l: Record<string, unknown>[]) =>
+      l.map(champs).sort((a, b) => String(a.code_dossier).localeCompare(String(b.code_dossier)));
     expect(parCode(apres)).toEqual(parCode(avant));
-    expect(apres.every((f) => f.est_exemple === false && !avant.some((a) => a.id === f.id))).toBe(true);
+    expect(apres.every((f) => f.est_exemple === false && !avant.some((a) => a.id === f.id))).toBe(
+      true,
+    );
 
     const second = await exporter(page);
     expect(second.texte).toBe(premier.texte);

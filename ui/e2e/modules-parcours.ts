@@ -6,13 +6,19 @@ import { ouvrirParMenu, type NomFormat } from './parcours-acces';
 /** Barre latérale au bureau, menu des modules au téléphone ; attend la liste du module. */
 export async function ouvrirModule(page: Page, format: NomFormat, nom: string): Promise<void> {
   if (format === 'telephone') await ouvrirParMenu(page, nom);
-  else await page.getByRole('navigation', { name: 'Navigation latérale' }).getByRole('button', { name: nom }).click();
+  else
+    await page
+      .getByRole('navigation', { name: 'Navigation latérale' })
+      .getByRole('button', { name: nom })
+      .click();
   await expect(page.getByRole('heading', { name: nom, exact: true })).toBeVisible();
 }
 
 export async function chargerExemples(page: Page): Promise<void> {
   await page.getByRole('button', { name: 'Charger des exemples (5 modules)' }).click();
-  await expect(page.getByRole('button', { name: 'Charger des exemples (5 modules)' })).toHaveCount(0);
+  await expect(page.getByRole('button', { name: 'Charger des exemples (5 modules)' })).toHaveCount(
+    0,
+  );
 }
 
 /** Ligne de compte sous le titre du module. */
@@ -21,9 +27,15 @@ export function ligneCompte(page: Page) {
 }
 
 /** Remplit des champs désignés par le début de leur libellé (« Pays & Consulat » pour « Pays & Consulat * »). */
-export async function remplir(page: Page, valeurs: Record<string, string>, portee = page.locator('body')): Promise<void> {
+export async function remplir(
+  page: Page,
+  valeurs: Record<string, string>,
+  portee = page.locator('body'),
+): Promise<void> {
   for (const [libelle, valeur] of Object.entries(valeurs)) {
-    await portee.getByLabel(new RegExp(`^${libelle.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}`)).fill(valeur);
+    await portee
+      .getByLabel(new RegExp(`^${libelle.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}`))
+      .fill(valeur);
   }
 }
 

@@ -5,9 +5,17 @@ import { readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { argumentsChromium, portE2E } from './playwright.config';
 import { empreinteReference, lireStore } from './base-page';
-import { configurerProprietaire, FORMATS, noterMesure, PROPRIETAIRE, saisirPin } from './parcours-acces';
+import {
+  configurerProprietaire,
+  FORMATS,
+  noterMesure,
+  PROPRIETAIRE,
+  saisirPin,
+} from './parcours-acces';
 
-const fichierTravailleur = readdirSync(resolve(import.meta.dirname, '../../dist/assets')).find((f) => f.startsWith('hachage.worker'))!;
+const fichierTravailleur = readdirSync(resolve(import.meta.dirname, '../../dist/assets')).find(
+  (f) => f.startsWith('hachage.worker'),
+)!;
 
 // Le nom collab.lan mène au serveur local ; 127.0.0.1 reste, lui, une origine sécurisée.
 test.use({
@@ -21,7 +29,12 @@ test.use({
 async function mesurerEmpreinte(page: Page): Promise<number> {
   return page.evaluate(async (fichier) => {
     const travailleur = new Worker(`./assets/${fichier}`, { type: 'module' });
-    const demande = { numero: 1, secret: '482913', selHex: '00112233445566778899aabbccddeeff', iterations: 600_000 };
+    const demande = {
+      numero: 1,
+      secret: '482913',
+      selHex: '00112233445566778899aabbccddeeff',
+      iterations: 600_000,
+    };
     const chrono = async () => {
       const debut = performance.now();
       await new Promise((resoudre) => {
@@ -41,7 +54,9 @@ test.describe('origine sécurisée (127.0.0.1)', () => {
   test.use({ viewport: FORMATS.bureau });
   test('WebCrypto présent : durée d’une empreinte', async ({ page }) => {
     await page.goto('/');
-    expect(await page.evaluate(() => window.isSecureContext && typeof crypto.subtle !== 'undefined')).toBe(true);
+    expect(
+      await page.evaluate(() => window.isSecureContext && typeof crypto.subtle !== 'undefined'),
+    ).toBe(true);
     const ms = await mesurerEmpreinte(page);
     noterMesure(`empreinte WebCrypto dans Chromium : ${ms.toFixed(0)} ms`);
   });
@@ -50,9 +65,17 @@ test.describe('origine sécurisée (127.0.0.1)', () => {
 test.describe('origine non sécurisée (http://collab.lan)', () => {
   test.use({ viewport: FORMATS.telephone, baseURL: `http://collab.lan:${portE2E}` });
 
-  test('sans crypto.subtle, configuration et déverrouillage fonctionnent avec les mêmes bits', async ({ page, context }) => {
+  test('sans crypto.subtle, configuration et déverrouillage fonctionnent avec les mêmes bits', async ({
+    page,
+    context,
+  }) => {
     await page.goto('/');
-    expect(await page.evaluate(() => ({ securise: window.isSecureContext, subtle: typeof crypto.subtle }))).toEqual({
+    expect(
+      await page.evaluate(() => ({
+        securise: window.isSecureContext,
+        subtle: typeof crypto.subtle,
+      })),
+    ).toEqual({
       securise: false,
       subtle: 'undefined',
     });
@@ -60,8 +83,13 @@ test.describe('origine non sécurisée (http://collab.lan)', () => {
     noterMesure(`empreinte @noble/hashes dans Chromium (sans crypto.subtle) : ${ms.toFixed(0)} ms`);
 
     await configurerProprietaire(page);
-    const [proprietaire] = await lireStore<{ sel_hex: string; pin_hash_hex: string }>(page, 'comptes');
-    expect(proprietaire!.pin_hash_hex).toBe(empreinteReference(PROPRIETAIRE.pin, proprietaire!.sel_hex));
+    const [proprietaire] = await lireStore<{ sel_hex: string; pin_hash_hex: string }>(
+      page,
+      'comptes',
+    );
+    expect(proprietaire!.pin_hash_hex).toBe(
+      empreinteReference(PROPRIETAIRE.pin, proprietaire!.sel_hex),
+    );
 
     const fenetre = await context.newPage();
     await fenetre.goto('/');
@@ -69,7 +97,9 @@ test.describe('origine non sécurisée (http://collab.lan)', () => {
     await expect(fenetre.getByRole('alert')).toHaveText('Code PIN incorrect. Veuillez réessayer.');
     const clic = Date.now();
     await saisirPin(fenetre, PROPRIETAIRE.pin);
-    await expect(fenetre.getByRole('heading', { name: `Tableau de bord — ${PROPRIETAIRE.structure}` })).toBeVisible();
+    await expect(
+      fenetre.getByRole('heading', { name: `Tableau de bord — ${PROPRIETAIRE.structure}` }),
+    ).toBeVisible();
     noterMesure(`déverrouillage sans crypto.subtle : ${Date.now() - clic} ms`);
   });
 });

@@ -46,7 +46,10 @@ for (const { nom, largeur, hauteur } of LARGEURS) {
         'width=device-width, initial-scale=1.0, viewport-fit=cover',
       );
       await expect(page.locator('meta[name="theme-color"]')).toHaveAttribute('content', '#1D3F91');
-      await expect(page.locator('meta[name="description"]')).toHaveAttribute('content', IDENTITE.finalite);
+      await expect(page.locator('meta[name="description"]')).toHaveAttribute(
+        'content',
+        IDENTITE.finalite,
+      );
       await expect(page.locator('link[rel="icon"]')).toHaveAttribute('href', './favicon.svg');
       await expect(page.locator('meta[http-equiv="Content-Security-Policy"]')).toHaveAttribute(
         'content',

@@ -32,14 +32,28 @@ export async function capturer(page: Page, nom: string, pageEntiere = false): Pr
   mkdirSync(DOSSIER_CAPTURES, { recursive: true });
   // Les icônes sont des masques chargés à part : on attend qu'elles soient là.
   await page.waitForLoadState('networkidle');
-  const largeurs = await page.evaluate(() => ({ contenu: document.documentElement.scrollWidth, fenetre: window.innerWidth }));
-  expect(largeurs.contenu, `débordement horizontal de ${nom}`).toBeLessThanOrEqual(largeurs.fenetre);
+  const largeurs = await page.evaluate(() => ({
+    contenu: document.documentElement.scrollWidth,
+    fenetre: window.innerWidth,
+  }));
+  expect(largeurs.contenu, `débordement horizontal de ${nom}`).toBeLessThanOrEqual(
+    largeurs.fenetre,
+  );
   await page.screenshot({ path: resolve(DOSSIER_CAPTURES, `${nom}.png`), animations: 'disabled' });
-  if (pageEntiere) await page.screenshot({ path: resolve(DOSSIER_CAPTURES, `${nom}-page.png`), fullPage: true, animations: 'disabled' });
+  if (pageEntiere)
+    await page.screenshot({
+      path: resolve(DOSSIER_CAPTURES, `${nom}-page.png`),
+      fullPage: true,
+      animations: 'disabled',
+    });
 }
 
 /** Remplit les deux étapes et crée le compte ; rend quand le tableau de bord est affiché. */
-export async function configurerProprietaire(page: Page, p: Proprietaire = PROPRIETAIRE, capture?: string): Promise<void> {
+export async function configurerProprietaire(
+  page: Page,
+  p: Proprietaire = PROPRIETAIRE,
+  capture?: string,
+): Promise<void> {
   await expect(page.getByText("Initialisation de l'appareil maître")).toBeVisible();
   const identifiant = page.getByLabel('Identifiant du Propriétaire *');
   await expect(identifiant).toHaveValue('proprietaire');
@@ -55,7 +69,9 @@ export async function configurerProprietaire(page: Page, p: Proprietaire = PROPR
   await expect(page.getByLabel('Fonction du signataire')).toHaveValue('Le Directeur');
   if (capture) await capturer(page, `${capture}-etape2`);
   await page.getByRole('button', { name: 'Créer le compte et démarrer' }).click();
-  await expect(page.getByRole('heading', { name: `Tableau de bord — ${p.structure}` })).toBeVisible();
+  await expect(
+    page.getByRole('heading', { name: `Tableau de bord — ${p.structure}` }),
+  ).toBeVisible();
 }
 
 /** Saisit le PIN sur l'écran de verrouillage et valide. */
@@ -67,25 +83,44 @@ export async function saisirPin(page: Page, pin: string): Promise<void> {
 /** Ouvre une entrée du menu des modules (téléphone et bureau étroit) ou de la barre latérale. */
 export async function ouvrirParMenu(page: Page, entree: string): Promise<void> {
   await page.getByRole('button', { name: 'Menu principal' }).click();
-  await page.getByRole('navigation', { name: 'Menu des modules' }).getByRole('button', { name: entree, exact: true }).click();
+  await page
+    .getByRole('navigation', { name: 'Menu des modules' })
+    .getByRole('button', { name: entree, exact: true })
+    .click();
 }
 
 /** Va vers un écran comme le ferait la personne : barre latérale ou en-tête au bureau, menu au téléphone. */
-export async function allerVers(page: Page, format: NomFormat, cible: 'journal' | 'parametres' | 'accueil'): Promise<void> {
+export async function allerVers(
+  page: Page,
+  format: NomFormat,
+  cible: 'journal' | 'parametres' | 'accueil',
+): Promise<void> {
   if (format === 'telephone') {
-    const entree = { journal: 'Journal SHA-256', parametres: 'Paramètres', accueil: 'Tableau de bord' }[cible];
+    const entree = {
+      journal: 'Journal SHA-256',
+      parametres: 'Paramètres',
+      accueil: 'Tableau de bord',
+    }[cible];
     await ouvrirParMenu(page, entree);
     return;
   }
-  if (cible === 'parametres') await page.getByRole('button', { name: 'Paramètres', exact: true }).click();
+  if (cible === 'parametres')
+    await page.getByRole('button', { name: 'Paramètres', exact: true }).click();
   else {
     const entree = { journal: 'Audit', accueil: 'Accueil' }[cible];
-    await page.getByRole('navigation', { name: 'Navigation latérale' }).getByRole('button', { name: entree, exact: true }).click();
+    await page
+      .getByRole('navigation', { name: 'Navigation latérale' })
+      .getByRole('button', { name: entree, exact: true })
+      .click();
   }
 }
 
 /** Bascule le thème : bouton d'en-tête au bureau, entrée du menu au téléphone. */
-export async function basculerTheme(page: Page, format: NomFormat, versSombre: boolean): Promise<void> {
+export async function basculerTheme(
+  page: Page,
+  format: NomFormat,
+  versSombre: boolean,
+): Promise<void> {
   if (format === 'telephone') await ouvrirParMenu(page, versSombre ? 'Mode sombre' : 'Mode clair');
   else await page.getByRole('button', { name: 'Changer de thème' }).click();
   await expect(page.locator('html')).toHaveAttribute('data-theme', versSombre ? 'sombre' : 'clair');

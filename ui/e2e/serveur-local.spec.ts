@@ -19,7 +19,10 @@ test.use({
 const STRUCTURE = 'Agence Visa Pointe-Noire';
 const CODE_INVITATION = '074215';
 const PIN_INITIAL = '135790';
-const COLLABORATEUR: Record<string, unknown> = { ...compteRole('collab.01', 'Grâce Mbemba', 'operateur', PIN_INITIAL), premier_acces: true };
+const COLLABORATEUR: Record<string, unknown> = {
+  ...compteRole('collab.01', 'Grâce Mbemba', 'operateur', PIN_INITIAL),
+  premier_acces: true,
+};
 const PROPRIETAIRE = compteRole('amina', 'Amina Okemba', 'proprietaire', '482913');
 
 function demande(id: string, code: string, version: number): Record<string, unknown> {
@@ -76,14 +79,29 @@ interface ReponseApi {
 }
 
 /** Requête faite par la page elle-même (même origine, politique de contenu de la page). */
-async function appeler(page: Page, methode: string, chemin: string, corps?: unknown, jeton?: string): Promise<ReponseApi> {
+async function appeler(
+  page: Page,
+  methode: string,
+  chemin: string,
+  corps?: unknown,
+  jeton?: string,
+): Promise<ReponseApi> {
   return page.evaluate(
     async ({ methode, chemin, corps, jeton }) => {
       const entetes: Record<string, string> = { Accept: 'application/json' };
       if (jeton) entetes.Authorization = `Bearer ${jeton}`;
       if (corps !== undefined) entetes['Content-Type'] = 'application/json';
-      const r = await fetch(chemin, { method: methode, headers: entetes, body: corps === undefined ? undefined : JSON.stringify(corps), cache: 'no-store' });
-      return { statut: r.status, type: r.headers.get('content-type') ?? '', corps: (await r.json()) as Record<string, unknown> };
+      const r = await fetch(chemin, {
+        method: methode,
+        headers: entetes,
+        body: corps === undefined ? undefined : JSON.stringify(corps),
+        cache: 'no-store',
+      });
+      return {
+        statut: r.status,
+        type: r.headers.get('content-type') ?? '',
+        corps: (await r.json()) as Record<string, unknown>,
+      };
     },
     { methode, chemin, corps, jeton },
   );
@@ -115,7 +133,13 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
 
     test('page marquée, hors contexte sécurisé, démarrée en collaborateur', async ({ page }) => {
       const recues: { chemin: string; statut: number; type: string }[] = [];
-      page.on('response', (r) => recues.push({ chemin: new URL(r.url()).pathname, statut: r.status(), type: r.headers()['content-type'] ?? '' }));
+      page.on('response', (r) =>
+        recues.push({
+          chemin: new URL(r.url()).pathname,
+          statut: r.status(),
+          type: r.headers()['content-type'] ?? '',
+        }),
+      );
       // Instant où la porte collaborateur apparaît, noté par la page elle-même.
       await page.addInitScript(() => {
         new MutationObserver((_, observateur) => {
@@ -133,10 +157,21 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
       await expect(marqueur).toHaveAttribute('content', '1');
       await expect(page).toHaveTitle('TOLVEX Orsenne — Application hors ligne TOLVEX');
       await page.waitForLoadState('load');
-      expect(recues.find((r) => /^\/assets\/index-.*\.js$/.test(r.chemin))).toMatchObject({ statut: 200, type: expect.stringContaining('javascript') });
-      expect(recues.find((r) => /^\/assets\/index-.*\.css$/.test(r.chemin))).toMatchObject({ statut: 200, type: expect.stringContaining('text/css') });
+      expect(recues.find((r) => /^\/assets\/index-.*\.js$/.test(r.chemin))).toMatchObject({
+        statut: 200,
+        type: expect.stringContaining('javascript'),
+      });
+      expect(recues.find((r) => /^\/assets\/index-.*\.css$/.test(r.chemin))).toMatchObject({
+        statut: 200,
+        type: expect.stringContaining('text/css'),
+      });
 
-      expect(await page.evaluate(() => ({ securise: window.isSecureContext, subtle: typeof crypto.subtle }))).toEqual({
+      expect(
+        await page.evaluate(() => ({
+          securise: window.isSecureContext,
+          subtle: typeof crypto.subtle,
+        })),
+      ).toEqual({
         securise: false,
         subtle: 'undefined',
       });
@@ -149,7 +184,12 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
       const info = await appeler(page, 'GET', '/api/wifi/info');
       expect(info.statut).toBe(200);
       expect(info.type).toBe('application/json; charset=utf-8');
-      expect(info.corps).toMatchObject({ mode_principal: true, app_nom: 'TOLVEX Orsenne', app_version: '1.0.1', structure_nom: STRUCTURE });
+      expect(info.corps).toMatchObject({
+        mode_principal: true,
+        app_nom: 'TOLVEX Orsenne',
+        app_version: '1.0.1',
+        structure_nom: STRUCTURE,
+      });
 
       // Porte collaborateur : l'en-tête nu, rien qui fasse croire à un écran qui marche.
       const entete = page.locator('header.tx-entete--nu');
@@ -166,13 +206,19 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
       const logo = entete.getByRole('img', { name: 'Logo officiel TOLVEX' });
       if (format === 'bureau') await expect(logo).toBeVisible();
       else await expect(logo).toBeHidden();
-      const images = await entete.locator('img').evaluateAll((liste) => liste.map((i) => (i as HTMLImageElement).naturalWidth));
+      const images = await entete
+        .locator('img')
+        .evaluateAll((liste) => liste.map((i) => (i as HTMLImageElement).naturalWidth));
       expect(images.length).toBe(2);
       for (const largeur of images) expect(largeur).toBeGreaterThan(0);
 
       const temps = await page.evaluate(() => {
         const nav = performance.getEntriesByType('navigation')[0] as PerformanceNavigationTiming;
-        return { dom: nav.domContentLoadedEventEnd, charge: nav.loadEventEnd, porte: (window as unknown as { porteMs: number }).porteMs };
+        return {
+          dom: nav.domContentLoadedEventEnd,
+          charge: nav.loadEventEnd,
+          porte: (window as unknown as { porteMs: number }).porteMs,
+        };
       });
       noterMesure(
         `page du serveur local (${format}) : DOMContentLoaded ${temps.dom.toFixed(0)} ms, load ${temps.charge.toFixed(0)} ms, porte collaborateur ${temps.porte.toFixed(0)} ms depuis la navigation`,
@@ -192,14 +238,22 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
 test.describe('API parcourue par un collaborateur', () => {
   test.use({ viewport: FORMATS.telephone });
 
-  test('jonction, sel, premier accès, snapshot, écriture, tirage unique, révocation', async ({ page }) => {
+  test('jonction, sel, premier accès, snapshot, écriture, tirage unique, révocation', async ({
+    page,
+  }) => {
     await page.goto(`${adresse}/`);
     await expect(page.locator('header.tx-entete--nu')).toBeVisible();
 
     const inconnu = await appeler(page, 'POST', '/api/wifi/rejoindre', { code: '999999' });
-    expect(inconnu).toMatchObject({ statut: 404, corps: { ok: false, erreur: "Code d'invitation introuvable sur l'appareil maître." } });
+    expect(inconnu).toMatchObject({
+      statut: 404,
+      corps: { ok: false, erreur: "Code d'invitation introuvable sur l'appareil maître." },
+    });
 
-    const jonction = await appeler(page, 'POST', '/api/wifi/rejoindre', { code: ` ${CODE_INVITATION} `, device_label: 'Téléphone de Grâce' });
+    const jonction = await appeler(page, 'POST', '/api/wifi/rejoindre', {
+      code: ` ${CODE_INVITATION} `,
+      device_label: 'Téléphone de Grâce',
+    });
     expect(jonction.statut).toBe(200);
     expect(jonction.corps).toEqual({
       ok: true,
@@ -211,8 +265,17 @@ test.describe('API parcourue par un collaborateur', () => {
       sel_hex: COLLABORATEUR.sel_hex,
     });
 
-    const sel = await appeler(page, 'GET', `/api/wifi/salt?identifiant=${encodeURIComponent(' Collab.01 ')}`);
-    expect(sel.corps).toEqual({ ok: true, sel_hex: COLLABORATEUR.sel_hex, a_mot_de_passe: true, premier_acces: true });
+    const sel = await appeler(
+      page,
+      'GET',
+      `/api/wifi/salt?identifiant=${encodeURIComponent(' Collab.01 ')}`,
+    );
+    expect(sel.corps).toEqual({
+      ok: true,
+      sel_hex: COLLABORATEUR.sel_hex,
+      a_mot_de_passe: true,
+      premier_acces: true,
+    });
 
     // Empreintes faites sous le sel reçu, comme le navigateur du collaborateur les calcule.
     const ancienSel = String(sel.corps.sel_hex);
@@ -238,8 +301,14 @@ test.describe('API parcourue par un collaborateur', () => {
     expect(ouverture.statut).toBe(200);
     const jeton = String(ouverture.corps.token);
     expect(jeton).toMatch(/^[0-9a-f]{64}$/);
-    expect(ouverture.corps.compte).toMatchObject({ id: COLLABORATEUR.id, identifiant: 'collab.01', role: 'operateur', premier_acces: false });
-    for (const cle of ['sel_hex', 'pin_hash_hex', 'mot_de_passe_hash_hex']) expect(ouverture.corps.compte).not.toHaveProperty(cle);
+    expect(ouverture.corps.compte).toMatchObject({
+      id: COLLABORATEUR.id,
+      identifiant: 'collab.01',
+      role: 'operateur',
+      premier_acces: false,
+    });
+    for (const cle of ['sel_hex', 'pin_hash_hex', 'mot_de_passe_hash_hex'])
+      expect(ouverture.corps.compte).not.toHaveProperty(cle);
     expect(ouverture.corps.structure).toMatchObject({ nomOrganisme: STRUCTURE });
 
     const lecture = await appeler(page, 'GET', '/api/wifi/snapshot', undefined, jeton);
@@ -259,7 +328,15 @@ test.describe('API parcourue par un collaborateur', () => {
     };
     const acceptee = await appeler(page, 'POST', '/api/wifi/mutate', ecriture, jeton);
     expect(acceptee.statut).toBe(200);
-    expect(acceptee.corps).toMatchObject({ ok: true, record: { id: DEMANDE_A.id, version_enregistrement: 4, statut: 'RDV biométrie pris', est_formation: false } });
+    expect(acceptee.corps).toMatchObject({
+      ok: true,
+      record: {
+        id: DEMANDE_A.id,
+        version_enregistrement: 4,
+        statut: 'RDV biométrie pris',
+        est_formation: false,
+      },
+    });
     const stockee = acceptee.corps.record as Record<string, unknown>;
     expect(stockee.cree_le).toBe(DEMANDE_A.cree_le);
     expect(stockee.modifie_le).toMatch(/^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/);
@@ -267,12 +344,31 @@ test.describe('API parcourue par un collaborateur', () => {
     // Tirage par le principal : l'écriture arrive, avec le compte et l'invitation changés.
     const premier = documentBanc<Tirage>(await banc.commande('tirer_mutations_wifi'));
     expect(premier.mutations).toEqual([
-      { op_uuid: ecriture.op_uuid, type: 'upsert', table: 'demandes_visa', record: stockee, utilisateur: 'collab.01' },
+      {
+        op_uuid: ecriture.op_uuid,
+        type: 'upsert',
+        table: 'demandes_visa',
+        record: stockee,
+        utilisateur: 'collab.01',
+      },
     ]);
     const compteMaj = premier.comptes_maj?.find((c) => c.id === COLLABORATEUR.id);
-    expect(compteMaj).toMatchObject({ premier_acces: false, sel_hex: nouveauSel, pin_hash_hex: nouveauPin });
-    expect(premier.invitations_maj).toEqual([expect.objectContaining({ code: CODE_INVITATION, statut: 'consommee' })]);
-    expect(premier.sessions).toEqual([expect.objectContaining({ token: jeton, identifiant: 'collab.01', device_label: 'Téléphone de Grâce', revoquee: false })]);
+    expect(compteMaj).toMatchObject({
+      premier_acces: false,
+      sel_hex: nouveauSel,
+      pin_hash_hex: nouveauPin,
+    });
+    expect(premier.invitations_maj).toEqual([
+      expect.objectContaining({ code: CODE_INVITATION, statut: 'consommee' }),
+    ]);
+    expect(premier.sessions).toEqual([
+      expect.objectContaining({
+        token: jeton,
+        identifiant: 'collab.01',
+        device_label: 'Téléphone de Grâce',
+        revoquee: false,
+      }),
+    ]);
     expect(premier.revision).toBe(acceptee.corps.revision);
 
     // Renvoi de la même écriture (file hors ligne rejouée) : réponse idempotente, rien de plus à tirer.
@@ -283,12 +379,20 @@ test.describe('API parcourue par un collaborateur', () => {
 
     // Les autres collaborateurs lisent déjà la fiche écrite.
     const relue = await appeler(page, 'GET', '/api/wifi/snapshot', undefined, jeton);
-    expect((relue.corps.tables as Record<string, Record<string, unknown>[]>).demandes_visa![0]).toEqual(stockee);
+    expect(
+      (relue.corps.tables as Record<string, Record<string, unknown>[]>).demandes_visa![0],
+    ).toEqual(stockee);
 
     // Le propriétaire retire l'appareil : le jeton ne vaut plus rien.
-    expect(await banc.commande('revoquer_session_wifi', { token: jeton })).toEqual({ ok: true, valeur: null });
+    expect(await banc.commande('revoquer_session_wifi', { token: jeton })).toEqual({
+      ok: true,
+      valeur: null,
+    });
     const refusee = await appeler(page, 'GET', '/api/wifi/snapshot', undefined, jeton);
-    expect(refusee).toMatchObject({ statut: 401, corps: { ok: false, erreur: 'Session révoquée par le Propriétaire.' } });
+    expect(refusee).toMatchObject({
+      statut: 401,
+      corps: { ok: false, erreur: 'Session révoquée par le Propriétaire.' },
+    });
     const etat = documentBanc<EtatServeur>(await banc.commande('etat_serveur_wifi'));
     expect(etat).toMatchObject({ actif: true, port: banc.etat.port, sessions: [] });
   });

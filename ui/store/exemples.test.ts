@@ -22,9 +22,13 @@ describe('exemples', () => {
       MODULES.flatMap((m) => [1, 2, 3].map((n) => `ex-${m.id}-${n}`)),
     );
     expect(new Set(fiches.map((f) => f.cree_le)).size).toBe(1);
-    expect(fiches.every((f) => f.est_exemple && !f.est_formation && f.op_uuid === `op-${f.id}`)).toBe(true);
+    expect(
+      fiches.every((f) => f.est_exemple && !f.est_formation && f.op_uuid === `op-${f.id}`),
+    ).toBe(true);
     expect((await lireEnregistrement('demandes_visa', 'ex-module1-3'))?.reste_a_payer).toBe(50000);
-    expect((await lireEnregistrement('depart_logistique', 'ex-module4-1'))?.reste_a_payer).toBe(660000);
+    expect((await lireEnregistrement('depart_logistique', 'ex-module4-1'))?.reste_a_payer).toBe(
+      660000,
+    );
 
     expect(await genererExemples('amina')).toEqual({ ok: true, nb: 0 });
     expect((await lireJournal()).map((e) => [e.action, e.cible, e.details])).toEqual([
@@ -37,15 +41,24 @@ describe('exemples', () => {
     await genererExemples('amina');
     await supprimerFiches('pieces_antirefus', ['ex-module2-1'], 'amina');
     expect(await genererExemples('amina')).toEqual({ ok: true, nb: 1 });
-    expect((await lireEnregistrement('pieces_antirefus', 'ex-module2-1'))?.version_enregistrement).toBe(1);
+    expect(
+      (await lireEnregistrement('pieces_antirefus', 'ex-module2-1'))?.version_enregistrement,
+    ).toBe(1);
   });
 
   it('l’effacement épargne les exemples modifiés et les fiches réelles', async () => {
     await genererExemples('amina');
-    await enregistrerFiche('demandes_visa', { id: 'ex-module1-1', est_exemple: false, duree_jours: 30 }, 'amina');
+    await enregistrerFiche(
+      'demandes_visa',
+      { id: 'ex-module1-1', est_exemple: false, duree_jours: 30 },
+      'amina',
+    );
     await ecrireEnregistrement('budget_visa', { id: 'ex-module5-9', designation: 'réelle' });
     expect(await effacerExemples('amina')).toEqual({ ok: true, nb: 14 });
-    expect((await toutesLesFiches()).map((f) => f.id).sort()).toEqual(['ex-module1-1', 'ex-module5-9']);
+    expect((await toutesLesFiches()).map((f) => f.id).sort()).toEqual([
+      'ex-module1-1',
+      'ex-module5-9',
+    ]);
     expect((await lireJournal()).at(-1)?.details).toBe('nb=14');
   });
 });

@@ -21,7 +21,10 @@ async function avecPanne<T>(nomTable: 'journal' | 'meta', action: () => Promise<
   const panne = () => {
     throw new Error('disque plein');
   };
-  const crochets = [base().table(nomTable).hook('creating'), base().table(nomTable).hook('updating')];
+  const crochets = [
+    base().table(nomTable).hook('creating'),
+    base().table(nomTable).hook('updating'),
+  ];
   for (const c of crochets) c.subscribe(panne);
   try {
     return await action();
@@ -35,7 +38,9 @@ beforeEach(viderBase);
 describe('enregistrerFiche', () => {
   it('crée, met à jour, ignore un rejeu et la version fournie', async () => {
     const creee = await enregistrer(valeurs);
-    expect(creee.id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+    expect(creee.id).toMatch(
+      /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/,
+    );
     expect(creee).toMatchObject({
       version_enregistrement: 1,
       est_exemple: false,
@@ -45,7 +50,12 @@ describe('enregistrerFiche', () => {
     expect(creee.cree_le).toHaveLength(24);
     expect(creee.modifie_le).toBe(creee.cree_le);
 
-    const v2 = await enregistrer({ id: creee.id, montant_verse: 1500, cree_le: 'x', version_enregistrement: 50 });
+    const v2 = await enregistrer({
+      id: creee.id,
+      montant_verse: 1500,
+      cree_le: 'x',
+      version_enregistrement: 50,
+    });
     expect(v2).toMatchObject({
       version_enregistrement: 2,
       cree_le: creee.cree_le,
@@ -78,27 +88,35 @@ describe('enregistrerFiche', () => {
     expect(await lireTombstones()).toEqual([]);
   });
 
-  it.each(['journal', 'meta'] as const)('une panne d’écriture dans %s ne change rien', async (nomTable) => {
-    // Fiche présente et pierre tombale gardée (réenregistrée en formation) : chaque étape écrit.
-    await enregistrer({ ...valeurs, id: 'p-1' });
-    await supprimerFiches(TABLE, ['p-1'], 'amina');
-    await enregistrer({ ...valeurs, id: 'p-1' }, true);
-    const avant = {
-      fiche: await base().table(TABLE).get('p-1'),
-      pierres: await lireTombstones(),
-      journal: await lireJournal(),
-    };
+  it.each(['journal', 'meta'] as const)(
+    'une panne d’écriture dans %s ne change rien',
+    async (nomTable) => {
+      // Fiche présente et pierre tombale gardée (réenregistrée en formation) : chaque étape écrit.
+      await enregistrer({ ...valeurs, id: 'p-1' });
+      await supprimerFiches(TABLE, ['p-1'], 'amina');
+      await enregistrer({ ...valeurs, id: 'p-1' }, true);
+      const avant = {
+        fiche: await base().table(TABLE).get('p-1'),
+        pierres: await lireTombstones(),
+        journal: await lireJournal(),
+      };
 
-    const modif = await avecPanne(nomTable, () => enregistrerFiche(TABLE, { id: 'p-1', montant_verse: 1 }, 'amina'));
-    expect(modif).toEqual({ ok: false, message: expect.stringContaining('Enregistrement non appliqué : ') });
-    const suppr = await avecPanne(nomTable, () => supprimerFiches(TABLE, ['p-1'], 'amina'));
-    expect(suppr.ok).toBe(false);
+      const modif = await avecPanne(nomTable, () =>
+        enregistrerFiche(TABLE, { id: 'p-1', montant_verse: 1 }, 'amina'),
+      );
+      expect(modif).toEqual({
+        ok: false,
+        message: expect.stringContaining('Enregistrement non appliqué : '),
+      });
+      const suppr = await avecPanne(nomTable, () => supprimerFiches(TABLE, ['p-1'], 'amina'));
+      expect(suppr.ok).toBe(false);
 
-    expect(await base().table(TABLE).get('p-1')).toEqual(avant.fiche);
-    expect(await lireTombstones()).toEqual(avant.pierres);
-    expect(await lireJournal()).toEqual(avant.journal);
-    expect(avant.pierres).toHaveLength(1);
-  });
+      expect(await base().table(TABLE).get('p-1')).toEqual(avant.fiche);
+      expect(await lireTombstones()).toEqual(avant.pierres);
+      expect(await lireJournal()).toEqual(avant.journal);
+      expect(avant.pierres).toHaveLength(1);
+    },
+  );
 
   it('refuse une table inconnue sans rien écrire', async () => {
     const r = await enregistrerFiche('inconnue', valeurs, 'amina');
@@ -110,14 +128,21 @@ describe('enregistrerFiche', () => {
 describe('supprimerFiches', () => {
   it('compte les ids donnés, même sans fiche, et journalise une entrée groupée', async () => {
     const fiche = await enregistrer(valeurs);
-    expect(await supprimerFiches(TABLE, [fiche.id, 'absent'], 'amina')).toEqual({ ok: true, nb: 2 });
+    expect(await supprimerFiches(TABLE, [fiche.id, 'absent'], 'amina')).toEqual({
+      ok: true,
+      nb: 2,
+    });
     expect(await base().table(TABLE).count()).toBe(0);
     expect((await lireTombstones()).map((t) => [t.table, t.id, t.deleted_by])).toEqual([
       [TABLE, fiche.id, 'amina'],
       [TABLE, 'absent', 'amina'],
     ]);
     const derniere = (await lireJournal()).at(-1);
-    expect([derniere?.action, derniere?.cible, derniere?.details]).toEqual(['SUPPRESSION_GROUPEE', TABLE, 'nb=2']);
+    expect([derniere?.action, derniere?.cible, derniere?.details]).toEqual([
+      'SUPPRESSION_GROUPEE',
+      TABLE,
+      'nb=2',
+    ]);
     expect(await supprimerFiches(TABLE, [], 'amina')).toEqual({ ok: true, nb: 0 });
     expect(await lireJournal()).toHaveLength(2);
   });

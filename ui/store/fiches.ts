@@ -47,7 +47,10 @@ export async function enregistrerFiche(
         version_enregistrement: (stockee?.version_enregistrement ?? 0) + 1,
         cree_le: stockee?.cree_le ?? maintenant,
         modifie_le: maintenant,
-        est_exemple: valeurs.est_exemple !== undefined ? valeurs.est_exemple === true : (stockee?.est_exemple ?? false),
+        est_exemple:
+          valeurs.est_exemple !== undefined
+            ? valeurs.est_exemple === true
+            : (stockee?.est_exemple ?? false),
         est_formation: formation,
       };
       const nouvelle = module ? appliquerCalcules(module, fusion) : fusion;
@@ -55,7 +58,12 @@ export async function enregistrerFiche(
       if (!formation) {
         await leverTombstone(table, id);
         const action = stockee ? 'MODIFICATION' : 'CREATION';
-        await ajouterJournal(auteur, action, `${table}:${id}`, `version=${nouvelle.version_enregistrement}`);
+        await ajouterJournal(
+          auteur,
+          action,
+          `${table}:${id}`,
+          `version=${nouvelle.version_enregistrement}`,
+        );
       }
       return nouvelle;
     });

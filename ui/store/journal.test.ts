@@ -17,19 +17,32 @@ afterEach(() => vi.useRealTimers());
 const modifier = (id: string, champs: Partial<EntreeJournal>) => base().journal.update(id, champs);
 
 async function remplir(n: number): Promise<void> {
-  for (let i = 0; i < n; i += 1) await ajouterJournal('amina', 'MAJ_PARAMETRES', 'structure', `n°${i}`);
+  for (let i = 0; i < n; i += 1)
+    await ajouterJournal('amina', 'MAJ_PARAMETRES', 'structure', `n°${i}`);
 }
 
 describe('journal chaîné', () => {
   it('chaîne les entrées depuis 64 zéros avec une empreinte SHA-256 du texte chaîné', async () => {
     vi.useFakeTimers({ toFake: ['Date'] });
     vi.setSystemTime(new Date('2026-11-20T08:00:00.000Z'));
-    const premiere = await ajouterJournal('proprietaire', 'INITIALISATION', 'appareil_maitre', 'Mon Entreprise');
-    const seconde = await ajouterJournal('proprietaire', 'MAJ_PARAMETRES', 'structure', 'Mon Entreprise');
+    const premiere = await ajouterJournal(
+      'proprietaire',
+      'INITIALISATION',
+      'appareil_maitre',
+      'Mon Entreprise',
+    );
+    const seconde = await ajouterJournal(
+      'proprietaire',
+      'MAJ_PARAMETRES',
+      'structure',
+      'Mon Entreprise',
+    );
     expect(premiere.hash_precedent).toBe(EMPREINTE_INITIALE);
     expect(premiere.horodatage).toBe('2026-11-20T08:00:00.000Z');
     // SHA-256 de « 000…0|2026-11-20T08:00:00.000Z|proprietaire|INITIALISATION|appareil_maitre|Mon Entreprise »
-    expect(premiere.hash_courant).toBe('20f2080a07f430d9bab4b67f2abe6a27b1a69ebacb31bf418f5ba24bf2392816');
+    expect(premiere.hash_courant).toBe(
+      '20f2080a07f430d9bab4b67f2abe6a27b1a69ebacb31bf418f5ba24bf2392816',
+    );
     expect(seconde.hash_precedent).toBe(premiere.hash_courant);
   });
 
@@ -45,13 +58,26 @@ describe('journal chaîné', () => {
   });
 
   it.each([
-    ['details modifiés', (ids: string[]) => modifier(ids[3]!, { details: 'n°X' }), { total: 6, index: 3 }],
-    ['casse changée', (ids: string[]) => modifier(ids[0]!, { utilisateur: 'Amina' }), { total: 6, index: 0 }],
+    [
+      'details modifiés',
+      (ids: string[]) => modifier(ids[3]!, { details: 'n°X' }),
+      { total: 6, index: 3 },
+    ],
+    [
+      'casse changée',
+      (ids: string[]) => modifier(ids[0]!, { utilisateur: 'Amina' }),
+      { total: 6, index: 0 },
+    ],
     ['entrée supprimée', (ids: string[]) => base().journal.delete(ids[2]!), { total: 5, index: 2 }],
   ])('%s : anomalie à la bonne position', async (_cas, alterer, { total, index }) => {
     await remplir(6);
     await alterer((await lireJournal()).map((e) => e.id));
-    expect(await verifierJournal()).toEqual({ ok: true, intact: false, total, anomalieIndex: index });
+    expect(await verifierJournal()).toEqual({
+      ok: true,
+      intact: false,
+      total,
+      anomalieIndex: index,
+    });
   });
 
   it('un journal vide est intact', async () => {

@@ -20,7 +20,16 @@ describe('schéma', () => {
   });
 
   it('ne garde qu’un index pour une colonne qui répète une métadonnée ou un vide', () => {
-    const module = { ...MODULES[0]!, colonnes: ['cree_le', '', 'code_dossier', 'code_dossier', 'statut'] };
-    expect(indexesModule(module)).toEqual(['id', 'cree_le', 'est_exemple', 'est_formation', 'code_dossier']);
+    const module = {
+      ...MODULES[0]!,
+      colonnes: ['cree_le', '', 'code_dossier', 'code_dossier', 'statut'],
+    };
+    expect(indexesModule(module)).toEqual([
+      'id',
+      'cree_le',
+      'est_exemple',
+      'est_formation',
+      'code_dossier',
+    ]);
   });
 });

@@ -17,16 +17,25 @@ export function lireTable<T = ValeursFiche>(nom: string): Promise<T[]> {
   return table<T>(nom).toArray();
 }
 
-export function lireEnregistrement<T = ValeursFiche>(nom: string, cle: string): Promise<T | undefined> {
+export function lireEnregistrement<T = ValeursFiche>(
+  nom: string,
+  cle: string,
+): Promise<T | undefined> {
   return table<T>(nom).get(cle);
 }
 
 /** Insère ou remplace un enregistrement (sa clé primaire est dans l'objet). */
-export async function ecrireEnregistrement<T = ValeursFiche>(nom: string, valeur: T): Promise<void> {
+export async function ecrireEnregistrement<T = ValeursFiche>(
+  nom: string,
+  valeur: T,
+): Promise<void> {
   await table<T>(nom).put(valeur);
 }
 
-export async function ecrireEnregistrements<T = ValeursFiche>(nom: string, valeurs: readonly T[]): Promise<void> {
+export async function ecrireEnregistrements<T = ValeursFiche>(
+  nom: string,
+  valeurs: readonly T[],
+): Promise<void> {
   await table<T>(nom).bulkPut(valeurs as T[]);
 }
 
@@ -35,6 +44,10 @@ export async function lireValeur(nom: TableCleValeur, cle: string): Promise<unkn
   return (await base()[nom].get(cle))?.valeur;
 }
 
-export async function ecrireValeur(nom: TableCleValeur, cle: string, valeur: unknown): Promise<void> {
+export async function ecrireValeur(
+  nom: TableCleValeur,
+  cle: string,
+  valeur: unknown,
+): Promise<void> {
   await base()[nom].put({ cle, valeur });
 }

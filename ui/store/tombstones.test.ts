@@ -4,7 +4,12 @@ import { ecrireEnregistrement, ecrireValeur, lireTable } from './tables';
 import { viderBase } from './essai-base';
 import { supprimerFiches } from './fiches';
 import { lireJournal } from './journal';
-import { CLE_TOMBSTONES, appliquerTombstones, fusionnerTombstones, lireTombstones } from './tombstones';
+import {
+  CLE_TOMBSTONES,
+  appliquerTombstones,
+  fusionnerTombstones,
+  lireTombstones,
+} from './tombstones';
 
 const TABLE = 'rdv_biometrie';
 

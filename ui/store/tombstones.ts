@@ -30,7 +30,10 @@ function pierreValide(valeur: unknown): Tombstone | undefined {
  * Place des pierres dans une liste : un couple déjà présent garde sa place et prend la nouvelle
  * pierre, un couple nouveau va en fin ; seules les 2000 dernières restent.
  */
-export function placerTombstones(liste: readonly Tombstone[], ajouts: readonly Tombstone[]): Tombstone[] {
+export function placerTombstones(
+  liste: readonly Tombstone[],
+  ajouts: readonly Tombstone[],
+): Tombstone[] {
   const parCouple = new Map<string, Tombstone>();
   for (const t of liste) parCouple.set(clePaire(t), t);
   for (const t of ajouts) parCouple.set(clePaire(t), t);

@@ -11,7 +11,10 @@ export type VerificationJournal =
 export function verifierChaine(entrees: readonly EntreeJournal[]): VerificationJournal {
   let attendue = EMPREINTE_INITIALE;
   for (const [index, entree] of entrees.entries()) {
-    if (entree.hash_precedent !== attendue || empreinteSha256(texteChaine(entree)) !== entree.hash_courant) {
+    if (
+      entree.hash_precedent !== attendue ||
+      empreinteSha256(texteChaine(entree)) !== entree.hash_courant
+    ) {
       return { intact: false, total: entrees.length, anomalieIndex: index };
     }
     attendue = entree.hash_courant;

@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
     } else if (option == "--port") {
       unsigned n = 0;
       const auto [fin, erreur] = std::from_chars(valeur.data(), valeur.data() + valeur.size(), n);
-      if (erreur != std::errc() || fin != valeur.data() + valeur.size() || n > 65535)
-        return usage();
+      if (erreur != std::errc() || fin != valeur.data() + valeur.size() || n > 65535) return usage();
       port = n;
     } else {
       return usage();
@@ -84,8 +83,7 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, ligne)) {
     if (ligne.find_first_not_of(" \t\r") == std::string::npos) continue;
     const Json appel = Json::parse(ligne, nullptr, false);
-    const Json* commande =
-        appel.is_object() && appel.contains("commande") ? &appel["commande"] : nullptr;
+    const Json* commande = appel.is_object() && appel.contains("commande") ? &appel["commande"] : nullptr;
     if (commande == nullptr || !commande->is_string()) {
       ecrire_resultat(
           std::unexpected(std::string("Ligne invalide : objet {\"commande\", \"args\"} attendu")));

@@ -87,9 +87,8 @@ void servir_actif(WebKitURISchemeRequest* requete, gpointer donnees) {
     return;
   }
   auto* contenu = new std::string(std::move(*octets));
-  GBytes* tampon = g_bytes_new_with_free_func(contenu->data(), contenu->size(),
-                                              [](gpointer p) { delete static_cast<std::string*>(p); },
-                                              contenu);
+  GBytes* tampon = g_bytes_new_with_free_func(
+      contenu->data(), contenu->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, contenu);
   GInputStream* flux = g_memory_input_stream_new_from_bytes(tampon);
   WebKitURISchemeResponse* reponse =
       webkit_uri_scheme_response_new(flux, static_cast<gint64>(g_bytes_get_size(tampon)));
@@ -131,34 +130,31 @@ gboolean repondre(gpointer donnees) {
     webkit_script_message_reply_return_value(attente->reponse, valeur);
     g_object_unref(valeur);
   } else {
-    webkit_script_message_reply_return_error_message(attente->reponse,
-                                                     attente->resultat.error().c_str());
+    webkit_script_message_reply_return_error_message(attente->reponse, attente->resultat.error().c_str());
   }
   return G_SOURCE_REMOVE;
 }
 
-gboolean recevoir_message(WebKitUserContentManager*, JSCValue* message,
-                          WebKitScriptMessageReply* reponse, gpointer donnees) {
+gboolean recevoir_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reponse,
+                          gpointer donnees) {
   auto& fenetre = *static_cast<Fenetre*>(donnees);
   // Toute page chargée dans la vue pourrait écrire au canal : seule celle de l'application
   // est écoutée.
   if (!commence_par(webkit_web_view_get_uri(fenetre.vue), origine)) {
-    webkit_script_message_reply_return_error_message(reponse,
-                                                     "Page non autorisée à appeler l'hôte");
+    webkit_script_message_reply_return_error_message(reponse, "Page non autorisée à appeler l'hôte");
     return TRUE;
   }
   if (!jsc_value_is_string(message)) {
-    webkit_script_message_reply_return_error_message(
-        reponse, "Message du pont illisible : texte JSON attendu");
+    webkit_script_message_reply_return_error_message(reponse,
+                                                     "Message du pont illisible : texte JSON attendu");
     return TRUE;
   }
   const TexteGlib texte(jsc_value_to_string(message));
   webkit_script_message_reply_ref(reponse);
-  AttentePossedee attente(new Attente{
-      reponse, JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), std::string()});
+  AttentePossedee attente(
+      new Attente{reponse, JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), std::string()});
   fenetre.file.soumettre(
-      texte.get(), [attente = std::move(attente)](
-                       std::expected<std::string, std::string> resultat) mutable {
+      texte.get(), [attente = std::move(attente)](std::expected<std::string, std::string> resultat) mutable {
         attente->resultat = std::move(resultat);
         g_idle_add_full(G_PRIORITY_DEFAULT, repondre, attente.release(), liberer_attente);
       });
@@ -175,15 +171,15 @@ bool navigation_permise(const char* uri) {
          std::string_view(uri ? uri : "") == "about:srcdoc";
 }
 
-gboolean decider_navigation(WebKitWebView*, WebKitPolicyDecision* decision,
-                            WebKitPolicyDecisionType type, gpointer) {
+gboolean decider_navigation(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                            gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   if (navigation_permise(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)))) {
     webkit_policy_decision_use(decision);
   } else {
@@ -231,26 +227,24 @@ void script_termine(GObject* source, GAsyncResult* res, gpointer donnees) {
     resultat = std::string(texte ? texte.get() : "undefined");
     g_object_unref(valeur);
   }
-  webkit_web_view_get_snapshot(fenetre.vue, WEBKIT_SNAPSHOT_REGION_VISIBLE,
-                               WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, capture_prete, &fenetre);
+  webkit_web_view_get_snapshot(fenetre.vue, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
+                               nullptr, capture_prete, &fenetre);
 }
 
 void chargement_change(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer donnees) {
   auto& fenetre = *static_cast<Fenetre*>(donnees);
   if (evenement != WEBKIT_LOAD_FINISHED || fenetre.essai == nullptr || fenetre.chargee) return;
   fenetre.chargee = true;
-  webkit_web_view_call_async_javascript_function(vue, fenetre.essai->script.c_str(), -1, nullptr,
-                                                 nullptr, nullptr, nullptr, script_termine,
-                                                 &fenetre);
+  webkit_web_view_call_async_javascript_function(vue, fenetre.essai->script.c_str(), -1, nullptr, nullptr,
+                                                 nullptr, nullptr, script_termine, &fenetre);
 }
 
-gboolean chargement_echoue(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* erreur,
-                           gpointer donnees) {
+gboolean chargement_echoue(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* erreur, gpointer donnees) {
   auto& fenetre = *static_cast<Fenetre*>(donnees);
   if (fenetre.essai != nullptr && !fenetre.chargee) {
     fenetre.chargee = true;
-    terminer_essai(fenetre, std::unexpected(std::string("Chargement impossible de ") + uri +
-                                            " : " + erreur->message));
+    terminer_essai(fenetre,
+                   std::unexpected(std::string("Chargement impossible de ") + uri + " : " + erreur->message));
   }
   return FALSE;
 }
@@ -263,8 +257,8 @@ void poser_icone(GtkWindow* fenetre) {
   const auto octets = decompresser(*actif);
   if (!octets) return;
   GdkPixbufLoader* lecteur = gdk_pixbuf_loader_new();
-  if (gdk_pixbuf_loader_write(lecteur, reinterpret_cast<const guchar*>(octets->data()),
-                              octets->size(), nullptr) &&
+  if (gdk_pixbuf_loader_write(lecteur, reinterpret_cast<const guchar*>(octets->data()), octets->size(),
+                              nullptr) &&
       gdk_pixbuf_loader_close(lecteur, nullptr)) {
     gtk_window_set_icon(fenetre, gdk_pixbuf_loader_get_pixbuf(lecteur));
   }
@@ -280,22 +274,22 @@ std::expected<WebKitWebContext*, std::string> creer_contexte(const Configuration
     return std::unexpected("Dossier des données locales introuvable (HOME non défini)");
   }
   const auto base = *donnees / configuration.identifiant_application;
-  WebKitWebsiteDataManager* gestion = webkit_website_data_manager_new(
-      "base-data-directory", (base / "vue-web").c_str(), "base-cache-directory",
-      (base / "cache-web").c_str(), nullptr);
+  WebKitWebsiteDataManager* gestion =
+      webkit_website_data_manager_new("base-data-directory", (base / "vue-web").c_str(),
+                                      "base-cache-directory", (base / "cache-web").c_str(), nullptr);
   WebKitWebContext* contexte = webkit_web_context_new_with_website_data_manager(gestion);
   g_object_unref(gestion);
   webkit_web_context_set_cache_model(contexte, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  webkit_security_manager_register_uri_scheme_as_secure(
-      webkit_web_context_get_security_manager(contexte), schema);
+  webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(contexte),
+                                                        schema);
   webkit_web_context_register_uri_scheme(contexte, schema, servir_actif, &fenetre, nullptr);
   return contexte;
 }
 
 WebKitUserContentManager* creer_contenu_utilisateur(Fenetre& fenetre) {
   WebKitUserContentManager* contenu = webkit_user_content_manager_new();
-  g_signal_connect(contenu, "script-message-with-reply-received::tolvex",
-                   G_CALLBACK(recevoir_message), &fenetre);
+  g_signal_connect(contenu, "script-message-with-reply-received::tolvex", G_CALLBACK(recevoir_message),
+                   &fenetre);
   webkit_user_content_manager_register_script_message_handler_with_reply(contenu, canal, nullptr);
   const std::string motif = std::string(origine) + "*";
   const char* autorises[] = {motif.c_str(), nullptr};
@@ -320,8 +314,8 @@ std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& co
   if (!contexte) return std::unexpected(contexte.error());
   WebKitUserContentManager* contenu = creer_contenu_utilisateur(fenetre);
 
-  fenetre.vue = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", *contexte,
-                                             "user-content-manager", contenu, nullptr));
+  fenetre.vue = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", *contexte, "user-content-manager", contenu, nullptr));
   g_object_unref(contenu);
   g_object_unref(*contexte);
   g_signal_connect(fenetre.vue, "decide-policy", G_CALLBACK(decider_navigation), nullptr);

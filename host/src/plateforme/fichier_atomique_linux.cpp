@@ -46,8 +46,7 @@ std::expected<void, std::string> ecrire_fichier_atomique(const std::filesystem::
   if (::close(f) != 0) return retirer(errno);
   if (::rename(temporaire.c_str(), chemin.c_str()) != 0) return retirer(errno);
   // Le renommage lui-même doit survivre à une coupure : on vide aussi le dossier.
-  if (const int d = ::open(chemin.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      d >= 0) {
+  if (const int d = ::open(chemin.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
     ::fsync(d);
     ::close(d);
   }

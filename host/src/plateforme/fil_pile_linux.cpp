@@ -24,8 +24,7 @@ std::expected<void, std::string> executer_sur_fil(std::size_t taille_pile,
   pthread_t fil;
   int erreur = pthread_attr_setstacksize(&attributs, taille_pile);
   if (erreur == 0) {
-    erreur = pthread_create(&fil, &attributs, lancer,
-                            const_cast<std::function<void()>*>(&travail));
+    erreur = pthread_create(&fil, &attributs, lancer, const_cast<std::function<void()>*>(&travail));
   }
   pthread_attr_destroy(&attributs);
   if (erreur != 0) return std::unexpected(std::generic_category().message(erreur));

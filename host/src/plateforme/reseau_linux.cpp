@@ -16,9 +16,13 @@ namespace tolvex::plateforme {
 
 namespace {
 
-std::string message_systeme(int code) { return std::strerror(code); }
+std::string message_systeme(int code) {
+  return std::strerror(code);
+}
 
-int fd(const Prise& p) { return static_cast<int>(p.poignee()); }
+int fd(const Prise& p) {
+  return static_cast<int>(p.poignee());
+}
 
 std::optional<sockaddr_in> adresse_ipv4(std::string_view ip, std::uint16_t port) {
   sockaddr_in a{};
@@ -47,7 +51,9 @@ Prise& Prise::operator=(Prise&& autre) noexcept {
   return *this;
 }
 
-Prise::~Prise() { fermer(); }
+Prise::~Prise() {
+  fermer();
+}
 
 void Prise::fermer() {
   if (valide()) ::close(static_cast<int>(std::exchange(poignee_, invalide)));
@@ -149,7 +155,9 @@ bool envoyer_tout(Prise& prise, std::string_view octets) {
   return true;
 }
 
-void terminer_envoi(Prise& prise) { ::shutdown(fd(prise), SHUT_WR); }
+void terminer_envoi(Prise& prise) {
+  ::shutdown(fd(prise), SHUT_WR);
+}
 
 std::optional<std::string> adresse_locale_vers(std::string_view ip, std::uint16_t port) {
   const auto cible = adresse_ipv4(ip, port);

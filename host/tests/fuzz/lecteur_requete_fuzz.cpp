@@ -24,15 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   const std::string_view brut(reinterpret_cast<const char*>(donnees + 1), taille - 1);
   std::size_t pos = 0;
   std::size_t lectures = 0;
-  const auto requete =
-      tolvex::lan::lire_requete([&](char* tampon, std::size_t max) -> std::ptrdiff_t {
-        ++lectures;
-        verifier(max <= tolvex::lan::taille_morceau);
-        std::size_t n = std::min({max, pas, brut.size() - pos});
-        for (std::size_t i = 0; i < n; ++i) tampon[i] = brut[pos + i];
-        pos += n;
-        return static_cast<std::ptrdiff_t>(n);
-      });
+  const auto requete = tolvex::lan::lire_requete([&](char* tampon, std::size_t max) -> std::ptrdiff_t {
+    ++lectures;
+    verifier(max <= tolvex::lan::taille_morceau);
+    std::size_t n = std::min({max, pas, brut.size() - pos});
+    for (std::size_t i = 0; i < n; ++i) tampon[i] = brut[pos + i];
+    pos += n;
+    return static_cast<std::ptrdiff_t>(n);
+  });
   if (!requete) return 0;
   // La cible est non vide, mais son chemin peut l'être ("?x") : la page d'index répond.
   verifier(!requete->methode.empty());
@@ -40,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   verifier(requete->longueur_declaree <= tolvex::lan::limite_corps);
   verifier(requete->corps.size() <= requete->longueur_declaree);
   // Textes décodés : UTF-8 valide, la réparation est stable.
-  for (const std::string* t :
-       {&requete->methode, &requete->chemin, &requete->requete, &requete->jeton}) {
+  for (const std::string* t : {&requete->methode, &requete->chemin, &requete->requete, &requete->jeton}) {
     verifier(tolvex::lan::reparer_utf8(*t) == *t);
   }
   const auto valeur = tolvex::lan::parametre_requete(requete->requete, "identifiant");

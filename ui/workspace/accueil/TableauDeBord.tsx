@@ -52,8 +52,17 @@ export function TableauDeBord(p: ProprietesTableauDeBord): JSX.Element {
       </div>
       <div class="tx-rangee tx-accueil__actions">
         {exemplesPossibles && (
-          <button type="button" class="tx-bouton tx-bouton--primaire" disabled={p.chargementExemples} onClick={p.surChargerExemples}>
-            {p.chargementExemples ? <span class="tx-attente" /> : <Icone nom="exemples" taille={18} />}
+          <button
+            type="button"
+            class="tx-bouton tx-bouton--primaire"
+            disabled={p.chargementExemples}
+            onClick={p.surChargerExemples}
+          >
+            {p.chargementExemples ? (
+              <span class="tx-attente" />
+            ) : (
+              <Icone nom="exemples" taille={18} />
+            )}
             Charger des exemples (5 modules)
           </button>
         )}
@@ -75,7 +84,9 @@ export function TableauDeBord(p: ProprietesTableauDeBord): JSX.Element {
         {p.collaborateur && (
           <div class="tx-indicateur">
             <span class="tx-indicateur__libelle">Mode collaborateur</span>
-            <span class="tx-indicateur__valeur tx-indicateur__valeur--texte">{p.enLigne ? 'Wi-Fi synchronisé' : 'Hors ligne'}</span>
+            <span class="tx-indicateur__valeur tx-indicateur__valeur--texte">
+              {p.enLigne ? 'Wi-Fi synchronisé' : 'Hors ligne'}
+            </span>
           </div>
         )}
       </div>
@@ -83,7 +94,13 @@ export function TableauDeBord(p: ProprietesTableauDeBord): JSX.Element {
         <h3 class="tx-accueil__section">Accès rapide aux cinq modules</h3>
         <div class="tx-tuiles">
           {MODULES.map((m) => (
-            <button key={m.id} type="button" class="tx-tuile" title={m.nom} onClick={() => p.surModule(m.id)}>
+            <button
+              key={m.id}
+              type="button"
+              class="tx-tuile"
+              title={m.nom}
+              onClick={() => p.surModule(m.id)}
+            >
               <span class="tx-tuile__icone">
                 <Icone nom={m.icone} taille={22} />
               </span>

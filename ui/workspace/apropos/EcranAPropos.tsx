@@ -34,8 +34,18 @@ export function EcranAPropos(): JSX.Element {
           <p class="tx-apropos__marque">POUR {FABRICANT.marque}</p>
         </div>
         <div class="tx-apropos__sceaux">
-          <img src={FABRICANT.signature} alt={`Signature ${FABRICANT.marque}`} height={56} onError={masquer} />
-          <img src={FABRICANT.cachet} alt={`Cachet ${FABRICANT.marque}`} height={88} onError={masquer} />
+          <img
+            src={FABRICANT.signature}
+            alt={`Signature ${FABRICANT.marque}`}
+            height={56}
+            onError={masquer}
+          />
+          <img
+            src={FABRICANT.cachet}
+            alt={`Cachet ${FABRICANT.marque}`}
+            height={88}
+            onError={masquer}
+          />
         </div>
       </div>
     </section>

@@ -10,7 +10,12 @@ export interface MessageInformation {
   ton: TonMessage;
 }
 
-const ICONES: Record<TonMessage, string> = { info: 'info', succes: 'succes', erreur: 'alerte', alerte: 'alerte' };
+const ICONES: Record<TonMessage, string> = {
+  info: 'info',
+  succes: 'succes',
+  erreur: 'alerte',
+  alerte: 'alerte',
+};
 
 export interface ProprietesBarreInformation {
   message: MessageInformation | null;
@@ -18,7 +23,10 @@ export interface ProprietesBarreInformation {
   surFermer?: () => void;
 }
 
-export function BarreInformation({ message, surFermer }: ProprietesBarreInformation): JSX.Element | null {
+export function BarreInformation({
+  message,
+  surFermer,
+}: ProprietesBarreInformation): JSX.Element | null {
   if (!message || message.texte === '') return null;
   return (
     <div
@@ -29,7 +37,12 @@ export function BarreInformation({ message, surFermer }: ProprietesBarreInformat
       <Icone nom={ICONES[message.ton]} taille={18} />
       <span class="tx-barre-info__texte">{message.texte}</span>
       {surFermer && (
-        <button type="button" class="tx-bouton tx-bouton--discret tx-bouton--petit" aria-label="Fermer le message" onClick={surFermer}>
+        <button
+          type="button"
+          class="tx-bouton tx-bouton--discret tx-bouton--petit"
+          aria-label="Fermer le message"
+          onClick={surFermer}
+        >
           Fermer
         </button>
       )}
@@ -44,7 +57,10 @@ export function useBarreInformation(): {
   effacer: () => void;
 } {
   const [message, setMessage] = useState<MessageInformation | null>(null);
-  const afficher = useCallback((texte: string, ton: TonMessage = 'info') => setMessage({ texte, ton }), []);
+  const afficher = useCallback(
+    (texte: string, ton: TonMessage = 'info') => setMessage({ texte, ton }),
+    [],
+  );
   const effacer = useCallback(() => setMessage(null), []);
   return { message, afficher, effacer };
 }

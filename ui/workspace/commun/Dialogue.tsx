@@ -15,12 +15,21 @@ export interface ProprietesDialogue {
   children?: ComponentChildren;
 }
 
-export function Dialogue({ titre, nomAccessible, surFermer, actions, large, children }: ProprietesDialogue): JSX.Element {
+export function Dialogue({
+  titre,
+  nomAccessible,
+  surFermer,
+  actions,
+  large,
+  children,
+}: ProprietesDialogue): JSX.Element {
   const fenetre = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     const precedent = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    const cible = fenetre.current?.querySelector<HTMLElement>('[data-autofocus], button, input, select, textarea');
+    const cible = fenetre.current?.querySelector<HTMLElement>(
+      '[data-autofocus], button, input, select, textarea',
+    );
     (cible ?? fenetre.current)?.focus();
     return () => precedent?.focus();
   }, []);

@@ -21,7 +21,12 @@ export function Icone({ nom, taille = 20, titre, class: classe }: ProprietesIcon
       role={titre ? 'img' : undefined}
       aria-label={titre}
       aria-hidden={titre ? undefined : 'true'}
-      style={{ width: `${taille}px`, height: `${taille}px`, maskImage: image, WebkitMaskImage: image }}
+      style={{
+        width: `${taille}px`,
+        height: `${taille}px`,
+        maskImage: image,
+        WebkitMaskImage: image,
+      }}
     />
   );
 }

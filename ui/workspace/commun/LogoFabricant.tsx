@@ -3,12 +3,23 @@ import type { JSX } from 'preact';
 import { useState } from 'preact/hooks';
 import { FABRICANT } from '../../app/fabricant';
 
-export function LogoFabricant({ hauteur = 28, class: classe }: { hauteur?: number; class?: string }): JSX.Element | null {
+export function LogoFabricant({
+  hauteur = 28,
+  class: classe,
+}: {
+  hauteur?: number;
+  class?: string;
+}): JSX.Element | null {
   const [absent, setAbsent] = useState(false);
   if (absent) return null;
   return (
     <span class={classe ? `tx-plaque-logo ${classe}` : 'tx-plaque-logo'}>
-      <img src={FABRICANT.logo} alt={`Logo officiel ${FABRICANT.marque}`} height={hauteur} onError={() => setAbsent(true)} />
+      <img
+        src={FABRICANT.logo}
+        alt={`Logo officiel ${FABRICANT.marque}`}
+        height={hauteur}
+        onError={() => setAbsent(true)}
+      />
     </span>
   );
 }

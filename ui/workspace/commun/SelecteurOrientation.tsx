@@ -1,7 +1,12 @@
 // Sélecteur d'orientation A4 : « Portrait » ou « Paysage », l'orientation courante en évidence.
 // La forme complète (paramètres) ajoute la recommandation du genre de document.
 import type { JSX } from 'preact';
-import { NOMS_ORIENTATION, ORIENTATIONS_RECOMMANDEES, type GenreDocument, type Orientation } from '../../documents/orientation';
+import {
+  NOMS_ORIENTATION,
+  ORIENTATIONS_RECOMMANDEES,
+  type GenreDocument,
+  type Orientation,
+} from '../../documents/orientation';
 import { Icone } from './Icone';
 
 export interface ProprietesSelecteurOrientation {
@@ -13,9 +18,17 @@ export interface ProprietesSelecteurOrientation {
 
 const ORIENTATIONS: readonly Orientation[] = ['portrait', 'landscape'];
 
-export function SelecteurOrientation({ valeur, surChoix, genreRecommande }: ProprietesSelecteurOrientation): JSX.Element {
+export function SelecteurOrientation({
+  valeur,
+  surChoix,
+  genreRecommande,
+}: ProprietesSelecteurOrientation): JSX.Element {
   return (
-    <div class="tx-orientation" role="radiogroup" aria-label="Orientation du document A4 (impression et PDF)">
+    <div
+      class="tx-orientation"
+      role="radiogroup"
+      aria-label="Orientation du document A4 (impression et PDF)"
+    >
       <span class="tx-orientation__texte">Orientation :</span>
       <span class="tx-orientation__choix">
         {ORIENTATIONS.map((o) => (
@@ -24,7 +37,11 @@ export function SelecteurOrientation({ valeur, surChoix, genreRecommande }: Prop
             type="button"
             role="radio"
             aria-checked={valeur === o}
-            class={valeur === o ? 'tx-orientation__bouton tx-orientation__bouton--actif' : 'tx-orientation__bouton'}
+            class={
+              valeur === o
+                ? 'tx-orientation__bouton tx-orientation__bouton--actif'
+                : 'tx-orientation__bouton'
+            }
             onClick={() => surChoix(o)}
           >
             <Icone nom={o === 'portrait' ? 'portrait' : 'paysage'} taille={16} />
@@ -33,7 +50,9 @@ export function SelecteurOrientation({ valeur, surChoix, genreRecommande }: Prop
         ))}
       </span>
       {genreRecommande && (
-        <span class="tx-orientation__reco">(Recommandé : {NOMS_ORIENTATION[ORIENTATIONS_RECOMMANDEES[genreRecommande]]})</span>
+        <span class="tx-orientation__reco">
+          (Recommandé : {NOMS_ORIENTATION[ORIENTATIONS_RECOMMANDEES[genreRecommande]]})
+        </span>
       )}
     </div>
   );

@@ -8,14 +8,20 @@ export interface MesuresFenetre {
   pointeurGrossier: boolean;
 }
 
-export function estDispositionTelephone({ largeur, hauteur, pointeurGrossier }: MesuresFenetre): boolean {
+export function estDispositionTelephone({
+  largeur,
+  hauteur,
+  pointeurGrossier,
+}: MesuresFenetre): boolean {
   return largeur <= 639 || (pointeurGrossier && hauteur <= 500 && largeur <= 920);
 }
 
 /** Mesures de la fenêtre ; une largeur illisible vaut 1024, une hauteur 800. */
 export function mesurerFenetre(): MesuresFenetre {
-  const largeur = Number.isFinite(window.innerWidth) && window.innerWidth > 0 ? window.innerWidth : 1024;
-  const hauteur = Number.isFinite(window.innerHeight) && window.innerHeight > 0 ? window.innerHeight : 800;
+  const largeur =
+    Number.isFinite(window.innerWidth) && window.innerWidth > 0 ? window.innerWidth : 1024;
+  const hauteur =
+    Number.isFinite(window.innerHeight) && window.innerHeight > 0 ? window.innerHeight : 800;
   let pointeurGrossier = false;
   try {
     pointeurGrossier = window.matchMedia('(pointer: coarse)').matches;

@@ -10,16 +10,29 @@ export interface ProprietesBarreContextuelle {
   surAccueil: () => void;
 }
 
-export function BarreContextuelle({ titre, boutonAccueil, surRetour, surAccueil }: ProprietesBarreContextuelle): JSX.Element {
+export function BarreContextuelle({
+  titre,
+  boutonAccueil,
+  surRetour,
+  surAccueil,
+}: ProprietesBarreContextuelle): JSX.Element {
   return (
     <div class="tx-contexte">
-      <button type="button" class="tx-bouton tx-bouton--discret tx-bouton--petit" onClick={surRetour}>
+      <button
+        type="button"
+        class="tx-bouton tx-bouton--discret tx-bouton--petit"
+        onClick={surRetour}
+      >
         <Icone nom="chevron-gauche" taille={18} />
         Retour
       </button>
       <div class="tx-contexte__titre">{titre}</div>
       {boutonAccueil ? (
-        <button type="button" class="tx-bouton tx-bouton--discret tx-bouton--petit" onClick={surAccueil}>
+        <button
+          type="button"
+          class="tx-bouton tx-bouton--discret tx-bouton--petit"
+          onClick={surAccueil}
+        >
           <Icone nom="accueil" taille={18} />
           Accueil
         </button>

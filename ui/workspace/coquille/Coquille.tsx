@@ -10,7 +10,13 @@ import type { Theme } from '../theme/theme';
 import { BarreContextuelle } from './BarreContextuelle';
 import { BarreLaterale } from './BarreLaterale';
 import { EnTete } from './EnTete';
-import { entreesBarreLaterale, entreesNavigationInferieure, sectionsMenuModules, sectionsMenuPlus, type ContexteMenus } from './entrees-menus';
+import {
+  entreesBarreLaterale,
+  entreesNavigationInferieure,
+  sectionsMenuModules,
+  sectionsMenuPlus,
+  type ContexteMenus,
+} from './entrees-menus';
 import { MenuFlottant } from './MenuFlottant';
 import { NavigationInferieure } from './NavigationInferieure';
 import { useClavierVirtuel } from './clavier-virtuel';
@@ -55,10 +61,15 @@ export function Coquille(p: ProprietesCoquille): JSX.Element {
   }, [nav.retour]);
 
   const demanderRetour = () => window.dispatchEvent(new Event('tolvex-back'));
-  const navBasVisible = p.telephone && profil.afficherBarreInferieure && (etat.ecran !== 'module' || etat.sousVue === 'liste');
+  const navBasVisible =
+    p.telephone &&
+    profil.afficherBarreInferieure &&
+    (etat.ecran !== 'module' || etat.sousVue === 'liste');
 
   return (
-    <div class={`tx-coquille${etat.barreLateraleRepliee ? ' tx-coquille--repliee' : ''}${navBasVisible ? ' tx-coquille--nav-bas' : ''}`}>
+    <div
+      class={`tx-coquille${etat.barreLateraleRepliee ? ' tx-coquille--repliee' : ''}${navBasVisible ? ' tx-coquille--nav-bas' : ''}`}
+    >
       {p.bandeau}
       {p.modeFormation && (
         <div class="tx-bandeau-formation" role="status">
@@ -86,7 +97,12 @@ export function Coquille(p: ProprietesCoquille): JSX.Element {
         surVerrouiller={p.surVerrouiller}
       />
       {etat.menuModulesOuvert && (
-        <MenuFlottant nom="Menu des modules" position="haut-gauche" sections={sectionsMenuModules(contexte)} surFermer={nav.fermerMenus} />
+        <MenuFlottant
+          nom="Menu des modules"
+          position="haut-gauche"
+          sections={sectionsMenuModules(contexte)}
+          surFermer={nav.fermerMenus}
+        />
       )}
       <div class="tx-corps">
         {!p.telephone && <BarreLaterale entrees={entreesBarreLaterale(contexte)} />}
@@ -112,22 +128,35 @@ export function Coquille(p: ProprietesCoquille): JSX.Element {
               <button type="button" class="tx-bouton" data-autofocus onClick={nav.continuerSaisie}>
                 Continuer la saisie
               </button>
-              <button type="button" class="tx-bouton tx-bouton--danger" onClick={nav.quitterSansEnregistrer}>
+              <button
+                type="button"
+                class="tx-bouton tx-bouton--danger"
+                onClick={nav.quitterSansEnregistrer}
+              >
                 Quitter sans enregistrer
               </button>
             </>
           }
         >
-          Un formulaire en cours comporte des modifications non enregistrées. Voulez-vous rester sur ce formulaire ou quitter sans
-          enregistrer ?
+          Un formulaire en cours comporte des modifications non enregistrées. Voulez-vous rester sur
+          ce formulaire ou quitter sans enregistrer ?
         </Dialogue>
       )}
       {p.dialogues}
       {etat.menuPlusOuvert && (
-        <MenuFlottant nom="Menu Plus" position="bas-droite" sections={sectionsMenuPlus(contexte)} surFermer={nav.fermerMenus} />
+        <MenuFlottant
+          nom="Menu Plus"
+          position="bas-droite"
+          sections={sectionsMenuPlus(contexte)}
+          surFermer={nav.fermerMenus}
+        />
       )}
       {navBasVisible && (
-        <NavigationInferieure entrees={entreesNavigationInferieure(contexte)} plusOuvert={etat.menuPlusOuvert} surPlus={nav.basculerMenuPlus} />
+        <NavigationInferieure
+          entrees={entreesNavigationInferieure(contexte)}
+          plusOuvert={etat.menuPlusOuvert}
+          surPlus={nav.basculerMenuPlus}
+        />
       )}
     </div>
   );

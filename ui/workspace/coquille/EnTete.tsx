@@ -27,12 +27,19 @@ export interface ProprietesEnTete {
 
 export function EnTete(p: ProprietesEnTete): JSX.Element {
   const libelleVerrou = p.collaborateur ? 'Déconnecter la session Wi-Fi' : 'Verrouiller la session';
-  const bulleVerrou = p.collaborateur ? `Déconnexion (${p.identifiant})` : `Verrouiller (${p.identifiant})`;
+  const bulleVerrou = p.collaborateur
+    ? `Déconnexion (${p.identifiant})`
+    : `Verrouiller (${p.identifiant})`;
   return (
     <header class="tx-entete">
       <div class="tx-entete__gauche">
         {!p.surAccueil && (
-          <button type="button" class="tx-bouton tx-bouton--discret tx-bouton--icone tx-entete__retour" aria-label="Retour" onClick={p.surRetour}>
+          <button
+            type="button"
+            class="tx-bouton tx-bouton--discret tx-bouton--icone tx-entete__retour"
+            aria-label="Retour"
+            onClick={p.surRetour}
+          >
             <Icone nom="chevron-gauche" />
           </button>
         )}
@@ -59,16 +66,34 @@ export function EnTete(p: ProprietesEnTete): JSX.Element {
       </div>
       <div class="tx-entete__droite">
         {!p.telephone && (
-          <button type="button" class="tx-bouton tx-bouton--discret tx-bouton--icone" aria-label="Changer de thème" title="Changer de thème" onClick={p.surTheme}>
+          <button
+            type="button"
+            class="tx-bouton tx-bouton--discret tx-bouton--icone"
+            aria-label="Changer de thème"
+            title="Changer de thème"
+            onClick={p.surTheme}
+          >
             <Icone nom={p.theme === 'clair' ? 'mode-sombre' : 'mode-clair'} />
           </button>
         )}
         {p.afficherParametres && !p.telephone && (
-          <button type="button" class="tx-bouton tx-bouton--discret tx-bouton--icone" aria-label="Paramètres" title="Paramètres" onClick={p.surParametres}>
+          <button
+            type="button"
+            class="tx-bouton tx-bouton--discret tx-bouton--icone"
+            aria-label="Paramètres"
+            title="Paramètres"
+            onClick={p.surParametres}
+          >
             <Icone nom="parametres" />
           </button>
         )}
-        <button type="button" class="tx-bouton tx-bouton--icone tx-entete__verrou" aria-label={libelleVerrou} title={bulleVerrou} onClick={p.surVerrouiller}>
+        <button
+          type="button"
+          class="tx-bouton tx-bouton--icone tx-entete__verrou"
+          aria-label={libelleVerrou}
+          title={bulleVerrou}
+          onClick={p.surVerrouiller}
+        >
           <Icone nom={p.collaborateur ? 'deconnexion' : 'cadenas'} />
         </button>
       </div>

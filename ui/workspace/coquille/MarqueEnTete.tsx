@@ -17,7 +17,13 @@ export function MarqueEnTete({ telephone, relance }: ProprietesMarqueEnTete): JS
   useAjustementTitre(titre, telephone, relance);
   return (
     <>
-      <img class="tx-entete__icone-app" src="./favicon.svg" alt={`Logo ZOV ${IDENTITE.nom}`} width={36} height={36} />
+      <img
+        class="tx-entete__icone-app"
+        src="./favicon.svg"
+        alt={`Logo ZOV ${IDENTITE.nom}`}
+        width={36}
+        height={36}
+      />
       <LogoFabricant class="tx-large-seulement" />
       <h1 ref={titre} class="tx-entete__titre">
         {IDENTITE.nom}

@@ -11,7 +11,12 @@ export interface ProprietesMenuFlottant {
   surFermer: () => void;
 }
 
-export function MenuFlottant({ nom, position, sections, surFermer }: ProprietesMenuFlottant): JSX.Element {
+export function MenuFlottant({
+  nom,
+  position,
+  sections,
+  surFermer,
+}: ProprietesMenuFlottant): JSX.Element {
   return (
     <>
       <div class="tx-menu-voile" onClick={surFermer} />

@@ -9,7 +9,11 @@ export interface ProprietesNavigationInferieure {
   surPlus: () => void;
 }
 
-export function NavigationInferieure({ entrees, plusOuvert, surPlus }: ProprietesNavigationInferieure): JSX.Element {
+export function NavigationInferieure({
+  entrees,
+  plusOuvert,
+  surPlus,
+}: ProprietesNavigationInferieure): JSX.Element {
   return (
     <nav class="tx-nav-bas" aria-label="Navigation principale">
       {entrees.map((e) => (

@@ -6,7 +6,10 @@ const largeurTexte = (n: number) => (s: StyleTitre) => n * s.taillePx * (0.6 + s
 
 describe("ajustement du titre de l'en-tête au téléphone", () => {
   it('laisse 16,5 px quand le titre tient', () => {
-    expect(ajusterTitreTelephone(200, (s) => largeurTexte(14)(s) > 200)).toEqual({ taillePx: 16.5, espacementEm: 0 });
+    expect(ajusterTitreTelephone(200, (s) => largeurTexte(14)(s) > 200)).toEqual({
+      taillePx: 16.5,
+      espacementEm: 0,
+    });
   });
 
   it('baisse la taille par pas de 0,4 px jusqu’à tenir', () => {

@@ -13,13 +13,18 @@ const MAX_RETOUCHES = 60;
 const arrondi = (x: number) => Math.round(x * 1000) / 1000;
 
 /** Style final d'un titre de téléphone ; `deborde` dit si le texte dépasse sa boîte avec ce style. */
-export function ajusterTitreTelephone(largeurBoite: number, deborde: (style: StyleTitre) => boolean): StyleTitre {
+export function ajusterTitreTelephone(
+  largeurBoite: number,
+  deborde: (style: StyleTitre) => boolean,
+): StyleTitre {
   let style = { ...TITRE_DEPART };
   if (largeurBoite < 40) return style;
   for (let retouche = 0; retouche < MAX_RETOUCHES && deborde(style); retouche++) {
     if (style.taillePx > 11.2) style = { ...style, taillePx: arrondi(style.taillePx - 0.4) };
-    else if (style.espacementEm > -0.04) style = { ...style, espacementEm: arrondi(style.espacementEm - 0.005) };
-    else if (style.taillePx > 10) style = { ...style, taillePx: Math.max(10, arrondi(style.taillePx - 0.3)) };
+    else if (style.espacementEm > -0.04)
+      style = { ...style, espacementEm: arrondi(style.espacementEm - 0.005) };
+    else if (style.taillePx > 10)
+      style = { ...style, taillePx: Math.max(10, arrondi(style.taillePx - 0.3)) };
     else break;
   }
   return style;

@@ -2,7 +2,17 @@
 // navigation du bas pendant la saisie.
 import { useEffect } from 'preact/hooks';
 
-const CHAMPS_SANS_CLAVIER = new Set(['checkbox', 'radio', 'range', 'file', 'button', 'submit', 'reset', 'color', 'image']);
+const CHAMPS_SANS_CLAVIER = new Set([
+  'checkbox',
+  'radio',
+  'range',
+  'file',
+  'button',
+  'submit',
+  'reset',
+  'color',
+  'image',
+]);
 
 function focusDansSaisie(): boolean {
   const element = document.activeElement;
@@ -10,7 +20,12 @@ function focusDansSaisie(): boolean {
   return element instanceof HTMLInputElement && !CHAMPS_SANS_CLAVIER.has(element.type);
 }
 
-export function clavierOuvert(largeur: number, hauteurVisible: number, hauteurFenetre: number, saisie: boolean): boolean {
+export function clavierOuvert(
+  largeur: number,
+  hauteurVisible: number,
+  hauteurFenetre: number,
+  saisie: boolean,
+): boolean {
   if (largeur >= 640) return false;
   return hauteurVisible < hauteurFenetre * 0.78 || saisie;
 }
@@ -21,7 +36,10 @@ export function useClavierVirtuel(): void {
     let minuterie = 0;
     const evaluer = () => {
       const hauteurVisible = window.visualViewport?.height ?? window.innerHeight;
-      racine.classList.toggle('tolvex-kb-open', clavierOuvert(window.innerWidth, hauteurVisible, window.innerHeight, focusDansSaisie()));
+      racine.classList.toggle(
+        'tolvex-kb-open',
+        clavierOuvert(window.innerWidth, hauteurVisible, window.innerHeight, focusDansSaisie()),
+      );
     };
     const apresSortie = () => {
       clearTimeout(minuterie);

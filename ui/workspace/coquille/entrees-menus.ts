@@ -37,8 +37,20 @@ function ecranActif(nav: Navigation, ecran: IdEcran): boolean {
   return nav.etat.ecran === ecran;
 }
 
-function entreeEcran(c: ContexteMenus, ecran: IdEcran, libelle: string, icone: string, reinitialiser = false): EntreeMenu {
-  return { cle: `${ecran}-${libelle}`, libelle, icone, actif: ecranActif(c.nav, ecran), action: () => c.nav.allerA(ecran, reinitialiser) };
+function entreeEcran(
+  c: ContexteMenus,
+  ecran: IdEcran,
+  libelle: string,
+  icone: string,
+  reinitialiser = false,
+): EntreeMenu {
+  return {
+    cle: `${ecran}-${libelle}`,
+    libelle,
+    icone,
+    actif: ecranActif(c.nav, ecran),
+    action: () => c.nav.allerA(ecran, reinitialiser),
+  };
 }
 
 function entreesModules(c: ContexteMenus, debut = 0, fin = MODULES.length): EntreeMenu[] {
@@ -57,9 +69,12 @@ function entreesModules(c: ContexteMenus, debut = 0, fin = MODULES.length): Entr
 function administration(c: ContexteMenus, libelleAudit: string): EntreeMenu[] {
   const principal = !c.collaborateur;
   const entrees: EntreeMenu[] = [];
-  if (principal && c.drapeaux.peutGererParametres) entrees.push(entreeEcran(c, 'parametres', 'Paramètres', 'parametres'));
-  if (principal && c.drapeaux.peutGererEquipe) entrees.push(entreeEcran(c, 'equipe', 'Équipe & Wi-Fi', 'equipe'));
-  if (principal && c.drapeaux.peutVoirAudit) entrees.push(entreeEcran(c, 'journal', libelleAudit, 'journal'));
+  if (principal && c.drapeaux.peutGererParametres)
+    entrees.push(entreeEcran(c, 'parametres', 'Paramètres', 'parametres'));
+  if (principal && c.drapeaux.peutGererEquipe)
+    entrees.push(entreeEcran(c, 'equipe', 'Équipe & Wi-Fi', 'equipe'));
+  if (principal && c.drapeaux.peutVoirAudit)
+    entrees.push(entreeEcran(c, 'journal', libelleAudit, 'journal'));
   return entrees;
 }
 
@@ -89,7 +104,10 @@ function entreeVerrou(c: ContexteMenus, libellePrincipal: string): EntreeMenu {
 
 export function sectionsMenuModules(c: ContexteMenus): SectionMenu[] {
   return [
-    { titre: 'Navigation', entrees: [entreeEcran(c, 'accueil', 'Tableau de bord', 'accueil', true)] },
+    {
+      titre: 'Navigation',
+      entrees: [entreeEcran(c, 'accueil', 'Tableau de bord', 'accueil', true)],
+    },
     { titre: 'Modules métier', entrees: entreesModules(c) },
     {
       titre: 'Administration & Outils',
@@ -100,7 +118,10 @@ export function sectionsMenuModules(c: ContexteMenus): SectionMenu[] {
         entreeEcran(c, 'apropos', 'À propos', 'info'),
       ],
     },
-    { titre: 'Session & Affichage', entrees: [entreeTheme(c), entreeVerrou(c, 'Verrouiller la session')] },
+    {
+      titre: 'Session & Affichage',
+      entrees: [entreeTheme(c), entreeVerrou(c, 'Verrouiller la session')],
+    },
   ];
 }
 
@@ -126,8 +147,12 @@ export function entreesBarreLaterale(c: ContexteMenus): EntreeMenu[] {
   return [
     entreeEcran(c, 'accueil', 'Accueil', 'accueil', true),
     ...entreesModules(c),
-    ...(principal && c.drapeaux.peutGererEquipe ? [entreeEcran(c, 'equipe', 'Équipe', 'equipe')] : []),
-    ...(principal && c.drapeaux.peutVoirAudit ? [entreeEcran(c, 'journal', 'Audit', 'journal')] : []),
+    ...(principal && c.drapeaux.peutGererEquipe
+      ? [entreeEcran(c, 'equipe', 'Équipe', 'equipe')]
+      : []),
+    ...(principal && c.drapeaux.peutVoirAudit
+      ? [entreeEcran(c, 'journal', 'Audit', 'journal')]
+      : []),
     entreeEcran(c, 'formation', 'Formation', 'formation'),
     entreeEcran(c, 'aide', 'Aide', 'aide'),
     entreeEcran(c, 'apropos', 'À propos', 'info'),

@@ -22,42 +22,54 @@ function PriseEnMain(): JSX.Element {
       <article class="tx-carte">
         <h2 class="tx-carte__titre">1. Travail 100 % hors ligne et données locales</h2>
         <p class="tx-aide__texte">
-          Toutes vos données sont enregistrées directement sur votre appareil. Aucune connexion Internet n'est requise pour saisir, rechercher,
-          filtrer, imprimer ou exporter vos documents PDF et CSV.
+          Toutes vos données sont enregistrées directement sur votre appareil. Aucune connexion
+          Internet n'est requise pour saisir, rechercher, filtrer, imprimer ou exporter vos
+          documents PDF et CSV.
         </p>
       </article>
       <article class="tx-carte">
         <h2 class="tx-carte__titre">2. Sauvegardes chiffrées et sécurité</h2>
         <p class="tx-aide__texte">
-          Dans <strong>Paramètres</strong>, exportez régulièrement une sauvegarde chiffrée AES-256-GCM protégée par votre phrase secrète.
-          Verrouillez votre session en un clic avec le bouton cadenas dans la barre supérieure.
+          Dans <strong>Paramètres</strong>, exportez régulièrement une sauvegarde chiffrée
+          AES-256-GCM protégée par votre phrase secrète. Verrouillez votre session en un clic avec
+          le bouton cadenas dans la barre supérieure.
         </p>
       </article>
     </div>
   );
 }
 
-function PageModule({ module, surOuvrir }: { module: DefinitionModule; surOuvrir: () => void }): JSX.Element {
+function PageModule({
+  module,
+  surOuvrir,
+}: {
+  module: DefinitionModule;
+  surOuvrir: () => void;
+}): JSX.Element {
   return (
     <article class="tx-carte">
       <h2 class="tx-carte__titre">
         <Icone nom={module.icone} taille={22} /> Module : {module.nom}
       </h2>
       <p class="tx-aide__texte">
-        Objet géré : <strong>{module.objetCentral}</strong> · Document associé : <strong>{documentAssocie(module)}</strong>.
+        Objet géré : <strong>{module.objetCentral}</strong> · Document associé :{' '}
+        <strong>{documentAssocie(module)}</strong>.
       </p>
       <ol class="tx-aide__etapes">
         <li>
-          Touchez le bouton carré <strong>« + »</strong> en haut à droite de la liste pour ouvrir le formulaire de création.
+          Touchez le bouton carré <strong>« + »</strong> en haut à droite de la liste pour ouvrir le
+          formulaire de création.
         </li>
         <li>Renseignez les champs obligatoires : {champsARenseigner(module)}.</li>
         <li>
-          Cliquez sur <strong>Ouvrir</strong> sur n'importe quelle ligne pour consulter la fiche complète, modifier, partager sur WhatsApp,
-          afficher l'<strong>Aperçu A4</strong>, <strong>Imprimer</strong> ou <strong>Exporter en PDF</strong>.
+          Cliquez sur <strong>Ouvrir</strong> sur n'importe quelle ligne pour consulter la fiche
+          complète, modifier, partager sur WhatsApp, afficher l'<strong>Aperçu A4</strong>,{' '}
+          <strong>Imprimer</strong> ou <strong>Exporter en PDF</strong>.
         </li>
         <li>
-          Utilisez <strong>Fiche vierge</strong> pour imprimer un relevé papier à remplir sur le terrain puis reporter sans doublon, ou{' '}
-          <strong>CSV</strong> pour exporter / importer vos tableaux.
+          Utilisez <strong>Fiche vierge</strong> pour imprimer un relevé papier à remplir sur le
+          terrain puis reporter sans doublon, ou <strong>CSV</strong> pour exporter / importer vos
+          tableaux.
         </li>
       </ol>
       <button type="button" class="tx-bouton tx-bouton--primaire" onClick={surOuvrir}>
@@ -67,7 +79,10 @@ function PageModule({ module, surOuvrir }: { module: DefinitionModule; surOuvrir
   );
 }
 
-export function EcranAide({ surOuvrirModule, surOuvrirFormation }: ProprietesEcranAide): JSX.Element {
+export function EcranAide({
+  surOuvrirModule,
+  surOuvrirFormation,
+}: ProprietesEcranAide): JSX.Element {
   const [sujet, setSujet] = useState(PRISE_EN_MAIN);
   const module = MODULES.find((m) => m.id === sujet);
   return (
@@ -76,7 +91,8 @@ export function EcranAide({ surOuvrirModule, surOuvrirFormation }: ProprietesEcr
         <div>
           <h1 class="tx-formation__titre">Aide interactive hors ligne — {IDENTITE.nom}</h1>
           <p class="tx-formation__sous-titre">
-            Guide pas-à-pas disponible sans Internet · Assistance WhatsApp : <strong>{FABRICANT.telephoneSupport}</strong>
+            Guide pas-à-pas disponible sans Internet · Assistance WhatsApp :{' '}
+            <strong>{FABRICANT.telephoneSupport}</strong>
           </p>
         </div>
         <button type="button" class="tx-bouton" onClick={surOuvrirFormation}>
@@ -88,7 +104,9 @@ export function EcranAide({ surOuvrirModule, surOuvrirFormation }: ProprietesEcr
           type="button"
           role="tab"
           aria-selected={sujet === PRISE_EN_MAIN}
-          class={sujet === PRISE_EN_MAIN ? 'tx-aide__sujet tx-aide__sujet--actif' : 'tx-aide__sujet'}
+          class={
+            sujet === PRISE_EN_MAIN ? 'tx-aide__sujet tx-aide__sujet--actif' : 'tx-aide__sujet'
+          }
           onClick={() => setSujet(PRISE_EN_MAIN)}
         >
           <Icone nom="livre" taille={18} /> Prise en main
@@ -106,7 +124,11 @@ export function EcranAide({ surOuvrirModule, surOuvrirFormation }: ProprietesEcr
           </button>
         ))}
       </div>
-      {module ? <PageModule module={module} surOuvrir={() => surOuvrirModule(module.id)} /> : <PriseEnMain />}
+      {module ? (
+        <PageModule module={module} surOuvrir={() => surOuvrirModule(module.id)} />
+      ) : (
+        <PriseEnMain />
+      )}
     </section>
   );
 }

@@ -10,7 +10,13 @@ import { BarreInformation, useBarreInformation } from '../commun/BarreInformatio
 import { Icone } from '../commun/Icone';
 import { compterFichesFormation, ecrireProgression, lireProgressions } from './chargementFormation';
 import { Evaluation } from './Evaluation';
-import { corriger, messageEvaluation, progressionApresEvaluation, SEUIL_REUSSITE, type ProgressionLue } from './progression';
+import {
+  corriger,
+  messageEvaluation,
+  progressionApresEvaluation,
+  SEUIL_REUSSITE,
+  type ProgressionLue,
+} from './progression';
 import { questionsEvaluation } from './questions';
 import './formation.css';
 
@@ -31,10 +37,18 @@ function badge(note: number | undefined): { texte: string; classe: string } {
   return { texte: 'À reprendre', classe: 'tx-badge tx-badge--orange' };
 }
 
-export function EcranFormation({ apprenant, surEntrainer, surCertificat, surDiplome }: ProprietesEcranFormation): JSX.Element {
+export function EcranFormation({
+  apprenant,
+  surEntrainer,
+  surCertificat,
+  surDiplome,
+}: ProprietesEcranFormation): JSX.Element {
   const [progressions, setProgressions] = useState<Map<string, ProgressionLue>>(new Map());
   const [comptes, setComptes] = useState<Map<string, number>>(new Map());
-  const [evaluation, setEvaluation] = useState<{ module: DefinitionModule; reponses: Record<string, number> } | null>(null);
+  const [evaluation, setEvaluation] = useState<{
+    module: DefinitionModule;
+    reponses: Record<string, number>;
+  } | null>(null);
   const info = useBarreInformation();
 
   useEffect(() => {
@@ -49,18 +63,33 @@ export function EcranFormation({ apprenant, surEntrainer, surCertificat, surDipl
     };
   }, [apprenant]);
 
-  const questions = useMemo(() => (evaluation ? questionsEvaluation(evaluation.module) : []), [evaluation?.module]); // eslint-disable-line react-hooks/exhaustive-deps
-  const reussis = MODULES.filter((m) => (progressions.get(m.id)?.note ?? 0) >= SEUIL_REUSSITE).length;
+  const questions = useMemo(
+    () => (evaluation ? questionsEvaluation(evaluation.module) : []),
+    [evaluation?.module],
+  ); // eslint-disable-line react-hooks/exhaustive-deps
+  const reussis = MODULES.filter(
+    (m) => (progressions.get(m.id)?.note ?? 0) >= SEUIL_REUSSITE,
+  ).length;
 
   const corrigerEvaluation = async () => {
     if (!evaluation) return;
     if (questions.some((q) => evaluation.reponses[q.id] === undefined)) {
-      info.afficher('Répondez à l\'ensemble des 5 questions avant de valider votre évaluation.', 'alerte');
+      info.afficher(
+        "Répondez à l'ensemble des 5 questions avant de valider votre évaluation.",
+        'alerte',
+      );
       return;
     }
     const correction = corriger(questions, evaluation.reponses);
     const module = evaluation.module;
-    const progression = progressionApresEvaluation(apprenant, module.id, progressions.get(module.id), correction.score, dateDuJour(), Date.now());
+    const progression = progressionApresEvaluation(
+      apprenant,
+      module.id,
+      progressions.get(module.id),
+      correction.score,
+      dateDuJour(),
+      Date.now(),
+    );
     try {
       await ecrireProgression(progression);
     } catch {
@@ -69,7 +98,10 @@ export function EcranFormation({ apprenant, surEntrainer, surCertificat, surDipl
     }
     setProgressions((p) => new Map(p).set(module.id, progression));
     setEvaluation(null);
-    info.afficher(messageEvaluation(module.nom, correction), correction.score >= SEUIL_REUSSITE ? 'succes' : 'alerte');
+    info.afficher(
+      messageEvaluation(module.nom, correction),
+      correction.score >= SEUIL_REUSSITE ? 'succes' : 'alerte',
+    );
   };
 
   return (
@@ -77,7 +109,8 @@ export function EcranFormation({ apprenant, surEntrainer, surCertificat, surDipl
       <header class="tx-formation__entete">
         <h1 class="tx-formation__titre">Formation officielle — {IDENTITE.nom}</h1>
         <p class="tx-formation__sous-titre">
-          Apprenant : {apprenant} · Progression : {reussis} module(s) réussi(s) sur {MODULES.length} (seuil de réussite : 14/20).
+          Apprenant : {apprenant} · Progression : {reussis} module(s) réussi(s) sur {MODULES.length}{' '}
+          (seuil de réussite : 14/20).
         </p>
       </header>
       <BarreInformation message={info.message} surFermer={info.effacer} />
@@ -86,7 +119,9 @@ export function EcranFormation({ apprenant, surEntrainer, surCertificat, surDipl
           module={evaluation.module}
           questions={questions}
           reponses={evaluation.reponses}
-          surReponse={(q, option) => setEvaluation((e) => (e ? { ...e, reponses: { ...e.reponses, [q]: option } } : e))}
+          surReponse={(q, option) =>
+            setEvaluation((e) => (e ? { ...e, reponses: { ...e.reponses, [q]: option } } : e))
+          }
           surAnnuler={() => setEvaluation(null)}
           surCorriger={() => void corrigerEvaluation()}
         />
@@ -106,11 +141,16 @@ export function EcranFormation({ apprenant, surEntrainer, surCertificat, surDipl
                 <span class={etat.classe}>{etat.texte}</span>
               </div>
               <p class="tx-formation__ligne">
-                Exercice guidé sur « {module.objetCentral} » · Fiches d'entraînement créées : {comptes.get(module.id) ?? 0} · Note :{' '}
+                Exercice guidé sur « {module.objetCentral} » · Fiches d'entraînement créées :{' '}
+                {comptes.get(module.id) ?? 0} · Note :{' '}
                 {note === undefined ? 'À évaluer' : `${note}/20`}
               </p>
               <div class="tx-formation__boutons">
-                <button type="button" class="tx-bouton tx-bouton--primaire" onClick={() => surEntrainer(module.id)}>
+                <button
+                  type="button"
+                  class="tx-bouton tx-bouton--primaire"
+                  onClick={() => surEntrainer(module.id)}
+                >
                   S'entraîner en mode formation
                 </button>
                 <button
@@ -124,7 +164,11 @@ export function EcranFormation({ apprenant, surEntrainer, surCertificat, surDipl
                   Passer l'évaluation (/20)
                 </button>
                 {surCertificat && progression && note !== undefined && note >= SEUIL_REUSSITE && (
-                  <button type="button" class="tx-bouton tx-bouton--or" onClick={() => surCertificat(module, progression)}>
+                  <button
+                    type="button"
+                    class="tx-bouton tx-bouton--or"
+                    onClick={() => surCertificat(module, progression)}
+                  >
                     Certificat officiel
                   </button>
                 )}
@@ -136,7 +180,8 @@ export function EcranFormation({ apprenant, surEntrainer, surCertificat, surDipl
       {reussis === MODULES.length && (
         <article class="tx-carte tx-formation__diplome">
           <h2 class="tx-carte__titre">
-            <Icone nom="certificat" taille={22} /> Diplôme officiel TOLVEX de fin de formation acquis
+            <Icone nom="certificat" taille={22} /> Diplôme officiel TOLVEX de fin de formation
+            acquis
           </h2>
           <p class="tx-carte__texte">Tous les 5 modules ont atteint le seuil de 14/20.</p>
           {surDiplome && (

@@ -12,7 +12,14 @@ export interface ProprietesEvaluation {
   surCorriger: () => void;
 }
 
-export function Evaluation({ module, questions, reponses, surReponse, surAnnuler, surCorriger }: ProprietesEvaluation): JSX.Element {
+export function Evaluation({
+  module,
+  questions,
+  reponses,
+  surReponse,
+  surAnnuler,
+  surCorriger,
+}: ProprietesEvaluation): JSX.Element {
   return (
     <form
       class="tx-carte tx-formation__quiz"
@@ -29,7 +36,12 @@ export function Evaluation({ module, questions, reponses, surReponse, surAnnuler
           </legend>
           {q.options.map((option, rang) => (
             <label key={option} class="tx-formation__option">
-              <input type="radio" name={`${module.id}-${q.id}`} checked={reponses[q.id] === rang} onChange={() => surReponse(q.id, rang)} />
+              <input
+                type="radio"
+                name={`${module.id}-${q.id}`}
+                checked={reponses[q.id] === rang}
+                onChange={() => surReponse(q.id, rang)}
+              />
               <span>{option}</span>
             </label>
           ))}

@@ -17,11 +17,16 @@ export async function lireProgressions(apprenant: string): Promise<Map<string, P
 }
 
 /** Fiches d'entraînement (de tous les utilisateurs) par module. */
-export async function compterFichesFormation(modules: readonly DefinitionModule[] = MODULES): Promise<Map<string, number>> {
+export async function compterFichesFormation(
+  modules: readonly DefinitionModule[] = MODULES,
+): Promise<Map<string, number>> {
   const comptes = new Map<string, number>();
   for (const module of modules) {
     try {
-      comptes.set(module.id, (await lireTable(module.table)).filter((f) => f.est_formation === true).length);
+      comptes.set(
+        module.id,
+        (await lireTable(module.table)).filter((f) => f.est_formation === true).length,
+      );
     } catch {
       comptes.set(module.id, 0);
     }

@@ -30,7 +30,10 @@ export function identifiantProgression(apprenant: string, moduleId: string): str
 }
 
 /** Progressions de l'apprenant par module, lues depuis les enregistrements bruts de la table. */
-export function progressionsApprenant(enregistrements: readonly unknown[], apprenant: string): Map<string, ProgressionLue> {
+export function progressionsApprenant(
+  enregistrements: readonly unknown[],
+  apprenant: string,
+): Map<string, ProgressionLue> {
   const resultat = new Map<string, ProgressionLue>();
   for (const brut of enregistrements) {
     if (typeof brut !== 'object' || brut === null) continue;
@@ -51,7 +54,10 @@ export interface Correction {
   score: number;
 }
 
-export function corriger(questions: readonly QuestionEvaluation[], reponses: Readonly<Record<string, number>>): Correction {
+export function corriger(
+  questions: readonly QuestionEvaluation[],
+  reponses: Readonly<Record<string, number>>,
+): Correction {
   const correctes = questions.filter((q) => reponses[q.id] === q.correcte).length;
   return { correctes, score: correctes * (NOTE_MAX / questions.length) };
 }
@@ -79,8 +85,12 @@ export function progressionApresEvaluation(
     note,
     reference: precedente?.reference ?? referenceCertificat(moduleId, instantMs),
   };
-  const reussite = note >= SEUIL_REUSSITE ? (precedente?.date_reussite ?? aujourdHui) : precedente?.date_reussite;
-  const delivrance = note >= SEUIL_REUSSITE ? (precedente?.date_delivrance ?? aujourdHui) : precedente?.date_delivrance;
+  const reussite =
+    note >= SEUIL_REUSSITE ? (precedente?.date_reussite ?? aujourdHui) : precedente?.date_reussite;
+  const delivrance =
+    note >= SEUIL_REUSSITE
+      ? (precedente?.date_delivrance ?? aujourdHui)
+      : precedente?.date_delivrance;
   if (reussite !== undefined) progression.date_reussite = reussite;
   if (delivrance !== undefined) progression.date_delivrance = delivrance;
   return progression;

@@ -27,7 +27,7 @@ export function questionsEvaluation(module: DefinitionModule): QuestionEvaluatio
     },
     {
       id: 'q3',
-      question: 'Quel document officiel ce module permet-il d\'éditer ?',
+      question: "Quel document officiel ce module permet-il d'éditer ?",
       options: ['Aucun document', document, 'Une page web externe'],
       correcte: 1,
     },
@@ -43,7 +43,8 @@ export function questionsEvaluation(module: DefinitionModule): QuestionEvaluatio
     },
     {
       id: 'q5',
-      question: "Comment utiliser l'application sur le terrain en cas de coupure ou de saisie papier ?",
+      question:
+        "Comment utiliser l'application sur le terrain en cas de coupure ou de saisie papier ?",
       options: [
         'Attendre une connexion Internet obligatoire',
         "Imprimer une Fiche vierge depuis la liste puis reporter sans doublon dans l'application",

@@ -17,7 +17,12 @@ export function horodatageAffiche(horodatage: string): string {
   return horodatage.replace('T', ' ').slice(0, 19);
 }
 
-export function EcranJournal({ entrees, verification, verificationEnCours, surVerifier }: ProprietesEcranJournal): JSX.Element {
+export function EcranJournal({
+  entrees,
+  verification,
+  verificationEnCours,
+  surVerifier,
+}: ProprietesEcranJournal): JSX.Element {
   return (
     <section class="tx-carte tx-journal">
       <div class="tx-journal__tete">
@@ -25,7 +30,12 @@ export function EcranJournal({ entrees, verification, verificationEnCours, surVe
           <Icone nom="journal" />
           Journal d'audit chaîné (SHA-256)
         </h2>
-        <button type="button" class="tx-bouton tx-bouton--primaire" disabled={verificationEnCours} onClick={surVerifier}>
+        <button
+          type="button"
+          class="tx-bouton tx-bouton--primaire"
+          disabled={verificationEnCours}
+          onClick={surVerifier}
+        >
           {verificationEnCours ? <span class="tx-attente" /> : <Icone nom="bouclier" taille={18} />}
           Vérifier l'intégrité SHA-256
         </button>

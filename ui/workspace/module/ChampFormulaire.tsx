@@ -38,7 +38,15 @@ function Commande(props: ProprietesChampFormulaire & { id: string }): JSX.Elemen
     case 'select':
     case 'statut':
       return (
-        <select id={id} name={id} class="tx-saisie" title={presentation.tooltip} aria-invalid={invalide} value={texte(valeur)} onChange={(e) => surChangement(e.currentTarget.value)}>
+        <select
+          id={id}
+          name={id}
+          class="tx-saisie"
+          title={presentation.tooltip}
+          aria-invalid={invalide}
+          value={texte(valeur)}
+          onChange={(e) => surChangement(e.currentTarget.value)}
+        >
           {!props.sansEntreeVide && <option value="">Sélectionner...</option>}
           {champ.options.map((o) => (
             <option key={o} value={o}>
@@ -49,18 +57,51 @@ function Commande(props: ProprietesChampFormulaire & { id: string }): JSX.Elemen
       );
     case 'textarea':
       return (
-        <textarea id={id} name={id} class="tx-saisie" rows={3} placeholder={presentation.placeholder} aria-invalid={invalide} value={texte(valeur)} onInput={(e) => surChangement(e.currentTarget.value)} />
+        <textarea
+          id={id}
+          name={id}
+          class="tx-saisie"
+          rows={3}
+          placeholder={presentation.placeholder}
+          aria-invalid={invalide}
+          value={texte(valeur)}
+          onInput={(e) => surChangement(e.currentTarget.value)}
+        />
       );
     case 'calcule':
-      return <input id={id} name={id} class="tx-saisie" readOnly tabIndex={-1} value={typeof valeur === 'number' ? formaterMontant(valeur, props.devise) : texte(valeur)} />;
+      return (
+        <input
+          id={id}
+          name={id}
+          class="tx-saisie"
+          readOnly
+          tabIndex={-1}
+          value={typeof valeur === 'number' ? formaterMontant(valeur, props.devise) : texte(valeur)}
+        />
+      );
     case 'entier':
     case 'decimal':
     case 'montant':
-      return <SaisieNombre id={id} type={champ.type} valeur={valeur} placeholder={presentation.placeholder} invalide={Boolean(props.erreur)} surChangement={surChangement} />;
+      return (
+        <SaisieNombre
+          id={id}
+          type={champ.type}
+          valeur={valeur}
+          placeholder={presentation.placeholder}
+          invalide={Boolean(props.erreur)}
+          surChangement={surChangement}
+        />
+      );
     case 'booleen':
       return (
         <label class="tx-case">
-          <input id={id} name={id} type="checkbox" checked={valeur === true} onChange={(e) => surChangement(e.currentTarget.checked)} />
+          <input
+            id={id}
+            name={id}
+            type="checkbox"
+            checked={valeur === true}
+            onChange={(e) => surChangement(e.currentTarget.checked)}
+          />
           {presentation.label}
         </label>
       );
@@ -68,14 +109,31 @@ function Commande(props: ProprietesChampFormulaire & { id: string }): JSX.Elemen
       const liste = `${id}-suggestions`;
       return (
         <div class="tx-module__reference">
-          <input id={id} name={id} class="tx-saisie" type="text" list={liste} autoComplete="off" placeholder={presentation.placeholder} aria-invalid={invalide} value={texte(valeur)} onInput={(e) => surChangement(e.currentTarget.value)} />
+          <input
+            id={id}
+            name={id}
+            class="tx-saisie"
+            type="text"
+            list={liste}
+            autoComplete="off"
+            placeholder={presentation.placeholder}
+            aria-invalid={invalide}
+            value={texte(valeur)}
+            onInput={(e) => surChangement(e.currentTarget.value)}
+          />
           <datalist id={liste}>
             {(props.suggestions ?? []).map((s) => (
               <option key={s} value={s} />
             ))}
           </datalist>
           {props.surCreationRapide && (
-            <button type="button" class="tx-bouton tx-bouton--icone tx-module__plus" title={props.titreCreationRapide} aria-label={props.titreCreationRapide} onClick={props.surCreationRapide}>
+            <button
+              type="button"
+              class="tx-bouton tx-bouton--icone tx-module__plus"
+              title={props.titreCreationRapide}
+              aria-label={props.titreCreationRapide}
+              onClick={props.surCreationRapide}
+            >
               +
             </button>
           )}
@@ -104,7 +162,16 @@ export function ChampFormulaire(props: ProprietesChampFormulaire): JSX.Element {
   const { champ, presentation, erreur } = props;
   const id = `${props.prefixeId ?? 'champ'}-${champ.cle}`;
   if (champ.type === 'date') {
-    return <SaisieDate id={id} libelle={presentation.label} valeur={texte(props.valeur)} obligatoire={champ.obligatoire} erreur={erreur} surChangement={props.surChangement} />;
+    return (
+      <SaisieDate
+        id={id}
+        libelle={presentation.label}
+        valeur={texte(props.valeur)}
+        obligatoire={champ.obligatoire}
+        erreur={erreur}
+        surChangement={props.surChangement}
+      />
+    );
   }
   return (
     <div class="tx-module__champ">

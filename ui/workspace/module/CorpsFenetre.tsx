@@ -20,21 +20,43 @@ export interface ProprietesTableau {
 }
 
 /** Case d'en-tête : cochée quand la sélection compte autant d'ids que la liste de fiches. */
-export function CaseTout({ liste, nbSelectionnes, surToutSelectionner }: ProprietesTableau): JSX.Element {
+export function CaseTout({
+  liste,
+  nbSelectionnes,
+  surToutSelectionner,
+}: ProprietesTableau): JSX.Element {
   return (
     <th class="tx-module__col-case">
-      <input type="checkbox" aria-label="Tout sélectionner" checked={liste.length > 0 && nbSelectionnes === liste.length} onChange={surToutSelectionner} />
+      <input
+        type="checkbox"
+        aria-label="Tout sélectionner"
+        checked={liste.length > 0 && nbSelectionnes === liste.length}
+        onChange={surToutSelectionner}
+      />
     </th>
   );
 }
 
 /** Case d'une ligne, nommée par la valeur de première colonne de la fiche (ou son id). */
-export function CaseLigne({ fiche, cle, props }: { fiche: ValeursFiche; cle: string; props: ProprietesTableau }): JSX.Element {
+export function CaseLigne({
+  fiche,
+  cle,
+  props,
+}: {
+  fiche: ValeursFiche;
+  cle: string;
+  props: ProprietesTableau;
+}): JSX.Element {
   const id = String(fiche.id ?? '');
   const etiquette = String(fiche[cle] ?? '') || id;
   return (
     <td class="tx-module__col-case">
-      <input type="checkbox" aria-label={`Sélectionner ${etiquette}`} checked={props.selection.has(id)} onChange={() => props.surSelection(id)} />
+      <input
+        type="checkbox"
+        aria-label={`Sélectionner ${etiquette}`}
+        checked={props.selection.has(id)}
+        onChange={() => props.surSelection(id)}
+      />
     </td>
   );
 }
@@ -54,12 +76,23 @@ export interface ProprietesCorpsFenetre {
   cellules: (fiche: ValeursFiche) => ComponentChildren;
 }
 
-export function CorpsFenetre({ liste, selection, hauteurLigne, cellules }: ProprietesCorpsFenetre): JSX.Element {
+export function CorpsFenetre({
+  liste,
+  selection,
+  hauteurLigne,
+  cellules,
+}: ProprietesCorpsFenetre): JSX.Element {
   const corps = useRef<HTMLTableSectionElement>(null);
   const { debut, fin } = useFenetrage(corps, liste.length, hauteurLigne);
   return (
     <tbody ref={corps}>
-      {debut > 0 && <tr aria-hidden="true" class="tx-module__espace" style={{ height: `${debut * hauteurLigne}px` }} />}
+      {debut > 0 && (
+        <tr
+          aria-hidden="true"
+          class="tx-module__espace"
+          style={{ height: `${debut * hauteurLigne}px` }}
+        />
+      )}
       {liste.slice(debut, fin).map((fiche, i) => {
         const id = String(fiche.id ?? '');
         return (
@@ -68,7 +101,13 @@ export function CorpsFenetre({ liste, selection, hauteurLigne, cellules }: Propr
           </tr>
         );
       })}
-      {fin < liste.length && <tr aria-hidden="true" class="tx-module__espace" style={{ height: `${(liste.length - fin) * hauteurLigne}px` }} />}
+      {fin < liste.length && (
+        <tr
+          aria-hidden="true"
+          class="tx-module__espace"
+          style={{ height: `${(liste.length - fin) * hauteurLigne}px` }}
+        />
+      )}
     </tbody>
   );
 }

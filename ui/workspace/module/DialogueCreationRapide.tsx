@@ -36,10 +36,20 @@ export interface ProprietesDialogueCreationRapide {
   surFermer: () => void;
 }
 
-export function DialogueCreationRapide({ etat, devise, gabarit, surChangement, surCreer, surFermer }: ProprietesDialogueCreationRapide): JSX.Element {
+export function DialogueCreationRapide({
+  etat,
+  devise,
+  gabarit,
+  surChangement,
+  surCreer,
+  surFermer,
+}: ProprietesDialogueCreationRapide): JSX.Element {
   const cible = etat.modCible;
   const champs = useMemo(() => champsCreationRapide(cible), [cible]);
-  const presentations = useMemo(() => new Map(cible.champs.map((c) => [c.cle, presentationChamp(c, devise)])), [cible, devise]);
+  const presentations = useMemo(
+    () => new Map(cible.champs.map((c) => [c.cle, presentationChamp(c, devise)])),
+    [cible, devise],
+  );
   return (
     <Dialogue
       titre={`Création rapide — ${cible.objetCentral}`}
@@ -47,7 +57,11 @@ export function DialogueCreationRapide({ etat, devise, gabarit, surChangement, s
       surFermer={surFermer}
       large
     >
-      <button type="button" class="tx-bouton tx-bouton--petit tx-bouton--discret tx-module__fermer-dialogue" onClick={surFermer}>
+      <button
+        type="button"
+        class="tx-bouton tx-bouton--petit tx-bouton--discret tx-module__fermer-dialogue"
+        onClick={surFermer}
+      >
         Fermer
       </button>
       <form

@@ -2,7 +2,15 @@
 import type { JSX } from 'preact';
 import { Dialogue } from '../commun/Dialogue';
 
-export function DialogueQuitter({ surContinuer, surAbandonner, surEnregistrer }: { surContinuer: () => void; surAbandonner: () => void; surEnregistrer: () => void }): JSX.Element {
+export function DialogueQuitter({
+  surContinuer,
+  surAbandonner,
+  surEnregistrer,
+}: {
+  surContinuer: () => void;
+  surAbandonner: () => void;
+  surEnregistrer: () => void;
+}): JSX.Element {
   return (
     <Dialogue
       titre="Modifications non enregistrées"
@@ -21,7 +29,10 @@ export function DialogueQuitter({ surContinuer, surAbandonner, surEnregistrer }:
         </>
       }
     >
-      <p>Vous avez commencé à renseigner ce formulaire. Souhaitez-vous enregistrer avant de quitter ou abandonner vos modifications ?</p>
+      <p>
+        Vous avez commencé à renseigner ce formulaire. Souhaitez-vous enregistrer avant de quitter
+        ou abandonner vos modifications ?
+      </p>
     </Dialogue>
   );
 }

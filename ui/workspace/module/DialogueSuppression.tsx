@@ -7,7 +7,15 @@ export interface DemandeSuppression {
   libelle: string;
 }
 
-export function DialogueSuppression({ demande, surAnnuler, surConfirmer }: { demande: DemandeSuppression; surAnnuler: () => void; surConfirmer: () => void }): JSX.Element {
+export function DialogueSuppression({
+  demande,
+  surAnnuler,
+  surConfirmer,
+}: {
+  demande: DemandeSuppression;
+  surAnnuler: () => void;
+  surConfirmer: () => void;
+}): JSX.Element {
   return (
     <Dialogue
       titre="Confirmer la suppression"
@@ -17,14 +25,19 @@ export function DialogueSuppression({ demande, surAnnuler, surConfirmer }: { dem
           <button type="button" class="tx-bouton" onClick={surAnnuler}>
             Annuler
           </button>
-          <button type="button" class="tx-bouton tx-bouton--primaire tx-module__danger-plein" onClick={surConfirmer}>
+          <button
+            type="button"
+            class="tx-bouton tx-bouton--primaire tx-module__danger-plein"
+            onClick={surConfirmer}
+          >
             Confirmer la suppression
           </button>
         </>
       }
     >
       <p>
-        Voulez-vous supprimer définitivement <strong>{demande.libelle}</strong> ? Cette opération est enregistrée dans le journal d'audit SHA-256.
+        Voulez-vous supprimer définitivement <strong>{demande.libelle}</strong> ? Cette opération
+        est enregistrée dans le journal d'audit SHA-256.
       </p>
     </Dialogue>
   );

@@ -40,10 +40,19 @@ describe('écran de module', () => {
   it('crée une demande depuis les défauts, la liste et la compte dans les indicateurs', async () => {
     const props = proprietes();
     render(<EcranModule {...props} />);
-    fireEvent.click(await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }));
-    expect(props.surSousVue).toHaveBeenLastCalledWith('formulaire', 'Nouveau — Dossier visa consulaire');
-    expect((screen.getByLabelText(/^Code dossier/) as HTMLInputElement).value).toMatch(/^DOS-\d{4}-\d{4}$/);
-    expect((screen.getByLabelText(/^Catégorie visa/) as HTMLSelectElement).value).toBe('Schengen Court Séjour (C)');
+    fireEvent.click(
+      await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }),
+    );
+    expect(props.surSousVue).toHaveBeenLastCalledWith(
+      'formulaire',
+      'Nouveau — Dossier visa consulaire',
+    );
+    expect((screen.getByLabelText(/^Code dossier/) as HTMLInputElement).value).toMatch(
+      /^DOS-\d{4}-\d{4}$/,
+    );
+    expect((screen.getByLabelText(/^Catégorie visa/) as HTMLSelectElement).value).toBe(
+      'Schengen Court Séjour (C)',
+    );
 
     fireEvent.click(screen.getByRole('button', { name: 'Enregistrer' }));
     expect(await screen.findByText('Le champ « Pays & Consulat » est obligatoire.')).toBeTruthy();
@@ -55,7 +64,9 @@ describe('écran de module', () => {
     saisir(/^Déjà réglé/, '-5');
     expect((screen.getByLabelText(/^Reste frais/) as HTMLInputElement).value).toBe('85 005 FCFA');
     fireEvent.click(screen.getByRole('button', { name: 'Enregistrer' }));
-    expect(await screen.findByText('Le champ « Déjà réglé » ne peut pas être négatif.')).toBeTruthy();
+    expect(
+      await screen.findByText('Le champ « Déjà réglé » ne peut pas être négatif.'),
+    ).toBeTruthy();
     saisir(/^Déjà réglé/, '35000');
     fireEvent.click(screen.getByRole('button', { name: 'Enregistrer' }));
 
@@ -64,7 +75,13 @@ describe('écran de module', () => {
     expect(screen.getByText('Sénégal — Dakar')).toBeTruthy();
     expect(screen.getByText('50 000 FCFA')).toBeTruthy(); // Reste à recouvrer
     const [fiche] = await lireTable('demandes_visa');
-    expect(fiche).toMatchObject({ montant_attendu: 85000, montant_verse: 35000, reste_a_payer: 50000, est_exemple: false, est_formation: false });
+    expect(fiche).toMatchObject({
+      montant_attendu: 85000,
+      montant_verse: 35000,
+      reste_a_payer: 50000,
+      est_exemple: false,
+      est_formation: false,
+    });
     expect((await lireJournal()).map((e) => e.action)).toEqual(['CREATION']);
     expect(props.surDonneesModifiees).toHaveBeenCalledTimes(1);
     // Après une création réussie, le brouillon est effacé.
@@ -74,26 +91,45 @@ describe('écran de module', () => {
   it('garde le brouillon après « Abandonner » et le sépare du mode formation', async () => {
     const props = proprietes();
     const { rerender } = render(<EcranModule {...props} />);
-    fireEvent.click(await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }));
+    fireEvent.click(
+      await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }),
+    );
     saisir(/^Pays & Consulat/, 'Canada — Ottawa');
     expect(props.surFormulaireModifie).toHaveBeenLastCalledWith(true);
     fireEvent.click(screen.getAllByRole('button', { name: 'Annuler' })[0]!);
-    fireEvent.click(within(screen.getByRole('dialog', { name: 'Modifications non enregistrées' })).getByRole('button', { name: 'Abandonner' }));
+    fireEvent.click(
+      within(screen.getByRole('dialog', { name: 'Modifications non enregistrées' })).getByRole(
+        'button',
+        { name: 'Abandonner' },
+      ),
+    );
     expect(props.surFormulaireModifie).toHaveBeenLastCalledWith(false);
-    fireEvent.click(await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }));
-    expect((screen.getByLabelText(/^Pays & Consulat/) as HTMLInputElement).value).toBe('Canada — Ottawa');
+    fireEvent.click(
+      await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }),
+    );
+    expect((screen.getByLabelText(/^Pays & Consulat/) as HTMLInputElement).value).toBe(
+      'Canada — Ottawa',
+    );
 
     rerender(<EcranModule {...props} modeFormation />);
-    fireEvent.click(await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }));
+    fireEvent.click(
+      await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }),
+    );
     expect((screen.getByLabelText(/^Pays & Consulat/) as HTMLInputElement).value).toBe('');
     saisir(/^Pays & Consulat/, 'Japon');
-    expect(JSON.parse(localStorage.getItem('tolvex-draft-module1-form')!).destination_consulat).toBe('Japon');
-    expect(JSON.parse(localStorage.getItem('tolvex-draft-module1-op')!).destination_consulat).toBe('Canada — Ottawa');
+    expect(
+      JSON.parse(localStorage.getItem('tolvex-draft-module1-form')!).destination_consulat,
+    ).toBe('Japon');
+    expect(JSON.parse(localStorage.getItem('tolvex-draft-module1-op')!).destination_consulat).toBe(
+      'Canada — Ottawa',
+    );
   });
 
   it('un opérateur ne voit aucune commande de suppression, un lecteur aucune d’écriture', async () => {
     const { rerender } = render(<EcranModule {...proprietes({ role: 'operateur' })} />);
-    fireEvent.click(await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }));
+    fireEvent.click(
+      await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }),
+    );
     saisir(/^Pays & Consulat/, 'X');
     saisir(/^N° formulaire officiel/, 'N');
     saisir(/^Durée séjour/, '1');
@@ -107,18 +143,28 @@ describe('écran de module', () => {
     expect(screen.queryByRole('button', { name: /Supprimer/ })).toBeNull();
     expect(screen.getByRole('button', { name: /Modifier/ })).toBeTruthy();
 
-    rerender(<EcranModule {...proprietes({ role: 'inconnu', modeFormation: false, module: moduleParId('module2') })} />);
+    rerender(
+      <EcranModule
+        {...proprietes({ role: 'inconnu', modeFormation: false, module: moduleParId('module2') })}
+      />,
+    );
     expect(await screen.findByText('0 élément · Lecture seule')).toBeTruthy();
-    expect(screen.queryByRole('button', { name: /Ajouter|Importer CSV|Créer le premier/ })).toBeNull();
+    expect(
+      screen.queryByRole('button', { name: /Ajouter|Importer CSV|Créer le premier/ }),
+    ).toBeNull();
   });
 
   it('revient à la liste quand la coquille y ramène le module', async () => {
     const props = proprietes();
     const { rerender } = render(<EcranModule {...props} sousVue="liste" />);
-    fireEvent.click(await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }));
+    fireEvent.click(
+      await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }),
+    );
     saisir(/^Pays & Consulat/, 'Mali');
     rerender(<EcranModule {...props} sousVue="formulaire" />);
-    expect(screen.getByRole('heading', { name: 'Enregistrer — Dossier visa consulaire' })).toBeTruthy();
+    expect(
+      screen.getByRole('heading', { name: 'Enregistrer — Dossier visa consulaire' }),
+    ).toBeTruthy();
     rerender(<EcranModule {...props} sousVue="liste" />);
     expect(await screen.findByRole('button', { name: 'Créer le premier élément' })).toBeTruthy();
     expect(screen.queryByRole('dialog')).toBeNull();

@@ -71,12 +71,19 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   const [feuille, setFeuille] = useState<ValeursFiche | null>(null);
   const [tiroir, setTiroir] = useState(false);
 
-  const ctx: ContexteEcriture = { module, identifiant: props.identifiant, modeFormation, envoyerEcriture: props.envoyerEcriture };
+  const ctx: ContexteEcriture = {
+    module,
+    identifiant: props.identifiant,
+    modeFormation,
+    envoyerEcriture: props.envoyerEcriture,
+  };
 
   // ---- Chargement
   const recharger = useCallback(async () => {
     if (collaborateurActif) return;
-    setDonnees(await donneesLocales(module, modeFormation).catch(() => ({ fiches: [], references: {} })));
+    setDonnees(
+      await donneesLocales(module, modeFormation).catch(() => ({ fiches: [], references: {} })),
+    );
   }, [collaborateurActif, module, modeFormation]);
 
   useEffect(() => {
@@ -87,7 +94,9 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     if (!collaborateurActif || !tablesPrincipal) return;
     const recues = donneesRecues(module, tablesPrincipal);
     setDonnees(recues);
-    setFicheOuverte((ouverte) => (ouverte ? (recues.fiches.find((f) => f.id === ouverte.id) ?? ouverte) : ouverte));
+    setFicheOuverte((ouverte) =>
+      ouverte ? (recues.fiches.find((f) => f.id === ouverte.id) ?? ouverte) : ouverte,
+    );
   }, [collaborateurActif, tablesPrincipal, module]);
 
   // ---- Liste
@@ -111,7 +120,13 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   useEffect(() => {
     const precedente = sousVueCoquille.current;
     sousVueCoquille.current = props.sousVue;
-    if (props.sousVue === 'liste' && precedente !== undefined && precedente !== 'liste' && vue !== 'liste') revenirListe();
+    if (
+      props.sousVue === 'liste' &&
+      precedente !== undefined &&
+      precedente !== 'liste' &&
+      vue !== 'liste'
+    )
+      revenirListe();
   }, [props.sousVue]); // eslint-disable-line react-hooks/exhaustive-deps
 
   // ---- Navigation entre sous-vues
@@ -128,7 +143,9 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     setFicheOuverte(null);
     setDialogueQuitter(false);
     setFormulaire(FORMULAIRE_VIDE);
-    requestAnimationFrame(() => window.scrollTo({ top: etatListe.scrollRetour.current, left: 0, behavior: 'instant' }));
+    requestAnimationFrame(() =>
+      window.scrollTo({ top: etatListe.scrollRetour.current, left: 0, behavior: 'instant' }),
+    );
   };
 
   const ouvrirCreation = () => {
@@ -148,7 +165,12 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
       info.afficher("Rôle Lecteur : la modification n'est pas autorisée.", 'erreur');
       return;
     }
-    setFormulaire({ edition: { id: String(fiche.id), version: versionFiche(fiche) }, brutes: valeursEdition(module, fiche), erreurs: {}, modifie: false });
+    setFormulaire({
+      edition: { id: String(fiche.id), version: versionFiche(fiche) },
+      brutes: valeursEdition(module, fiche),
+      erreurs: {},
+      modifie: false,
+    });
     setDialogueQuitter(false);
     if (vue === 'liste') quitterListe('formulaire');
     else {
@@ -172,8 +194,14 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   };
 
   // ---- Formulaire
-  const valeursCalculees = useMemo(() => appliquerCalcules(module, formulaire.brutes), [module, formulaire.brutes]);
-  const champsVisibles = useMemo(() => champsAffiches(module.champs, valeursCalculees), [module, valeursCalculees]);
+  const valeursCalculees = useMemo(
+    () => appliquerCalcules(module, formulaire.brutes),
+    [module, formulaire.brutes],
+  );
+  const champsVisibles = useMemo(
+    () => champsAffiches(module.champs, valeursCalculees),
+    [module, valeursCalculees],
+  );
 
   const changerChamp = (cle: string, valeur: unknown) => {
     setFormulaire((f) => {
@@ -196,7 +224,8 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     }
     setFormulaire((f) => ({ ...f, erreurs: {} }));
     const valeurs: ValeursFiche = {};
-    for (const champ of module.champs) if (champ.cle in valeursCalculees) valeurs[champ.cle] = valeursCalculees[champ.cle];
+    for (const champ of module.champs)
+      if (champ.cle in valeursCalculees) valeurs[champ.cle] = valeursCalculees[champ.cle];
     valeurs.est_exemple = false;
     const edition = formulaire.edition ?? undefined;
     const resultat = await enregistrerValeurs(ctx, valeurs, edition);
@@ -207,7 +236,11 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
       return;
     }
     if (!edition) effacerBrouillon(module.id, modeFormation);
-    info.afficher(resultat.message ?? (edition ? 'Modifications enregistrées.' : 'Enregistrement créé avec succès.'), 'succes');
+    info.afficher(
+      resultat.message ??
+        (edition ? 'Modifications enregistrées.' : 'Enregistrement créé avec succès.'),
+      'succes',
+    );
     revenirListe();
     await recharger();
     props.surDonneesModifiees();
@@ -296,7 +329,14 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
         tiroirOuvert={tiroir}
         surTiroir={() => setTiroir((t) => !t)}
         surRetourListe={() => quitterSousVue()}
-        outils={<OutilsModule peutEcrire={peutEcrire} listeVide={liste.length === 0} surImporter={(f) => void importer(f)} surExporter={() => void exporter()} />}
+        outils={
+          <OutilsModule
+            peutEcrire={peutEcrire}
+            listeVide={liste.length === 0}
+            surImporter={(f) => void importer(f)}
+            surExporter={() => void exporter()}
+          />
+        }
       />
       <BarreInformation message={info.message} surFermer={info.effacer} />
       {vue === 'liste' && (
@@ -319,9 +359,17 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           surFiltre={etatListe.setFiltreStatut}
           surEffacerFiltres={etatListe.effacerFiltres}
           surTri={etatListe.basculerTri}
-          surSelection={(id) => setSelection((s) => (s.includes(id) ? s.filter((x) => x !== id) : [...s, id]))}
-          surToutSelectionner={() => setSelection((s) => (s.length === liste.length && liste.length > 0 ? [] : liste.map((f) => String(f.id))))}
-          surSupprimerSelection={() => demanderSuppression(selection, `${selection.length} élément(s) sélectionné(s)`)}
+          surSelection={(id) =>
+            setSelection((s) => (s.includes(id) ? s.filter((x) => x !== id) : [...s, id]))
+          }
+          surToutSelectionner={() =>
+            setSelection((s) =>
+              s.length === liste.length && liste.length > 0 ? [] : liste.map((f) => String(f.id)),
+            )
+          }
+          surSupprimerSelection={() =>
+            demanderSuppression(selection, `${selection.length} élément(s) sélectionné(s)`)
+          }
           surCreer={ouvrirCreation}
           surOuvrir={ouvrirFiche}
           surModifier={ouvrirEdition}
@@ -354,10 +402,14 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           devise={devise}
           peutEcrire={peutEcrire}
           peutSupprimer={peutSupprimer}
-          surSupprimer={() => demanderSuppression([String(ficheOuverte.id)], `cette fiche (${module.objetCentral})`)}
+          surSupprimer={() =>
+            demanderSuppression([String(ficheOuverte.id)], `cette fiche (${module.objetCentral})`)
+          }
           surModifier={() => ouvrirEdition(ficheOuverte)}
           surWhatsApp={() => {
-            void envoyerMessageWhatsApp(resumeWhatsApp(module, ficheOuverte, props.structure.nomOrganisme, devise)).then(() =>
+            void envoyerMessageWhatsApp(
+              resumeWhatsApp(module, ficheOuverte, props.structure.nomOrganisme, devise),
+            ).then(() =>
               info.afficher('WhatsApp ouvert avec le récapitulatif de la fiche.', 'succes'),
             );
           }}
@@ -374,7 +426,13 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           surFermer={() => setFeuille(null)}
         />
       )}
-      {suppression && <DialogueSuppression demande={suppression} surAnnuler={() => setSuppression(null)} surConfirmer={() => void confirmerSuppression()} />}
+      {suppression && (
+        <DialogueSuppression
+          demande={suppression}
+          surAnnuler={() => setSuppression(null)}
+          surConfirmer={() => void confirmerSuppression()}
+        />
+      )}
       {creationRapide.etat && (
         <DialogueCreationRapide
           etat={creationRapide.etat}

@@ -27,10 +27,16 @@ export function EnTeteModule(props: ProprietesEnTeteModule): JSX.Element {
     <>
       {vue !== 'liste' && (
         <div class="tx-module__contexte">
-          <button type="button" class="tx-bouton tx-bouton--petit tx-bouton--discret" onClick={props.surRetourListe}>
+          <button
+            type="button"
+            class="tx-bouton tx-bouton--petit tx-bouton--discret"
+            onClick={props.surRetourListe}
+          >
             Retour
           </button>
-          <strong class="tx-module__contexte-titre">{titreContexte(vue, props.enEdition, props.objetCentral)}</strong>
+          <strong class="tx-module__contexte-titre">
+            {titreContexte(vue, props.enEdition, props.objetCentral)}
+          </strong>
           <button type="button" class="tx-bouton tx-bouton--petit" onClick={props.surRetourListe}>
             {vue === 'formulaire' ? 'Annuler' : 'Fermer'}
           </button>
@@ -51,10 +57,22 @@ export function EnTeteModule(props: ProprietesEnTeteModule): JSX.Element {
             >
               Outils {props.tiroirOuvert ? '▴' : '▾'}
             </button>
-            <div class={props.tiroirOuvert ? 'tx-module__outils tx-module__outils--ouvert' : 'tx-module__outils'}>{props.outils}</div>
+            <div
+              class={
+                props.tiroirOuvert
+                  ? 'tx-module__outils tx-module__outils--ouvert'
+                  : 'tx-module__outils'
+              }
+            >
+              {props.outils}
+            </div>
           </div>
         ) : (
-          <button type="button" class="tx-bouton tx-module__retour-liste" onClick={props.surRetourListe}>
+          <button
+            type="button"
+            class="tx-bouton tx-module__retour-liste"
+            onClick={props.surRetourListe}
+          >
             Retour à la liste
           </button>
         )}

@@ -30,11 +30,19 @@ export function FeuilleActionsLigne(props: ProprietesFeuilleActions): JSX.Elemen
     >
       <div class="tx-module__feuille" role="dialog" aria-modal="true" aria-label={props.titre}>
         <div class="tx-module__feuille-tete">
-          <button type="button" class="tx-bouton tx-bouton--petit tx-bouton--discret" onClick={surFermer}>
+          <button
+            type="button"
+            class="tx-bouton tx-bouton--petit tx-bouton--discret"
+            onClick={surFermer}
+          >
             Retour
           </button>
           <strong class="tx-module__feuille-titre">{props.titre}</strong>
-          <button type="button" class="tx-bouton tx-bouton--petit tx-bouton--discret" onClick={surFermer}>
+          <button
+            type="button"
+            class="tx-bouton tx-bouton--petit tx-bouton--discret"
+            onClick={surFermer}
+          >
             Fermer
           </button>
         </div>
@@ -48,7 +56,11 @@ export function FeuilleActionsLigne(props: ProprietesFeuilleActions): JSX.Elemen
             </button>
           )}
           {props.peutSupprimer && (
-            <button type="button" class="tx-bouton tx-bouton--large tx-bouton--danger" onClick={props.surSupprimer}>
+            <button
+              type="button"
+              class="tx-bouton tx-bouton--large tx-bouton--danger"
+              onClick={props.surSupprimer}
+            >
               Supprimer
             </button>
           )}

@@ -19,16 +19,25 @@ export function lignesDisposees(
   presentations: ReadonlyMap<string, PresentationChamp>,
   gabarit: Gabarit,
 ): CaseDisposee[][] {
-  if (gabarit === 'large') return dispositionLarge(champs.map((c) => ({ cle: c.cle, poids: poidsChamp(c) })));
+  if (gabarit === 'large')
+    return dispositionLarge(champs.map((c) => ({ cle: c.cle, poids: poidsChamp(c) })));
   if (gabarit === 'telephone') {
     return dispositionTelephone(
-      champs.map((c) => ({ cle: c.cle, compatibleDemiColonne: presentations.get(c.cle)?.compatibleDemiColonne ?? false })),
+      champs.map((c) => ({
+        cle: c.cle,
+        compatibleDemiColonne: presentations.get(c.cle)?.compatibleDemiColonne ?? false,
+      })),
     );
   }
   return champs.map((c) => [{ cle: c.cle, pourcentage: 100 }]);
 }
 
-export function GrilleChamps({ champs, presentations, gabarit, rendreChamp }: ProprietesGrilleChamps): JSX.Element {
+export function GrilleChamps({
+  champs,
+  presentations,
+  gabarit,
+  rendreChamp,
+}: ProprietesGrilleChamps): JSX.Element {
   const parCle = new Map(champs.map((c) => [c.cle, c]));
   return (
     <div class="tx-module__grille">
@@ -36,10 +45,17 @@ export function GrilleChamps({ champs, presentations, gabarit, rendreChamp }: Pr
         <div
           key={ligne.map((c) => c.cle).join('|')}
           class="tx-module__rangee"
-          style={{ gridTemplateColumns: ligne.map((c) => `minmax(0, ${c.pourcentage}fr)`).join(' ') }}
+          style={{
+            gridTemplateColumns: ligne.map((c) => `minmax(0, ${c.pourcentage}fr)`).join(' '),
+          }}
         >
           {ligne.map((c) => (
-            <div key={c.cle} class="tx-module__case" data-cle={c.cle} data-pourcentage={c.pourcentage}>
+            <div
+              key={c.cle}
+              class="tx-module__case"
+              data-cle={c.cle}
+              data-pourcentage={c.pourcentage}
+            >
               {rendreChamp(parCle.get(c.cle)!)}
             </div>
           ))}

@@ -9,13 +9,22 @@ export interface ProprietesOutilsModule {
   surExporter: () => void;
 }
 
-export function OutilsModule({ peutEcrire, listeVide, surImporter, surExporter }: ProprietesOutilsModule): JSX.Element {
+export function OutilsModule({
+  peutEcrire,
+  listeVide,
+  surImporter,
+  surExporter,
+}: ProprietesOutilsModule): JSX.Element {
   const entreeFichier = useRef<HTMLInputElement>(null);
   return (
     <>
       {peutEcrire && (
         <>
-          <button type="button" class="tx-bouton tx-bouton--petit" onClick={() => entreeFichier.current?.click()}>
+          <button
+            type="button"
+            class="tx-bouton tx-bouton--petit"
+            onClick={() => entreeFichier.current?.click()}
+          >
             Importer CSV
           </button>
           <input
@@ -33,7 +42,12 @@ export function OutilsModule({ peutEcrire, listeVide, surImporter, surExporter }
           />
         </>
       )}
-      <button type="button" class="tx-bouton tx-bouton--petit" disabled={listeVide} onClick={surExporter}>
+      <button
+        type="button"
+        class="tx-bouton tx-bouton--petit"
+        disabled={listeVide}
+        onClick={surExporter}
+      >
         CSV
       </button>
     </>

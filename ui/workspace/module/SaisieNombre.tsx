@@ -15,7 +15,15 @@ export interface ProprietesSaisieNombre {
   surChangement: (valeur: number | '') => void;
 }
 
-export function SaisieNombre({ id, type, valeur, placeholder, invalide, titre, surChangement }: ProprietesSaisieNombre): JSX.Element {
+export function SaisieNombre({
+  id,
+  type,
+  valeur,
+  placeholder,
+  invalide,
+  titre,
+  surChangement,
+}: ProprietesSaisieNombre): JSX.Element {
   const decimal = type === 'decimal';
   // Texte tapé, gardé tant que la zone a le focus (un « - » seul reste visible).
   const [frappe, setFrappe] = useState<string | null>(null);

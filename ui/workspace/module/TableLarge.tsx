@@ -16,13 +16,25 @@ export interface ProprietesTableLarge extends ProprietesTableau {
   surModifier: (fiche: ValeursFiche) => void;
 }
 
-function Cellule({ champ, fiche, premiere, devise }: { champ: DefinitionChamp | undefined; fiche: ValeursFiche; premiere: boolean; devise: string }) {
+function Cellule({
+  champ,
+  fiche,
+  premiere,
+  devise,
+}: {
+  champ: DefinitionChamp | undefined;
+  fiche: ValeursFiche;
+  premiere: boolean;
+  devise: string;
+}) {
   const valeur = champ ? fiche[champ.cle] : undefined;
   if (champ?.type === 'statut') return <BadgeStatut statut={valeur} />;
   const texte = texteValeur(champ, valeur, devise);
   return (
     <>
-      {premiere && fiche.est_exemple === true && <span class="tx-badge tx-module__exemple">EXEMPLE</span>}
+      {premiere && fiche.est_exemple === true && (
+        <span class="tx-badge tx-module__exemple">EXEMPLE</span>
+      )}
       <span title={texte}>{texte}</span>
     </>
   );
@@ -46,7 +58,10 @@ export function largeurColonne(champ: DefinitionChamp | undefined, rang: number)
 
 /** Largeur sous laquelle le cadre défile horizontalement (la colonne « Actions » reste épinglée). */
 function largeurMinimale(largeurs: readonly string[], largeurActions: number): number {
-  return largeurs.reduce((s, l) => s + (l.endsWith('px') ? parseInt(l, 10) : LARGEUR_TEXTE_MIN), LARGEUR_CASE + largeurActions);
+  return largeurs.reduce(
+    (s, l) => s + (l.endsWith('px') ? parseInt(l, 10) : LARGEUR_TEXTE_MIN),
+    LARGEUR_CASE + largeurActions,
+  );
 }
 
 export function TableLarge(props: ProprietesTableLarge): JSX.Element {
@@ -58,7 +73,10 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
 
   return (
     <div class="tx-tableau-cadre tx-module__cadre">
-      <table class="tx-tableau tx-module__table-large" style={{ minWidth: `${largeurMinimale(largeurs, largeurActions)}px` }}>
+      <table
+        class="tx-tableau tx-module__table-large"
+        style={{ minWidth: `${largeurMinimale(largeurs, largeurActions)}px` }}
+      >
         <colgroup>
           <col style={{ width: `${LARGEUR_CASE}px` }} />
           {colonnes.map((cle, i) => (
@@ -75,9 +93,19 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
               return (
                 <th
                   key={cle}
-                  class={estColonneMontant(champ) ? 'tx-module__th-tri tx-module__droite' : 'tx-module__th-tri'}
+                  class={
+                    estColonneMontant(champ)
+                      ? 'tx-module__th-tri tx-module__droite'
+                      : 'tx-module__th-tri'
+                  }
                   title="Cliquer pour trier"
-                  aria-sort={tri.colonne === cle ? (tri.sens === 'asc' ? 'ascending' : 'descending') : undefined}
+                  aria-sort={
+                    tri.colonne === cle
+                      ? tri.sens === 'asc'
+                        ? 'ascending'
+                        : 'descending'
+                      : undefined
+                  }
                   onClick={() => props.surTri(cle)}
                 >
                   {champ?.libelle || cle}
@@ -97,7 +125,10 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
             <>
               <CaseLigne fiche={fiche} cle={colonnes[0] ?? ''} props={props} />
               {champs.map((champ, i) => (
-                <td key={colonnes[i]} class={estColonneMontant(champ) ? 'tx-module__droite' : undefined}>
+                <td
+                  key={colonnes[i]}
+                  class={estColonneMontant(champ) ? 'tx-module__droite' : undefined}
+                >
                   <div class="tx-module__cellule">
                     <Cellule champ={champ} fiche={fiche} premiere={i === 0} devise={devise} />
                   </div>
@@ -105,7 +136,11 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
               ))}
               <td class="tx-module__col-actions">
                 <div class="tx-module__actions-ligne">
-                  <button type="button" class="tx-bouton tx-bouton--petit" onClick={() => props.surOuvrir(fiche)}>
+                  <button
+                    type="button"
+                    class="tx-bouton tx-bouton--petit"
+                    onClick={() => props.surOuvrir(fiche)}
+                  >
                     Ouvrir
                   </button>
                   {peutEcrire && (

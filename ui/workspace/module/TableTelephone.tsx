@@ -5,7 +5,12 @@ import { formaterMontant } from '../../core/nombres';
 import type { ValeursFiche } from '../../core/types';
 import { BadgeStatut } from './BadgeStatut';
 import { cleAffichage } from './cleAffichage';
-import { alignementTelephone, colonnesTelephone, enteteCourt, totalColonne } from './colonnesTelephone';
+import {
+  alignementTelephone,
+  colonnesTelephone,
+  enteteCourt,
+  totalColonne,
+} from './colonnesTelephone';
 import { estMontantTelephone } from './montants';
 import { CaseLigne, CaseTout, CorpsFenetre, type ProprietesTableau } from './CorpsFenetre';
 
@@ -37,9 +42,17 @@ export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
   const { module, liste, selection, tri, devise } = props;
   const colonnes = colonnesTelephone(module).map((cle) => {
     const champ = module.champs.find((c) => c.cle === cle);
-    return { cle, champ, entete: enteteCourt(champ?.libelle || cle), alignement: alignementTelephone(champ), montant: estMontantTelephone(champ) };
+    return {
+      cle,
+      champ,
+      entete: enteteCourt(champ?.libelle || cle),
+      alignement: alignementTelephone(champ),
+      montant: estMontantTelephone(champ),
+    };
   });
-  const largeurs = largeursTelephone(colonnes.map((c) => (c.montant ? 'montant' : c.champ?.type === 'date' ? 'date' : 'texte')));
+  const largeurs = largeursTelephone(
+    colonnes.map((c) => (c.montant ? 'montant' : c.champ?.type === 'date' ? 'date' : 'texte')),
+  );
   const avecTotaux = liste.length > 0 && colonnes.some((c) => c.montant);
 
   return (
@@ -56,7 +69,11 @@ export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
           <tr>
             <CaseTout {...props} />
             {colonnes.map((c) => (
-              <th key={c.cle} class={`tx-module__th-tri tx-module__${c.alignement}`} onClick={() => props.surTri(c.cle)}>
+              <th
+                key={c.cle}
+                class={`tx-module__th-tri tx-module__${c.alignement}`}
+                onClick={() => props.surTri(c.cle)}
+              >
                 {c.entete}
                 {tri.colonne === c.cle ? (tri.sens === 'asc' ? ' ▲' : ' ▼') : ''}
               </th>
@@ -78,16 +95,26 @@ export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
                 let contenu: JSX.Element;
                 if (c.champ?.type === 'statut') contenu = <BadgeStatut statut={valeur} petit />;
                 else {
-                  const texte = c.montant ? formaterMontant(valeur, devise) : valeur === undefined || valeur === null ? '' : String(valeur);
+                  const texte = c.montant
+                    ? formaterMontant(valeur, devise)
+                    : valeur === undefined || valeur === null
+                      ? ''
+                      : String(valeur);
                   contenu = (
                     <>
-                      {rang === 0 && fiche.est_exemple === true && <span class="tx-badge tx-module__exemple">EX</span>}
+                      {rang === 0 && fiche.est_exemple === true && (
+                        <span class="tx-badge tx-module__exemple">EX</span>
+                      )}
                       <span title={texte}>{texte}</span>
                     </>
                   );
                 }
                 return (
-                  <td key={c.cle} class={`tx-module__${c.alignement} tx-module__cliquable${c.montant ? ' tx-module__montant' : ''}`} onClick={() => props.surOuvrir(fiche)}>
+                  <td
+                    key={c.cle}
+                    class={`tx-module__${c.alignement} tx-module__cliquable${c.montant ? ' tx-module__montant' : ''}`}
+                    onClick={() => props.surOuvrir(fiche)}
+                  >
                     <div class="tx-module__cellule">{contenu}</div>
                   </td>
                 );
@@ -112,7 +139,11 @@ export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
               {colonnes.map((c, rang) => (
                 <td key={c.cle} class={`tx-module__${c.alignement}`}>
                   <div class="tx-module__cellule">
-                    {c.montant ? formaterMontant(totalColonne(liste, c.cle), devise) : rang === 0 ? `Total (${liste.length})` : ''}
+                    {c.montant
+                      ? formaterMontant(totalColonne(liste, c.cle), devise)
+                      : rang === 0
+                        ? `Total (${liste.length})`
+                        : ''}
                   </div>
                 </td>
               ))}

@@ -23,10 +23,16 @@ export interface ProprietesVueFiche {
 const LONGUEUR_MAX_DEMI = 26;
 
 export function VueFiche({ module, fiche, devise, ...props }: ProprietesVueFiche): JSX.Element {
-  const presentations = useMemo(() => new Map(module.champs.map((c) => [c.cle, presentationChamp(c, devise)])), [module, devise]);
+  const presentations = useMemo(
+    () => new Map(module.champs.map((c) => [c.cle, presentationChamp(c, devise)])),
+    [module, devise],
+  );
   const statut = champStatut(module);
   const premiere = fiche[premiereColonne(module)];
-  const titre = premiere === undefined || premiere === null ? String(fiche.id ?? '').slice(0, 8) : String(premiere);
+  const titre =
+    premiere === undefined || premiere === null
+      ? String(fiche.id ?? '').slice(0, 8)
+      : String(premiere);
   return (
     <article class="tx-carte tx-module__fiche">
       <header class="tx-module__fiche-tete">
@@ -45,9 +51,18 @@ export function VueFiche({ module, fiche, devise, ...props }: ProprietesVueFiche
           const texte = manquante ? '—' : texteValeur(champ, valeur, devise);
           const large = champ.type === 'textarea' || texte.length > LONGUEUR_MAX_DEMI;
           return (
-            <div key={champ.cle} class={large ? 'tx-module__fiche-item tx-module__fiche-item--large' : 'tx-module__fiche-item'}>
+            <div
+              key={champ.cle}
+              class={
+                large
+                  ? 'tx-module__fiche-item tx-module__fiche-item--large'
+                  : 'tx-module__fiche-item'
+              }
+            >
               <dt>{presentations.get(champ.cle)!.label}</dt>
-              <dd>{champ.type === 'statut' && !manquante ? <BadgeStatut statut={valeur} /> : texte}</dd>
+              <dd>
+                {champ.type === 'statut' && !manquante ? <BadgeStatut statut={valeur} /> : texte}
+              </dd>
             </div>
           );
         })}

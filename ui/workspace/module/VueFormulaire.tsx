@@ -33,7 +33,10 @@ const SUGGESTIONS_MAX = 200;
 
 export function VueFormulaire(props: ProprietesVueFormulaire): JSX.Element {
   const { module, devise } = props;
-  const presentations = useMemo(() => new Map(module.champs.map((c) => [c.cle, presentationChamp(c, devise)])), [module, devise]);
+  const presentations = useMemo(
+    () => new Map(module.champs.map((c) => [c.cle, presentationChamp(c, devise)])),
+    [module, devise],
+  );
   // Clés d'affichage des tables désignées, une fois par chargement.
   const suggestions = useMemo(() => {
     const parTable = new Map<string, string[]>();
@@ -48,7 +51,9 @@ export function VueFormulaire(props: ProprietesVueFormulaire): JSX.Element {
     let titreCreation: string | undefined;
     if (champ.type === 'reference') {
       const valeur = String(props.valeurs[champ.cle] ?? '').toLowerCase();
-      proposees = (suggestions.get(champ.reference) ?? []).filter((s) => s.toLowerCase().includes(valeur)).slice(0, SUGGESTIONS_MAX);
+      proposees = (suggestions.get(champ.reference) ?? [])
+        .filter((s) => s.toLowerCase().includes(valeur))
+        .slice(0, SUGGESTIONS_MAX);
       const cible = moduleParTable(champ.reference);
       titreCreation = cible ? `Créer rapidement : ${cible.objetCentral}` : undefined;
     }
@@ -61,7 +66,11 @@ export function VueFormulaire(props: ProprietesVueFormulaire): JSX.Element {
         devise={devise}
         suggestions={proposees}
         titreCreationRapide={titreCreation}
-        surCreationRapide={champ.type === 'reference' && props.peutEcrire && titreCreation ? () => props.surCreationRapide(champ) : undefined}
+        surCreationRapide={
+          champ.type === 'reference' && props.peutEcrire && titreCreation
+            ? () => props.surCreationRapide(champ)
+            : undefined
+        }
         surChangement={(v) => props.surChangement(champ.cle, v)}
       />
     );
@@ -81,12 +90,21 @@ export function VueFormulaire(props: ProprietesVueFormulaire): JSX.Element {
           {props.enEdition ? 'Modifier' : 'Enregistrer'} — {module.objetCentral}
         </h2>
         {!props.enEdition && !props.modeFormation && (
-          <button type="button" class="tx-bouton tx-bouton--petit tx-bouton--or" onClick={props.surEntrainer}>
+          <button
+            type="button"
+            class="tx-bouton tx-bouton--petit tx-bouton--or"
+            onClick={props.surEntrainer}
+          >
             S'entraîner sur ce formulaire
           </button>
         )}
       </div>
-      <GrilleChamps champs={props.champs} presentations={presentations} gabarit={props.gabarit} rendreChamp={rendreChamp} />
+      <GrilleChamps
+        champs={props.champs}
+        presentations={presentations}
+        gabarit={props.gabarit}
+        rendreChamp={rendreChamp}
+      />
       <div class="tx-module__formulaire-pied">
         <button type="button" class="tx-bouton" onClick={props.surAnnuler}>
           Annuler

@@ -133,11 +133,13 @@ export function VueListe(props: ProprietesVueListe): JSX.Element {
       </div>
       {n > 0 && (
         <div class="tx-module__barre-selection" role="region" aria-label="Sélection">
-          <span>
-            {n} élément(s) sélectionné(s)
-          </span>
+          <span>{n} élément(s) sélectionné(s)</span>
           {props.peutSupprimer && (
-            <button type="button" class="tx-bouton tx-bouton--petit tx-bouton--danger" onClick={props.surSupprimerSelection}>
+            <button
+              type="button"
+              class="tx-bouton tx-bouton--petit tx-bouton--danger"
+              onClick={props.surSupprimerSelection}
+            >
               Supprimer ({n})
             </button>
           )}

@@ -14,8 +14,15 @@ import {
 } from './csvImport';
 import { enregistrerValeurs, type ContexteEcriture } from './ecriture';
 
-export async function exporterCsv(module: DefinitionModule, liste: readonly ValeursFiche[]): Promise<{ ok: boolean; message: string }> {
-  const resultat = await enregistrerFichier(nomFichierCsv(module), TYPE_MIME_CSV, octetsEnBase64(texteCsv(module, liste)));
+export async function exporterCsv(
+  module: DefinitionModule,
+  liste: readonly ValeursFiche[],
+): Promise<{ ok: boolean; message: string }> {
+  const resultat = await enregistrerFichier(
+    nomFichierCsv(module),
+    TYPE_MIME_CSV,
+    octetsEnBase64(texteCsv(module, liste)),
+  );
   if (!resultat.ok) return resultat;
   return { ok: true, message: `${liste.length} ligne(s) CSV exportée(s). ${resultat.message}` };
 }
@@ -37,7 +44,11 @@ export async function importerCsv(ctx: ContexteEcriture, fichier: Blob): Promise
     const separateur = separateurCsv(entete);
     const correspondance = correspondanceColonnes(decouperLigneCsv(entete, separateur), ctx.module);
     for (const ligne of lignes.slice(1)) {
-      const valeurs = valeursLigneCsv(ctx.module, decouperLigneCsv(ligne, separateur), correspondance);
+      const valeurs = valeursLigneCsv(
+        ctx.module,
+        decouperLigneCsv(ligne, separateur),
+        correspondance,
+      );
       const resultat = await enregistrerValeurs(ctx, valeurs);
       if (resultat.ok) ecrites += 1;
     }

@@ -25,16 +25,22 @@ function tablesReferencees(module: DefinitionModule): string[] {
 
 /** Tables reçues du principal : les fiches de formation n'y sont jamais montrées. */
 export function donneesRecues(module: DefinitionModule, tables: TablesRecues): DonneesModule {
-  const lire = (table: string) => plusRecentesDabord((tables[table] ?? []).filter((f) => f.est_formation !== true));
+  const lire = (table: string) =>
+    plusRecentesDabord((tables[table] ?? []).filter((f) => f.est_formation !== true));
   const references: Record<string, ValeursFiche[]> = {};
   for (const table of tablesReferencees(module)) references[table] = lire(table);
   return { fiches: lire(module.table), references };
 }
 
 /** Magasin local : seules les fiches dont `est_formation` vaut le mode de formation (absent = réel). */
-export async function donneesLocales(module: DefinitionModule, modeFormation: boolean): Promise<DonneesModule> {
+export async function donneesLocales(
+  module: DefinitionModule,
+  modeFormation: boolean,
+): Promise<DonneesModule> {
   const lire = async (table: string) =>
-    plusRecentesDabord((await lireTable(table)).filter((f) => (f.est_formation === true) === modeFormation));
+    plusRecentesDabord(
+      (await lireTable(table)).filter((f) => (f.est_formation === true) === modeFormation),
+    );
   const references: Record<string, ValeursFiche[]> = {};
   for (const table of tablesReferencees(module)) {
     try {

@@ -37,7 +37,8 @@ export type Alignement = 'gauche' | 'centre' | 'droite';
 
 export function alignementTelephone(champ: DefinitionChamp | undefined): Alignement {
   if (!champ) return 'gauche';
-  if (estMontantTelephone(champ) || champ.type === 'entier' || champ.type === 'decimal') return 'droite';
+  if (estMontantTelephone(champ) || champ.type === 'entier' || champ.type === 'decimal')
+    return 'droite';
   if (champ.type === 'statut' || champ.type === 'date') return 'centre';
   return 'gauche';
 }
@@ -60,7 +61,10 @@ const REGLES_ENTETE: readonly [(t: string) => boolean, string][] = [
 
 /** En-tête court d'une colonne du tableau téléphone, tiré du libellé sans sa partie entre parenthèses. */
 export function enteteCourt(libelle: string): string {
-  const nettoye = libelle.replace(/\([^)]*\)/g, ' ').replace(/\s+/g, ' ').trim();
+  const nettoye = libelle
+    .replace(/\([^)]*\)/g, ' ')
+    .replace(/\s+/g, ' ')
+    .trim();
   // Les règles s'écrivent sans accents ni majuscules : le libellé est comparé sous la même forme.
   const compare = normaliserRecherche(nettoye);
   for (const [regle, entete] of REGLES_ENTETE) if (regle(compare)) return entete;

@@ -22,10 +22,12 @@ export function useCreationRapide({ ctx, peutEcrire, surCree }: OptionsCreationR
     // Sans droit d'écriture le « + » n'existe pas ; une demande égarée est ignorée.
     if (!peutEcrire || champ.type !== 'reference') return;
     const modCible = moduleParTable(champ.reference);
-    if (modCible) setEtat({ champCle: champ.cle, modCible, valeurs: valeursCreation(modCible), erreur: '' });
+    if (modCible)
+      setEtat({ champCle: champ.cle, modCible, valeurs: valeursCreation(modCible), erreur: '' });
   };
 
-  const changer = (cle: string, valeur: unknown) => setEtat((e) => (e ? { ...e, valeurs: { ...e.valeurs, [cle]: valeur } } : e));
+  const changer = (cle: string, valeur: unknown) =>
+    setEtat((e) => (e ? { ...e, valeurs: { ...e.valeurs, [cle]: valeur } } : e));
 
   const creer = async () => {
     if (!etat) return;
@@ -39,13 +41,20 @@ export function useCreationRapide({ ctx, peutEcrire, surCree }: OptionsCreationR
       setEtat({ ...etat, erreur });
       return;
     }
-    const resultat = await enregistrerValeurs({ ...ctx, module: etat.modCible }, { ...calculees, est_exemple: false });
+    const resultat = await enregistrerValeurs(
+      { ...ctx, module: etat.modCible },
+      { ...calculees, est_exemple: false },
+    );
     if (!resultat.ok) {
       setEtat({ ...etat, erreur: resultat.message || 'Création rapide refusée.' });
       return;
     }
     const cle = cleAffichage(resultat.fiche);
-    await surCree(etat.champCle, cle, resultat.message ?? `${etat.modCible.objetCentral} « ${cle} » créé et sélectionné.`);
+    await surCree(
+      etat.champCle,
+      cle,
+      resultat.message ?? `${etat.modCible.objetCentral} « ${cle} » créé et sélectionné.`,
+    );
     setEtat(null);
   };
 

@@ -1,7 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import { moduleParId } from '../../core/catalogue';
 import { celluleCsv, nomFichierCsv, texteCsv } from './csvExport';
-import { correspondanceColonnes, decouperLigneCsv, lignesCsv, lireNombreImport, separateurCsv, valeursLigneCsv } from './csvImport';
+import {
+  correspondanceColonnes,
+  decouperLigneCsv,
+  lignesCsv,
+  lireNombreImport,
+  separateurCsv,
+  valeursLigneCsv,
+} from './csvImport';
 
 const demandes = moduleParId('module1');
 
@@ -20,7 +27,9 @@ describe('écriture CSV', () => {
   });
 
   it('BOM, en-tête des libellés, CRLF sans fin de ligne finale, métadonnées exclues', () => {
-    const texte = texteCsv(demandes, [{ id: 'x', code_dossier: 'D;1', montant_attendu: 85000, reste_a_payer: 0, est_exemple: true }]);
+    const texte = texteCsv(demandes, [
+      { id: 'x', code_dossier: 'D;1', montant_attendu: 85000, reste_a_payer: 0, est_exemple: true },
+    ]);
     expect(texte.startsWith('\uFEFFCode dossier;Pays & Consulat;Catégorie visa;')).toBe(true);
     const lignes = texte.slice(1).split('\r\n');
     expect(lignes).toHaveLength(2);
@@ -60,15 +69,31 @@ describe('lecture CSV', () => {
   });
 
   it('correspondance par clé ou libellé, casse ignorée, accents non', () => {
-    const champs = correspondanceColonnes(['CODE_DOSSIER', 'statut dossier', 'Categorie visa', 'inconnu'], demandes);
+    const champs = correspondanceColonnes(
+      ['CODE_DOSSIER', 'statut dossier', 'Categorie visa', 'inconnu'],
+      demandes,
+    );
     expect(champs.map((c) => c?.cle)).toEqual(['code_dossier', 'statut', undefined, undefined]);
   });
 
   it('valeurs d’une ligne : nombres, valeur automatique des vides, calculés, dernière colonne gagnante', () => {
-    const correspondance = correspondanceColonnes(['code_dossier', 'Frais visa & centre', 'Déjà réglé', 'Statut dossier', 'statut'], demandes);
-    const vide = valeursLigneCsv(demandes, ['', '85 000', '1000,5', 'Annulée', 'Visa accordé'], correspondance);
+    const correspondance = correspondanceColonnes(
+      ['code_dossier', 'Frais visa & centre', 'Déjà réglé', 'Statut dossier', 'statut'],
+      demandes,
+    );
+    const vide = valeursLigneCsv(
+      demandes,
+      ['', '85 000', '1000,5', 'Annulée', 'Visa accordé'],
+      correspondance,
+    );
     expect(vide.code_dossier).toMatch(/^DOS-\d{4}-\d{4}$/);
-    expect(vide).toMatchObject({ montant_attendu: 85000, montant_verse: 1000.5, reste_a_payer: 83999.5, statut: 'Visa accordé', est_exemple: false });
+    expect(vide).toMatchObject({
+      montant_attendu: 85000,
+      montant_verse: 1000.5,
+      reste_a_payer: 83999.5,
+      statut: 'Visa accordé',
+      est_exemple: false,
+    });
     // Colonne absente du fichier : la date prend sa valeur automatique, la date du jour.
     expect(vide.date_depart).toMatch(/^\d{2}\/\d{2}\/\d{4}$/);
     const courte = valeursLigneCsv(demandes, ['D-9'], correspondance);
@@ -77,9 +102,23 @@ describe('lecture CSV', () => {
   });
 
   it('export puis relecture redonne les valeurs', () => {
-    const fiche = { code_dossier: 'D-1', destination_consulat: 'Paris; "TLS"', type_visa: 'Canada / Royaume-Uni', montant_attendu: 1500, montant_verse: 500, statut: 'Visa accordé', observations: 'a, b' };
+    const fiche = {
+      code_dossier: 'D-1',
+      destination_consulat: 'Paris; "TLS"',
+      type_visa: 'Canada / Royaume-Uni',
+      montant_attendu: 1500,
+      montant_verse: 500,
+      statut: 'Visa accordé',
+      observations: 'a, b',
+    };
     const [entete, ligne] = lignesCsv(texteCsv(demandes, [fiche]));
-    const correspondance = correspondanceColonnes(decouperLigneCsv(entete!, separateurCsv(entete!)), demandes);
-    expect(valeursLigneCsv(demandes, decouperLigneCsv(ligne!, ';'), correspondance)).toMatchObject({ ...fiche, reste_a_payer: 1000 });
+    const correspondance = correspondanceColonnes(
+      decouperLigneCsv(entete!, separateurCsv(entete!)),
+      demandes,
+    );
+    expect(valeursLigneCsv(demandes, decouperLigneCsv(ligne!, ';'), correspondance)).toMatchObject({
+      ...fiche,
+      reste_a_payer: 1000,
+    });
   });
 });

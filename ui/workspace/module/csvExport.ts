@@ -16,7 +16,8 @@ export function celluleCsv(valeur: unknown): string {
 /** Texte complet du fichier : tous les champs du catalogue, métadonnées exclues. */
 export function texteCsv(module: DefinitionModule, fiches: readonly ValeursFiche[]): string {
   const lignes = [module.champs.map((c) => celluleCsv(c.libelle)).join(SEPARATEUR)];
-  for (const fiche of fiches) lignes.push(module.champs.map((c) => celluleCsv(fiche[c.cle])).join(SEPARATEUR));
+  for (const fiche of fiches)
+    lignes.push(module.champs.map((c) => celluleCsv(fiche[c.cle])).join(SEPARATEUR));
   return BOM + lignes.join(FIN_LIGNE);
 }
 

@@ -4,7 +4,8 @@ import { appliquerCalcules } from '../../core/catalogue';
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../../core/types';
 
 export const MESSAGE_CSV_VIDE = 'Le fichier CSV ne contient aucune donnée à importer.';
-export const MESSAGE_CSV_ILLISIBLE = 'Impossible de lire ce fichier CSV. Vérifiez l\'encodage UTF-8 et les colonnes.';
+export const MESSAGE_CSV_ILLISIBLE =
+  "Impossible de lire ce fichier CSV. Vérifiez l'encodage UTF-8 et les colonnes.";
 
 /** Lignes non vides du texte (BOM de tête ôté, fins de ligne LF ou CRLF). */
 export function lignesCsv(texte: string): string[] {
@@ -51,7 +52,9 @@ export function correspondanceColonnes(
 ): (DefinitionChamp | undefined)[] {
   return entetes.map((entete) => {
     const cherche = entete.toLowerCase();
-    return module.champs.find((c) => c.cle.toLowerCase() === cherche || c.libelle.toLowerCase() === cherche);
+    return module.champs.find(
+      (c) => c.cle.toLowerCase() === cherche || c.libelle.toLowerCase() === cherche,
+    );
   });
 }
 
@@ -76,15 +79,19 @@ export function valeursLigneCsv(
   correspondance.forEach((champ, i) => {
     if (!champ || i >= cellules.length) return;
     const cellule = cellules[i]!;
-    valeurs[champ.cle] = GENRES_NUMERIQUES.has(champ.type) ? lireNombreImport(cellule) : cellule.trim();
+    valeurs[champ.cle] = GENRES_NUMERIQUES.has(champ.type)
+      ? lireNombreImport(cellule)
+      : cellule.trim();
   });
   for (const champ of module.champs) {
     if (champ.type === 'calcule' || !champ.auto) continue;
     const actuelle = valeurs[champ.cle];
-    if (actuelle === undefined || actuelle === null || actuelle === '') valeurs[champ.cle] = champ.auto();
+    if (actuelle === undefined || actuelle === null || actuelle === '')
+      valeurs[champ.cle] = champ.auto();
   }
   // Ordre du catalogue pour les clés : la clé d'affichage suit l'ordre des champs.
   const ordonnees: ValeursFiche = {};
-  for (const champ of module.champs) if (champ.cle in valeurs) ordonnees[champ.cle] = valeurs[champ.cle];
+  for (const champ of module.champs)
+    if (champ.cle in valeurs) ordonnees[champ.cle] = valeurs[champ.cle];
   return { ...appliquerCalcules(module, ordonnees), est_exemple: false };
 }

@@ -55,7 +55,10 @@ export function lignesFormulaire(elements: readonly ElementPondere[]): ElementPo
       precedente.length >= 1 &&
       precedente[0]!.poids !== POIDS_PLEINE_LARGEUR
     ) {
-      if (precedente.length < CHAMPS_PAR_LIGNE && sommePoids(precedente) + seul.poids <= POIDS_MAX_FUSION) {
+      if (
+        precedente.length < CHAMPS_PAR_LIGNE &&
+        sommePoids(precedente) + seul.poids <= POIDS_MAX_FUSION
+      ) {
         precedente.push(seul);
         lignes.splice(i, 1);
         continue;

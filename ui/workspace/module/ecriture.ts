@@ -66,18 +66,26 @@ export async function enregistrerValeurs(
       return {
         ok: false,
         conflit: true,
-        message: reponse.message || 'Conflit détecté : choisissez la version dans la fenêtre de résolution.',
+        message:
+          reponse.message ||
+          'Conflit détecté : choisissez la version dans la fenêtre de résolution.',
       };
     }
     if (reponse.horsLigne) {
       return {
         ok: true,
         fiche,
-        message: reponse.message || 'Hors ligne : fiche enregistrée en brouillon et mise en attente de synchronisation.',
+        message:
+          reponse.message ||
+          'Hors ligne : fiche enregistrée en brouillon et mise en attente de synchronisation.',
       };
     }
-    if (reponse.ok) return { ok: true, fiche: reponse.record ?? fiche, message: reponse.message || undefined };
-    return { ok: false, message: reponse.message || "Enregistrement refusé par l'appareil maître." };
+    if (reponse.ok)
+      return { ok: true, fiche: reponse.record ?? fiche, message: reponse.message || undefined };
+    return {
+      ok: false,
+      message: reponse.message || "Enregistrement refusé par l'appareil maître.",
+    };
   } catch (erreur) {
     return { ok: false, message: texteErreur(erreur) };
   }
@@ -97,10 +105,16 @@ export async function supprimerIds(
     try {
       const reponse = await envoyer({ type: 'delete', table: ctx.module.table, id });
       if (!reponse.ok && !reponse.horsLigne) {
-        return { ok: false, message: reponse.message || "Suppression refusée par l'appareil maître." };
+        return {
+          ok: false,
+          message: reponse.message || "Suppression refusée par l'appareil maître.",
+        };
       }
     } catch (erreur) {
-      return { ok: false, message: texteErreur(erreur) || "Suppression refusée par l'appareil maître." };
+      return {
+        ok: false,
+        message: texteErreur(erreur) || "Suppression refusée par l'appareil maître.",
+      };
     }
   }
   return { ok: true };

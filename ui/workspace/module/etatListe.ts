@@ -8,7 +8,11 @@ import { filtrerFiches, prechaufferRecherche, TOUS } from './filtrage';
 import { cartesIndicateurs } from './indicateursListe';
 import { basculerTri, trierFiches, type EtatTri } from './tri';
 
-export function useEtatListe(module: DefinitionModule, fiches: readonly ValeursFiche[], devise: string) {
+export function useEtatListe(
+  module: DefinitionModule,
+  fiches: readonly ValeursFiche[],
+  devise: string,
+) {
   const initial = useMemo(() => etatListeInitial(module), [module]);
   const [recherche, setRecherche] = useState(initial.recherche);
   const [filtreStatut, setFiltreStatut] = useState(initial.filtreStatut);
@@ -19,13 +23,22 @@ export function useEtatListe(module: DefinitionModule, fiches: readonly ValeursF
   const cleStatut = champStatut(module)?.cle;
   // Trier puis filtrer donne la même liste que l'inverse (tri stable) : une frappe ne retrie rien.
   const triees = useMemo(() => trierFiches(fiches, module, tri), [fiches, module, tri]);
-  const liste = useMemo(() => filtrerFiches(triees, recherche, filtreStatut, cleStatut), [triees, recherche, filtreStatut, cleStatut]);
+  const liste = useMemo(
+    () => filtrerFiches(triees, recherche, filtreStatut, cleStatut),
+    [triees, recherche, filtreStatut, cleStatut],
+  );
   const cartes = useMemo(() => cartesIndicateurs(module, liste, devise), [module, liste, devise]);
 
   useEffect(() => prechaufferRecherche(fiches), [fiches]);
 
   const memoriser = (scrollY: number) =>
-    memoriserEtatListe(module.id, { recherche, filtreStatut, triColonne: tri.colonne, triSens: tri.sens, scrollY });
+    memoriserEtatListe(module.id, {
+      recherche,
+      filtreStatut,
+      triColonne: tri.colonne,
+      triSens: tri.sens,
+      scrollY,
+    });
 
   useEffect(() => memoriser(scrollRetour.current), [module.id, recherche, filtreStatut, tri]); // eslint-disable-line react-hooks/exhaustive-deps
 

@@ -18,7 +18,13 @@ export function etatListeInitial(module: DefinitionModule): EtatListe {
   const memorise = etats.get(module.id);
   if (memorise) return { ...memorise };
   const tri = triParDefaut(module);
-  return { recherche: '', filtreStatut: TOUS, triColonne: tri.colonne, triSens: tri.sens, scrollY: 0 };
+  return {
+    recherche: '',
+    filtreStatut: TOUS,
+    triColonne: tri.colonne,
+    triSens: tri.sens,
+    scrollY: 0,
+  };
 }
 
 export function memoriserEtatListe(moduleId: string, etat: EtatListe): void {

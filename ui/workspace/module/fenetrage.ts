@@ -11,7 +11,12 @@ export interface PlageLignes {
 const MARGE_LIGNES = 12;
 
 /** Lignes à construire pour un corps de tableau dont le haut est à `haut` px du haut de la vue. */
-export function plageVisible(nbLignes: number, hauteurLigne: number, haut: number, hauteurVue: number): PlageLignes {
+export function plageVisible(
+  nbLignes: number,
+  hauteurLigne: number,
+  haut: number,
+  hauteurVue: number,
+): PlageLignes {
   const premiere = Math.floor(-haut / hauteurLigne) - MARGE_LIGNES;
   const derniere = Math.ceil((hauteurVue - haut) / hauteurLigne) + MARGE_LIGNES;
   const debut = Math.min(nbLignes, Math.max(0, premiere));
@@ -19,15 +24,26 @@ export function plageVisible(nbLignes: number, hauteurLigne: number, haut: numbe
 }
 
 /** Plage suivie au défilement (de la page ou d'un parent) et au redimensionnement. */
-export function useFenetrage(corps: RefObject<HTMLElement | null>, nbLignes: number, hauteurLigne: number): PlageLignes {
-  const [plage, setPlage] = useState<PlageLignes>(() => plageVisible(nbLignes, hauteurLigne, 0, 800));
+export function useFenetrage(
+  corps: RefObject<HTMLElement | null>,
+  nbLignes: number,
+  hauteurLigne: number,
+): PlageLignes {
+  const [plage, setPlage] = useState<PlageLignes>(() =>
+    plageVisible(nbLignes, hauteurLigne, 0, 800),
+  );
   useEffect(() => {
     let image = 0;
     const mesurer = () => {
       image = 0;
       const el = corps.current;
       if (!el) return;
-      const suivante = plageVisible(nbLignes, hauteurLigne, el.getBoundingClientRect().top, window.innerHeight || 800);
+      const suivante = plageVisible(
+        nbLignes,
+        hauteurLigne,
+        el.getBoundingClientRect().top,
+        window.innerHeight || 800,
+      );
       setPlage((p) => (p.debut === suivante.debut && p.fin === suivante.fin ? p : suivante));
     };
     const planifier = () => {

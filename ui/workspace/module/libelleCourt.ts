@@ -15,8 +15,18 @@ function motif(source: string): RegExp {
 const REECRITURES: readonly [RegExp, string][] = [
   [motif(`\\s*\\([^)]*(?:FCFA|XAF|XOF|CDF|USD|EUR|F CFA)[^)]*\\)`), ''],
   [motif(`\\s*\\([^)]*\\)`), ''],
-  [motif(`${DEBUT_MOT}Num${e}ro(?:\\s+d${AP}|\\s+de\\s+la${FIN_MOT}|\\s+du${FIN_MOT}|\\s+de${FIN_MOT}|${FIN_MOT})\\s*`), 'N° '],
-  [motif(`${DEBUT_MOT}Date\\s+d${AP}expiration(?:\\s+de\\s+l${AP}|\\s+de\\s+la${FIN_MOT}|\\s+du${FIN_MOT}|${FIN_MOT})\\s*`), 'Fin '],
+  [
+    motif(
+      `${DEBUT_MOT}Num${e}ro(?:\\s+d${AP}|\\s+de\\s+la${FIN_MOT}|\\s+du${FIN_MOT}|\\s+de${FIN_MOT}|${FIN_MOT})\\s*`,
+    ),
+    'N° ',
+  ],
+  [
+    motif(
+      `${DEBUT_MOT}Date\\s+d${AP}expiration(?:\\s+de\\s+l${AP}|\\s+de\\s+la${FIN_MOT}|\\s+du${FIN_MOT}|${FIN_MOT})\\s*`,
+    ),
+    'Fin ',
+  ],
   [motif(`${DEBUT_MOT}Date\\s+de\\s+mise\\s+en${FIN_MOT}\\s*`), 'Date '],
   [motif(`${DEBUT_MOT}Date\\s+pr${e}vue\\s+de${FIN_MOT}\\s*`), 'Date '],
   [motif(`${DEBUT_MOT}Montant\\s+total${FIN_MOT}\\s*`), 'Total '],
@@ -24,7 +34,12 @@ const REECRITURES: readonly [RegExp, string][] = [
   [motif(`${DEBUT_MOT}Montant\\s+(?:du|de\\s+la|des)${FIN_MOT}\\s*`), ''],
   [motif(`${DEBUT_MOT}Quantit${e}\\s+totale${FIN_MOT}\\s*`), 'Qté '],
   [motif(`${DEBUT_MOT}Nombre\\s+(?:total\\s+)?de${FIN_MOT}\\s*`), 'Nb '],
-  [motif(`${DEBUT_MOT}R${e}f${e}rence(?:\\s+du${FIN_MOT}|\\s+de\\s+la${FIN_MOT}|\\s+d${AP}|${FIN_MOT})\\s*`), 'Réf. '],
+  [
+    motif(
+      `${DEBUT_MOT}R${e}f${e}rence(?:\\s+du${FIN_MOT}|\\s+de\\s+la${FIN_MOT}|\\s+d${AP}|${FIN_MOT})\\s*`,
+    ),
+    'Réf. ',
+  ],
   [motif(`${DEBUT_MOT}r${e}capitulative${FIN_MOT}`), ''],
   [motif(`${DEBUT_MOT}d${e}ductibles\\s+admises${FIN_MOT}`), 'déductibles'],
   [motif(`${DEBUT_MOT}r${e}elle\\s+du${FIN_MOT}`), ''],
@@ -39,11 +54,28 @@ const REECRITURES: readonly [RegExp, string][] = [
   [/\s{2,}/g, ' '],
 ];
 
-const MOTS_FINAUX_VIDES = new Set(['de', 'du', 'des', 'la', 'le', 'les', "d'", "l'", 'd’', 'l’', 'et', 'ou', 'en', 'à', 'pour']);
+const MOTS_FINAUX_VIDES = new Set([
+  'de',
+  'du',
+  'des',
+  'la',
+  'le',
+  'les',
+  "d'",
+  "l'",
+  'd’',
+  'l’',
+  'et',
+  'ou',
+  'en',
+  'à',
+  'pour',
+]);
 
 export function libelleCourt(libelle: string): string {
   let texte = libelle;
-  for (const [recherche, remplacement] of REECRITURES) texte = texte.replace(recherche, remplacement);
+  for (const [recherche, remplacement] of REECRITURES)
+    texte = texte.replace(recherche, remplacement);
   if (texte.length > 24) {
     const coupe = texte.search(/[,;:]/);
     if (coupe >= 0) texte = texte.slice(0, coupe);

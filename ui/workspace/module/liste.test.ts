@@ -12,10 +12,42 @@ const budget = moduleParId('module5');
 
 // Ordre de chargement : le plus récemment modifié d'abord.
 const fiches: ValeursFiche[] = [
-  { id: 'a-1', code_dossier: 'D1', destination_consulat: 'Sénégal — Dakar', date_depart: '02/01/2027', montant_attendu: 900, statut: 'Visa accordé', modifie_le: '2026-12-03T10:00:00.000Z' },
-  { id: 'b-2', code_dossier: 'D2', destination_consulat: 'Cote d\'Ivoire', date_depart: '31/12/2026', montant_attendu: 90, statut: 'Constitution dossier', modifie_le: '2026-12-02T10:00:00.000Z' },
-  { id: 'c-3', code_dossier: 'D3', destination_consulat: 'senegal', date_depart: 'à fixer', montant_attendu: '', statut: 'Visa accordé', modifie_le: '2026-12-01T10:00:00.000Z' },
-  { id: 'd-4', code_dossier: 'D4', destination_consulat: 'Éthiopie', date_depart: '31/12/2026', montant_attendu: 'n/a', statut: 'Constitution dossier', modifie_le: '2026-11-30T10:00:00.000Z' },
+  {
+    id: 'a-1',
+    code_dossier: 'D1',
+    destination_consulat: 'Sénégal — Dakar',
+    date_depart: '02/01/2027',
+    montant_attendu: 900,
+    statut: 'Visa accordé',
+    modifie_le: '2026-12-03T10:00:00.000Z',
+  },
+  {
+    id: 'b-2',
+    code_dossier: 'D2',
+    destination_consulat: "Cote d'Ivoire",
+    date_depart: '31/12/2026',
+    montant_attendu: 90,
+    statut: 'Constitution dossier',
+    modifie_le: '2026-12-02T10:00:00.000Z',
+  },
+  {
+    id: 'c-3',
+    code_dossier: 'D3',
+    destination_consulat: 'senegal',
+    date_depart: 'à fixer',
+    montant_attendu: '',
+    statut: 'Visa accordé',
+    modifie_le: '2026-12-01T10:00:00.000Z',
+  },
+  {
+    id: 'd-4',
+    code_dossier: 'D4',
+    destination_consulat: 'Éthiopie',
+    date_depart: '31/12/2026',
+    montant_attendu: 'n/a',
+    statut: 'Constitution dossier',
+    modifie_le: '2026-11-30T10:00:00.000Z',
+  },
 ];
 const codes = (liste: readonly ValeursFiche[]) => liste.map((f) => f.code_dossier);
 
@@ -54,7 +86,11 @@ describe('trierFiches', () => {
 
   it('compare 100 après 9 (nombres, pas texte)', () => {
     const liste = [{ montant_attendu: 100 }, { montant_attendu: 9 }, { montant_attendu: 25 }];
-    expect(trierFiches(liste, demandes, { colonne: 'montant_attendu', sens: 'asc' }).map((f) => f.montant_attendu)).toEqual([9, 25, 100]);
+    expect(
+      trierFiches(liste, demandes, { colonne: 'montant_attendu', sens: 'asc' }).map(
+        (f) => f.montant_attendu,
+      ),
+    ).toEqual([9, 25, 100]);
   });
 
   it('bascule : même colonne inverse, nouvelle colonne repart croissante', () => {
@@ -65,15 +101,31 @@ describe('trierFiches', () => {
 });
 
 describe('indicateurs et ligne de compte', () => {
-  const exemples = demandes.exemples.map((e, i) => ({ ...e, reste_a_payer: Math.max(0, Number(e.montant_attendu) - Number(e.montant_verse)), est_exemple: true, id: `ex-${i}` }));
+  const exemples = demandes.exemples.map((e, i) => ({
+    ...e,
+    reste_a_payer: Math.max(0, Number(e.montant_attendu) - Number(e.montant_verse)),
+    est_exemple: true,
+    id: `ex-${i}`,
+  }));
 
   it('avec seulement des exemples : chiffres des exemples et mention (exemples)', () => {
-    expect(cartesIndicateurs(demandes, exemples, 'FCFA').map((c) => c.valeur)).toEqual(['248 000 FCFA', '50 000 FCFA', '2', '3']);
+    expect(cartesIndicateurs(demandes, exemples, 'FCFA').map((c) => c.valeur)).toEqual([
+      '248 000 FCFA',
+      '50 000 FCFA',
+      '2',
+      '3',
+    ]);
     expect(ligneCompte(exemples, true)).toBe('3 éléments (exemples)');
   });
 
   it('dès qu’une vraie fiche est listée, les exemples ne comptent plus', () => {
-    const reelle = { code_dossier: 'R', montant_verse: 1000, reste_a_payer: 0, statut: 'Visa accordé', est_exemple: false };
+    const reelle = {
+      code_dossier: 'R',
+      montant_verse: 1000,
+      reste_a_payer: 0,
+      statut: 'Visa accordé',
+      est_exemple: false,
+    };
     const cartes = cartesIndicateurs(demandes, [...exemples, reelle], 'CDF');
     expect(cartes.map((c) => c.valeur)).toEqual(['1 000 CDF', '0 CDF', '0', '1']);
     expect(ligneCompte([...exemples, reelle], false)).toBe('4 éléments · Lecture seule');
@@ -81,7 +133,12 @@ describe('indicateurs et ligne de compte', () => {
 
   it('budget : entrées, sorties, solde', () => {
     const ex = budget.exemples.map((e) => ({ ...e, est_exemple: true }));
-    expect(cartesIndicateurs(budget, ex, 'FCFA').map((c) => c.valeur)).toEqual(['2 200 000 FCFA', '113 000 FCFA', '2 087 000 FCFA', '1']);
+    expect(cartesIndicateurs(budget, ex, 'FCFA').map((c) => c.valeur)).toEqual([
+      '2 200 000 FCFA',
+      '113 000 FCFA',
+      '2 087 000 FCFA',
+      '1',
+    ]);
   });
 
   it.each([
@@ -89,7 +146,12 @@ describe('indicateurs et ligne de compte', () => {
     [1, '1 élément'],
     [2, '2 éléments'],
   ])('compte %i', (n, attendu) => {
-    expect(ligneCompte(Array.from({ length: n }, () => ({ est_exemple: false })), true)).toBe(attendu);
+    expect(
+      ligneCompte(
+        Array.from({ length: n }, () => ({ est_exemple: false })),
+        true,
+      ),
+    ).toBe(attendu);
   });
 });
 

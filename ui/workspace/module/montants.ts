@@ -11,7 +11,9 @@ const DEVISE_DANS_LIBELLE = /(^|[^\p{L}])(FCFA|XAF|XOF|CDF|F CFA)([^\p{L}]|$)/iu
 /** Colonne de montant des listes, fiches et documents : affichée en montant, triée en nombre. */
 export function estColonneMontant(champ: DefinitionChamp | undefined): boolean {
   if (!champ) return false;
-  return champ.type === 'montant' || (champ.type === 'calcule' && MOTS_COLONNE_MONTANT.test(champ.cle));
+  return (
+    champ.type === 'montant' || (champ.type === 'calcule' && MOTS_COLONNE_MONTANT.test(champ.cle))
+  );
 }
 
 /** Montant du tableau téléphone : aligné à droite, totalisé en pied de tableau. */

@@ -16,7 +16,7 @@ export interface PresentationChamp {
 
 const CODES_DEVISE = new Set(['fcfa', 'xaf', 'xof', 'cdf']);
 const MAJUSCULES = /[A-ZÀÂÄÇÉÈÊËÎÏÔÖÙÛÜ]/;
-const ETROITS = new Set([...'il1!.,;:\'’|()[] ']);
+const ETROITS = new Set([..."il1!.,;:'’|()[] "]);
 const MOYENS_ETROITS = new Set([...'frtj-/']);
 const LARGEUR_MAX_DEMI_COLONNE = 8.6;
 
@@ -77,7 +77,9 @@ export function presentationChamp(champ: DefinitionChamp, devise: string): Prese
   const label = estChampMontantLibelle(champ) ? `${court} (${devise})` : court;
   const parenthese = /\(([^)]*)\)/.exec(libelle)?.[1]?.trim() ?? '';
   const hint =
-    parenthese !== '' && !CODES_DEVISE.has(parenthese.toLowerCase()) && parenthese.toLowerCase() !== 'auto'
+    parenthese !== '' &&
+    !CODES_DEVISE.has(parenthese.toLowerCase()) &&
+    parenthese.toLowerCase() !== 'auto'
       ? capitaliser(parenthese)
       : aideDuType(champ, court);
   const largeurEmEstimee = largeurEm(champ.obligatoire ? `${label} *` : label);

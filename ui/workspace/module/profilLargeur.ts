@@ -34,11 +34,14 @@ export function profilLargeur(champ: DefinitionChamp): ProfilLargeur {
   const libelle = champ.libelle;
   if (champ.type === 'textarea' || PLEINE_LARGEUR.test(cle)) return 'pleine_largeur';
   if (CLE_COMPACTE.test(cle) || LIBELLE_AGE.test(libelle)) return 'compact';
-  if ((champ.type === 'entier' || champ.type === 'decimal') && !NOMBRE_NON_COMPACT.test(cle)) return 'compact';
+  if ((champ.type === 'entier' || champ.type === 'decimal') && !NOMBRE_NON_COMPACT.test(cle))
+    return 'compact';
   if (['date', 'montant', 'calcule', 'statut', 'booleen'].includes(champ.type)) return 'modere';
   if (CLE_CODE.test(cle) || champ.type === 'reference') return 'modere';
   if (champ.type === 'select') {
-    return champ.options.some((o) => o.length > 24) || MOTS_GENEREUX.test(cle) ? 'genereux' : 'modere';
+    return champ.options.some((o) => o.length > 24) || MOTS_GENEREUX.test(cle)
+      ? 'genereux'
+      : 'modere';
   }
   if (MOTS_ETENDUS.test(cle) || /nom complet/i.test(libelle)) return 'etendu';
   if (MOTS_GENEREUX.test(cle) || LIBELLE_ADRESSE.test(libelle)) return 'genereux';

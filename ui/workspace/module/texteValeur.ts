@@ -4,7 +4,11 @@ import { formaterMontant } from '../../core/nombres';
 import type { DefinitionChamp } from '../../core/types';
 import { estColonneMontant } from './montants';
 
-export function texteValeur(champ: DefinitionChamp | undefined, valeur: unknown, devise: string): string {
+export function texteValeur(
+  champ: DefinitionChamp | undefined,
+  valeur: unknown,
+  devise: string,
+): string {
   if (estColonneMontant(champ)) return formaterMontant(valeur, devise);
   if (valeur === undefined || valeur === null) return '';
   return String(valeur);

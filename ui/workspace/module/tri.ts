@@ -51,7 +51,9 @@ export function trierFiches<T extends ValeursFiche>(
     const valeurs = new Map(fiches.map((f) => [f, cleDate(f[cle])]));
     comparer = (a, b) => comparerTextes(valeurs.get(a)!, valeurs.get(b)!);
   } else {
-    const valeurs = new Map(fiches.map((f) => [f, f[cle] === undefined || f[cle] === null ? '' : String(f[cle])]));
+    const valeurs = new Map(
+      fiches.map((f) => [f, f[cle] === undefined || f[cle] === null ? '' : String(f[cle])]),
+    );
     comparer = (a, b) => collation.compare(valeurs.get(a)!, valeurs.get(b)!);
   }
   // Array.prototype.sort est stable : les égalités gardent l'ordre de chargement dans les deux sens.

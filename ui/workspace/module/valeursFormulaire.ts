@@ -8,7 +8,10 @@ function estVide(valeur: unknown): boolean {
 }
 
 /** Défauts du module ; une valeur du brouillon présente et non vide l'emporte. */
-export function valeursOuvertureCreation(module: DefinitionModule, brouillon: ValeursFiche): ValeursFiche {
+export function valeursOuvertureCreation(
+  module: DefinitionModule,
+  brouillon: ValeursFiche,
+): ValeursFiche {
   const valeurs = valeursCreation(module);
   for (const champ of module.champs) {
     if (champ.type === 'calcule') continue;

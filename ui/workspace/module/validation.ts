@@ -10,11 +10,17 @@ function estVide(valeur: unknown): boolean {
 }
 
 /** Champs affichés : sans condition d'affichage, ou dont la condition tient pour ces valeurs. */
-export function champsAffiches(champs: readonly DefinitionChamp[], valeurs: ValeursFiche): DefinitionChamp[] {
+export function champsAffiches(
+  champs: readonly DefinitionChamp[],
+  valeurs: ValeursFiche,
+): DefinitionChamp[] {
   return champs.filter((champ) => !champ.afficheSi || champ.afficheSi(valeurs));
 }
 
-export function validerChamps(champs: readonly DefinitionChamp[], valeurs: ValeursFiche): ErreursChamps {
+export function validerChamps(
+  champs: readonly DefinitionChamp[],
+  valeurs: ValeursFiche,
+): ErreursChamps {
   const erreurs: ErreursChamps = {};
   for (const champ of champs) {
     const valeur = valeurs[champ.cle];
@@ -23,7 +29,11 @@ export function validerChamps(champs: readonly DefinitionChamp[], valeurs: Valeu
     } else if (champ.type === 'date' && !estVide(valeur)) {
       const controle = validerDateFr(String(valeur));
       if (!controle.valide) erreurs[champ.cle] = controle.erreur;
-    } else if ((champ.type === 'entier' || champ.type === 'montant') && !estVide(valeur) && versNombre(valeur) < 0) {
+    } else if (
+      (champ.type === 'entier' || champ.type === 'montant') &&
+      !estVide(valeur) &&
+      versNombre(valeur) < 0
+    ) {
       erreurs[champ.cle] = `Le champ « ${champ.libelle} » ne peut pas être négatif.`;
     }
   }
@@ -40,7 +50,8 @@ export function premiereErreurCreationRapide(
 ): string | undefined {
   for (const champ of champs) {
     const valeur = valeurs[champ.cle];
-    if (champ.obligatoire && estVide(valeur)) return `Le champ « ${champ.libelle} » est obligatoire.`;
+    if (champ.obligatoire && estVide(valeur))
+      return `Le champ « ${champ.libelle} » est obligatoire.`;
     if (champ.type === 'date' && !estVide(valeur)) {
       const controle = validerDateFr(String(valeur));
       if (!controle.valide) return `${champ.libelle} : ${controle.erreur}`;

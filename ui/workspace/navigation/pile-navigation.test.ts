@@ -20,13 +20,23 @@ describe('pile de navigation', () => {
       courante = retour.position;
       visites.push(courante);
     }
-    expect(visites).toEqual([{ ecran: 'module', moduleId: 'module2' }, { ecran: 'module', moduleId: 'module1' }, { ecran: 'accueil' }]);
+    expect(visites).toEqual([
+      { ecran: 'module', moduleId: 'module2' },
+      { ecran: 'module', moduleId: 'module1' },
+      { ecran: 'accueil' },
+    ]);
     expect(depilerNavigation(pile, courante)).toBeNull();
   });
 
   it('n’empile rien vers la position courante (identifiant absent = vide)', () => {
     const pile = [{ ecran: 'accueil' }] as PositionNavigation[];
-    expect(empilerNavigation(pile, { ecran: 'module', moduleId: 'module1' }, { ecran: 'module', moduleId: 'module1' })).toBe(pile);
+    expect(
+      empilerNavigation(
+        pile,
+        { ecran: 'module', moduleId: 'module1' },
+        { ecran: 'module', moduleId: 'module1' },
+      ),
+    ).toBe(pile);
     expect(empilerNavigation(pile, { ecran: 'aide' }, { ecran: 'aide', moduleId: '' })).toBe(pile);
   });
 
@@ -44,6 +54,9 @@ describe('pile de navigation', () => {
   });
 
   it('revient à l’accueil avec une pile vide hors de l’accueil', () => {
-    expect(depilerNavigation([], { ecran: 'apropos' })).toEqual({ position: { ecran: 'accueil' }, pile: [] });
+    expect(depilerNavigation([], { ecran: 'apropos' })).toEqual({
+      position: { ecran: 'accueil' },
+      pile: [],
+    });
   });
 });

@@ -1,5 +1,13 @@
 // Profils des écrans de la coquille : barres affichées et contrat de navigation de chacun.
-export type IdEcran = 'accueil' | 'module' | 'parametres' | 'equipe' | 'journal' | 'formation' | 'aide' | 'apropos';
+export type IdEcran =
+  | 'accueil'
+  | 'module'
+  | 'parametres'
+  | 'equipe'
+  | 'journal'
+  | 'formation'
+  | 'aide'
+  | 'apropos';
 
 export interface ProfilEcran {
   ecran: IdEcran;
@@ -48,7 +56,15 @@ export const PROFILS_ECRANS: Readonly<Record<IdEcran, ProfilEcran>> = {
     titreDefaut: 'Tableau de bord',
     estSecondaire: false,
     pointsEntree: ['demarrage', 'menu_modules', 'menu_plus', 'bouton_accueil'],
-    destinationsSortie: ['module', 'parametres', 'equipe', 'journal', 'formation', 'aide', 'apropos'],
+    destinationsSortie: [
+      'module',
+      'parametres',
+      'equipe',
+      'journal',
+      'formation',
+      'aide',
+      'apropos',
+    ],
     comportementRetour: 'Aucun bouton Retour fictif à la racine',
     comportementFermer: 'N/A (racine)',
     protectionSaisie: false,
@@ -64,7 +80,8 @@ export const PROFILS_ECRANS: Readonly<Record<IdEcran, ProfilEcran>> = {
     estSecondaire: false,
     pointsEntree: ['barre_inferieure', 'menu_modules', 'menu_plus', 'accueil'],
     destinationsSortie: ['formulaire', 'fiche', 'apercu_pdf', 'accueil', 'precedent'],
-    comportementRetour: 'Dépile l\'historique réel ou ferme la sous-vue (formulaire/fiche/PDF) avec conservation du contexte',
+    comportementRetour:
+      "Dépile l'historique réel ou ferme la sous-vue (formulaire/fiche/PDF) avec conservation du contexte",
     comportementFermer: 'Ferme la sous-vue active sans perte silencieuse',
     protectionSaisie: true,
     barresRequises: ['superieure', 'inferieure'],
@@ -79,8 +96,20 @@ export const PROFILS_ECRANS: Readonly<Record<IdEcran, ProfilEcran>> = {
     ['precedent', 'accueil'],
     "Dépile l'historique réel sans perte de contexte",
   ),
-  equipe: secondaire('equipe', 'Équipe & Wi-Fi local', ['menu_modules', 'menu_plus'], ['precedent', 'accueil'], "Dépile l'historique réel"),
-  journal: secondaire('journal', "Journal d'audit SHA-256", ['menu_modules', 'menu_plus'], ['precedent', 'accueil'], "Dépile l'historique réel"),
+  equipe: secondaire(
+    'equipe',
+    'Équipe & Wi-Fi local',
+    ['menu_modules', 'menu_plus'],
+    ['precedent', 'accueil'],
+    "Dépile l'historique réel",
+  ),
+  journal: secondaire(
+    'journal',
+    "Journal d'audit SHA-256",
+    ['menu_modules', 'menu_plus'],
+    ['precedent', 'accueil'],
+    "Dépile l'historique réel",
+  ),
   formation: secondaire(
     'formation',
     'Formation hors ligne',
@@ -88,6 +117,18 @@ export const PROFILS_ECRANS: Readonly<Record<IdEcran, ProfilEcran>> = {
     ['precedent', 'accueil', 'apercu_pdf'],
     "Dépile l'historique réel",
   ),
-  aide: secondaire('aide', 'Aide interactive', ['menu_modules', 'menu_plus', 'accueil'], ['precedent', 'accueil'], "Dépile l'historique réel"),
-  apropos: secondaire('apropos', 'À propos', ['menu_modules', 'menu_plus'], ['precedent', 'accueil'], "Dépile l'historique réel"),
+  aide: secondaire(
+    'aide',
+    'Aide interactive',
+    ['menu_modules', 'menu_plus', 'accueil'],
+    ['precedent', 'accueil'],
+    "Dépile l'historique réel",
+  ),
+  apropos: secondaire(
+    'apropos',
+    'À propos',
+    ['menu_modules', 'menu_plus'],
+    ['precedent', 'accueil'],
+    "Dépile l'historique réel",
+  ),
 };

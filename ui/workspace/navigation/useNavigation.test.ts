@@ -7,7 +7,11 @@ import { useNavigation, type OptionsNavigation } from './useNavigation';
 function monter(role = 'proprietaire', collaborateur = false) {
   window.scrollTo = vi.fn();
   const surArrivee = vi.fn();
-  const options: OptionsNavigation = { drapeaux: drapeauxPourRole(role, collaborateur), collaborateur, surArrivee };
+  const options: OptionsNavigation = {
+    drapeaux: drapeauxPourRole(role, collaborateur),
+    collaborateur,
+    surArrivee,
+  };
   const rendu = renderHook(() => useNavigation(options));
   return { nav: () => rendu.result.current, surArrivee };
 }
@@ -23,11 +27,23 @@ describe('navigation de la coquille', () => {
     expect(nav().etat.enAttente).not.toBeNull();
     expect(nav().etat.moduleId).toBe('module1');
     act(() => nav().continuerSaisie());
-    expect(nav().etat).toMatchObject({ enAttente: null, moduleId: 'module1', formulaireModifie: true });
+    expect(nav().etat).toMatchObject({
+      enAttente: null,
+      moduleId: 'module1',
+      formulaireModifie: true,
+    });
     act(() => nav().ouvrirModule('module2'));
     act(() => nav().quitterSansEnregistrer());
-    expect(nav().etat).toMatchObject({ enAttente: null, ecran: 'module', moduleId: 'module2', formulaireModifie: false });
-    expect(nav().etat.pile).toEqual([{ ecran: 'accueil' }, { ecran: 'module', moduleId: 'module1' }]);
+    expect(nav().etat).toMatchObject({
+      enAttente: null,
+      ecran: 'module',
+      moduleId: 'module2',
+      formulaireModifie: false,
+    });
+    expect(nav().etat.pile).toEqual([
+      { ecran: 'accueil' },
+      { ecran: 'module', moduleId: 'module1' },
+    ]);
   });
 
   it.each([

@@ -43,7 +43,9 @@ const ETAT_INITIAL: EtatNavigation = {
 };
 
 function positionCourante(etat: EtatNavigation): PositionNavigation {
-  return etat.ecran === 'module' ? { ecran: 'module', moduleId: etat.moduleId } : { ecran: etat.ecran };
+  return etat.ecran === 'module'
+    ? { ecran: 'module', moduleId: etat.moduleId }
+    : { ecran: etat.ecran };
 }
 
 function haut(): void {
@@ -68,7 +70,12 @@ export function useNavigation(options: OptionsNavigation) {
     (action: () => void) => {
       const e = courant.current;
       if (e.ecran === 'module' && e.formulaireModifie) {
-        modifier((x) => ({ ...x, menuModulesOuvert: false, menuPlusOuvert: false, enAttente: action }));
+        modifier((x) => ({
+          ...x,
+          menuModulesOuvert: false,
+          menuPlusOuvert: false,
+          enAttente: action,
+        }));
         return;
       }
       action();
@@ -100,7 +107,10 @@ export function useNavigation(options: OptionsNavigation) {
       executerGarde(() => {
         modifier((x) => ({
           ...x,
-          pile: reinitialiser || ecran === 'accueil' ? [] : empilerNavigation(x.pile, positionCourante(x), { ecran }),
+          pile:
+            reinitialiser || ecran === 'accueil'
+              ? []
+              : empilerNavigation(x.pile, positionCourante(x), { ecran }),
           formulaireModifie: false,
           sousVue: 'liste',
           ecran,
@@ -135,7 +145,12 @@ export function useNavigation(options: OptionsNavigation) {
     const depile = depilerNavigation(e.pile, positionCourante(e));
     if (!depile) return;
     const { position, pile } = depile;
-    modifier((x) => ({ ...x, pile, ecran: position.ecran, moduleId: position.moduleId ?? x.moduleId }));
+    modifier((x) => ({
+      ...x,
+      pile,
+      ecran: position.ecran,
+      moduleId: position.moduleId ?? x.moduleId,
+    }));
     if (position.ecran === 'accueil') opts.current.surArrivee('accueil');
   }, [modifier]);
 
@@ -151,15 +166,24 @@ export function useNavigation(options: OptionsNavigation) {
         modifier((x) => ({ ...x, enAttente: null, formulaireModifie: false }));
         action?.();
       },
-      basculerMenuModules: () => modifier((x) => ({ ...x, menuModulesOuvert: !x.menuModulesOuvert, menuPlusOuvert: false })),
-      basculerMenuPlus: () => modifier((x) => ({ ...x, menuPlusOuvert: !x.menuPlusOuvert, menuModulesOuvert: false })),
-      fermerMenus: () => modifier((x) => ({ ...x, menuModulesOuvert: false, menuPlusOuvert: false })),
-      basculerBarreLaterale: () => modifier((x) => ({ ...x, barreLateraleRepliee: !x.barreLateraleRepliee })),
-      signalerFormulaireModifie: (modifie: boolean) => modifier((x) => ({ ...x, formulaireModifie: modifie })),
+      basculerMenuModules: () =>
+        modifier((x) => ({ ...x, menuModulesOuvert: !x.menuModulesOuvert, menuPlusOuvert: false })),
+      basculerMenuPlus: () =>
+        modifier((x) => ({ ...x, menuPlusOuvert: !x.menuPlusOuvert, menuModulesOuvert: false })),
+      fermerMenus: () =>
+        modifier((x) => ({ ...x, menuModulesOuvert: false, menuPlusOuvert: false })),
+      basculerBarreLaterale: () =>
+        modifier((x) => ({ ...x, barreLateraleRepliee: !x.barreLateraleRepliee })),
+      signalerFormulaireModifie: (modifie: boolean) =>
+        modifier((x) => ({ ...x, formulaireModifie: modifie })),
       signalerSousVue: (sousVue: SousVueModule) => modifier((x) => ({ ...x, sousVue })),
       /** Connexion, déverrouillage : le tableau de bord, pile vide, rien en attente. */
       revenirAccueil: () =>
-        modifier((x) => ({ ...ETAT_INITIAL, moduleId: x.moduleId, barreLateraleRepliee: x.barreLateraleRepliee })),
+        modifier((x) => ({
+          ...ETAT_INITIAL,
+          moduleId: x.moduleId,
+          barreLateraleRepliee: x.barreLateraleRepliee,
+        })),
     }),
     [executerGarde, ouvrirModule, allerA, retour, modifier],
   );

@@ -2,7 +2,11 @@
 // données d'exemple ; les boutons de sauvegarde chiffrée arrivent avec la sauvegarde.
 import type { JSX } from 'preact';
 import { Icone } from '../commun/Icone';
-import { BORNES_ECART, BORNES_HAUTEUR, type AffichageFormulaire } from '../theme/affichage-formulaire';
+import {
+  BORNES_ECART,
+  BORNES_HAUTEUR,
+  type AffichageFormulaire,
+} from '../theme/affichage-formulaire';
 
 export interface ProprietesCarteAffichage {
   affichage: AffichageFormulaire;
@@ -47,7 +51,9 @@ export function CarteAffichage(p: ProprietesCarteAffichage): JSX.Element {
             type="text"
             readOnly
             value={
-              p.telephone ? 'Saisie 40 dp / 2 dp — compacte et confortable' : 'Saisie confortable 16 px — hauteur et espacement appliqués'
+              p.telephone
+                ? 'Saisie 40 dp / 2 dp — compacte et confortable'
+                : 'Saisie confortable 16 px — hauteur et espacement appliqués'
             }
           />
         </label>
@@ -56,11 +62,21 @@ export function CarteAffichage(p: ProprietesCarteAffichage): JSX.Element {
         <button type="button" class="tx-bouton" onClick={p.surRetablir}>
           {p.telephone ? 'Rétablir par défaut (40 dp / 2 dp)' : 'Rétablir les valeurs par défaut'}
         </button>
-        <button type="button" class="tx-bouton" disabled={p.exemplesEnCours} onClick={p.surGenererExemples}>
+        <button
+          type="button"
+          class="tx-bouton"
+          disabled={p.exemplesEnCours}
+          onClick={p.surGenererExemples}
+        >
           <Icone nom="exemples" taille={18} />
           Générer des exemples
         </button>
-        <button type="button" class="tx-bouton tx-bouton--danger" disabled={p.exemplesEnCours} onClick={p.surEffacerExemples}>
+        <button
+          type="button"
+          class="tx-bouton tx-bouton--danger"
+          disabled={p.exemplesEnCours}
+          onClick={p.surEffacerExemples}
+        >
           <Icone nom="effacer" taille={18} />
           Effacer les exemples
         </button>

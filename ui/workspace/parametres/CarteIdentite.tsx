@@ -11,10 +11,22 @@ export interface ProprietesCarteIdentite {
   surEnregistrer: () => void;
 }
 
-export function CarteIdentite({ structure, surModifier, surEnregistrer }: ProprietesCarteIdentite): JSX.Element {
-  const champ = (cle: 'nomOrganisme' | 'villeSignature' | 'signataireFonction' | 'signataireNom' | 'mentionsDroite') => ({
+export function CarteIdentite({
+  structure,
+  surModifier,
+  surEnregistrer,
+}: ProprietesCarteIdentite): JSX.Element {
+  const champ = (
+    cle:
+      | 'nomOrganisme'
+      | 'villeSignature'
+      | 'signataireFonction'
+      | 'signataireNom'
+      | 'mentionsDroite',
+  ) => ({
     value: structure[cle],
-    onInput: (e: Event) => surModifier({ ...structure, [cle]: (e.currentTarget as HTMLInputElement).value }),
+    onInput: (e: Event) =>
+      surModifier({ ...structure, [cle]: (e.currentTarget as HTMLInputElement).value }),
   });
   return (
     <form
@@ -34,7 +46,11 @@ export function CarteIdentite({ structure, surModifier, surEnregistrer }: Propri
           <span class="tx-libelle">Entreprise *</span>
           <input class="tx-saisie" type="text" {...champ('nomOrganisme')} />
         </label>
-        <SelecteurPays libelle="Pays & devise" valeur={structure.paysCode} surChoix={(code) => surModifier(choisirPays(structure, code))} />
+        <SelecteurPays
+          libelle="Pays & devise"
+          valeur={structure.paysCode}
+          surChoix={(code) => surModifier(choisirPays(structure, code))}
+        />
         <label class="tx-champ">
           <span class="tx-libelle">Ville signature</span>
           <input class="tx-saisie" type="text" {...champ('villeSignature')} />

@@ -19,7 +19,11 @@ export interface ProprietesCarteOrientation {
   surRetablir: () => void;
 }
 
-export function CarteOrientation({ orientations, surChoix, surRetablir }: ProprietesCarteOrientation): JSX.Element {
+export function CarteOrientation({
+  orientations,
+  surChoix,
+  surRetablir,
+}: ProprietesCarteOrientation): JSX.Element {
   return (
     <section id="parametres-orientation" class="tx-carte">
       <h2 class="tx-carte__titre">
@@ -27,14 +31,19 @@ export function CarteOrientation({ orientations, surChoix, surRetablir }: Propri
         Orientation par défaut des impressions et exports PDF
       </h2>
       <p class="tx-carte__texte">
-        Choisissez l'orientation mémorisée (Portrait ou Paysage) pour vos impressions directes et fichiers PDF. Vous pouvez aussi la
-        modifier à tout moment juste avant d'imprimer ou d'exporter.
+        Choisissez l'orientation mémorisée (Portrait ou Paysage) pour vos impressions directes et
+        fichiers PDF. Vous pouvez aussi la modifier à tout moment juste avant d'imprimer ou
+        d'exporter.
       </p>
       <div class="tx-orientations">
         {LIGNES.map((l) => (
           <div class="tx-orientations__ligne" key={l.genre}>
             <span class="tx-orientations__libelle">{l.libelle}</span>
-            <SelecteurOrientation valeur={orientations[l.genre]} genreRecommande={l.genre} surChoix={(o) => surChoix(l.genre, o)} />
+            <SelecteurOrientation
+              valeur={orientations[l.genre]}
+              genreRecommande={l.genre}
+              surChoix={(o) => surChoix(l.genre, o)}
+            />
           </div>
         ))}
       </div>

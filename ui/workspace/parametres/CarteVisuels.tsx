@@ -19,9 +19,36 @@ interface DefinitionVisuel {
 }
 
 export const VISUELS: readonly DefinitionVisuel[] = [
-  { genre: 'logo', bouton: 'Importer mon logo', caseACocher: ' Afficher mon logo sur les PDF', image: 'logoDataUrl', interrupteur: 'afficherLogo', apercu: 'Aperçu logo', largeurMax: 80, icone: 'image' },
-  { genre: 'signature', bouton: 'Importer ma signature', caseACocher: ' Apposer ma signature', image: 'signatureDataUrl', interrupteur: 'apposerSignature', apercu: 'Aperçu signature', largeurMax: 80, icone: 'signature' },
-  { genre: 'cachet', bouton: 'Importer mon cachet', caseACocher: ' Apposer mon cachet', image: 'cachetDataUrl', interrupteur: 'apposerCachet', apercu: 'Aperçu cachet', largeurMax: 44, icone: 'cachet' },
+  {
+    genre: 'logo',
+    bouton: 'Importer mon logo',
+    caseACocher: ' Afficher mon logo sur les PDF',
+    image: 'logoDataUrl',
+    interrupteur: 'afficherLogo',
+    apercu: 'Aperçu logo',
+    largeurMax: 80,
+    icone: 'image',
+  },
+  {
+    genre: 'signature',
+    bouton: 'Importer ma signature',
+    caseACocher: ' Apposer ma signature',
+    image: 'signatureDataUrl',
+    interrupteur: 'apposerSignature',
+    apercu: 'Aperçu signature',
+    largeurMax: 80,
+    icone: 'signature',
+  },
+  {
+    genre: 'cachet',
+    bouton: 'Importer mon cachet',
+    caseACocher: ' Apposer mon cachet',
+    image: 'cachetDataUrl',
+    interrupteur: 'apposerCachet',
+    apercu: 'Aperçu cachet',
+    largeurMax: 44,
+    icone: 'cachet',
+  },
 ];
 
 export interface ProprietesCarteVisuels {
@@ -31,7 +58,12 @@ export interface ProprietesCarteVisuels {
   surRetourManuscrit: () => void;
 }
 
-export function CarteVisuels({ structure, surImporter, surInterrupteur, surRetourManuscrit }: ProprietesCarteVisuels): JSX.Element {
+export function CarteVisuels({
+  structure,
+  surImporter,
+  surInterrupteur,
+  surRetourManuscrit,
+}: ProprietesCarteVisuels): JSX.Element {
   return (
     <section id="parametres-visuels" class="tx-carte">
       <h2 class="tx-carte__titre">
@@ -61,12 +93,19 @@ export function CarteVisuels({ structure, surImporter, surInterrupteur, surRetou
               <input
                 type="checkbox"
                 checked={structure[v.interrupteur]}
-                onChange={(e) => surInterrupteur({ ...structure, [v.interrupteur]: e.currentTarget.checked })}
+                onChange={(e) =>
+                  surInterrupteur({ ...structure, [v.interrupteur]: e.currentTarget.checked })
+                }
               />
               {v.caseACocher}
             </label>
             {structure[v.image] && (
-              <img class="tx-visuel__apercu" src={structure[v.image]} alt={v.apercu} style={{ height: '34px', maxWidth: `${v.largeurMax}px` }} />
+              <img
+                class="tx-visuel__apercu"
+                src={structure[v.image]}
+                alt={v.apercu}
+                style={{ height: '34px', maxWidth: `${v.largeurMax}px` }}
+              />
             )}
           </div>
         ))}

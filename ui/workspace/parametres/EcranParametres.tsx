@@ -1,8 +1,17 @@
 // Écran des paramètres (propriétaire sur le principal) : rubriques au téléphone, message,
 // identité, visuels A4, orientation des documents et affichage des formulaires.
 import type { JSX } from 'preact';
-import { NOMS_ORIENTATION, type GenreDocument, type MemoireOrientation, type Orientation } from '../../documents/orientation';
-import { BarreInformation, type MessageInformation, type TonMessage } from '../commun/BarreInformation';
+import {
+  NOMS_ORIENTATION,
+  type GenreDocument,
+  type MemoireOrientation,
+  type Orientation,
+} from '../../documents/orientation';
+import {
+  BarreInformation,
+  type MessageInformation,
+  type TonMessage,
+} from '../commun/BarreInformation';
 import type { AffichageFormulaire } from '../theme/affichage-formulaire';
 import { CarteAffichage } from './CarteAffichage';
 import { CarteIdentite } from './CarteIdentite';
@@ -53,7 +62,10 @@ export function EcranParametres(p: ProprietesEcranParametres): JSX.Element {
       p.surMessage('Impossible de charger ce fichier image.', 'erreur');
       return;
     }
-    p.surEnregistrer({ ...p.structure, [visuel.image]: adresse, [visuel.interrupteur]: true }, 'Visuel importé et activé pour vos documents A4.');
+    p.surEnregistrer(
+      { ...p.structure, [visuel.image]: adresse, [visuel.interrupteur]: true },
+      'Visuel importé et activé pour vos documents A4.',
+    );
   };
   return (
     <div class="tx-pile tx-parametres">
@@ -71,7 +83,11 @@ export function EcranParametres(p: ProprietesEcranParametres): JSX.Element {
           <BarreInformation message={p.message} surFermer={p.surFermerMessage} />
         </div>
       )}
-      <CarteIdentite structure={p.structure} surModifier={p.surModifierStructure} surEnregistrer={() => p.surEnregistrer(p.structure)} />
+      <CarteIdentite
+        structure={p.structure}
+        surModifier={p.surModifierStructure}
+        surEnregistrer={() => p.surEnregistrer(p.structure)}
+      />
       <CarteVisuels
         structure={p.structure}
         surImporter={(genre, fichier) => void importer(genre, fichier)}
@@ -91,7 +107,10 @@ export function EcranParametres(p: ProprietesEcranParametres): JSX.Element {
         }}
         surRetablir={() => {
           p.surRetablirOrientations();
-          p.surMessage('Orientations recommandées rétablies (Portrait pour fiches, Paysage pour états et fiches vierges).', 'succes');
+          p.surMessage(
+            'Orientations recommandées rétablies (Portrait pour fiches, Paysage pour états et fiches vierges).',
+            'succes',
+          );
         }}
       />
       <CarteAffichage

@@ -6,7 +6,10 @@ import { ajouterJournal } from '../../store/journal';
 import { ecrireValeur } from '../../store/tables';
 import type { Structure } from './structure';
 
-export async function enregistrerStructure(structure: Structure, identifiant: string): Promise<Resultat> {
+export async function enregistrerStructure(
+  structure: Structure,
+  identifiant: string,
+): Promise<Resultat> {
   try {
     const db = base();
     await db.transaction('rw', db.parametres, db.journal, async () => {

@@ -37,8 +37,13 @@ export const STRUCTURE_DEFAUT: Readonly<Structure> = Object.freeze({
 
 /** `STRUCTURE_DEFAUT` recouvert des champs stockés (les champs stockés l'emportent). */
 export function fusionnerStructure(stockee: unknown): Structure {
-  const objet = typeof stockee === 'object' && stockee !== null && !Array.isArray(stockee) ? stockee : {};
-  return { ...STRUCTURE_DEFAUT, niveaux: [...STRUCTURE_DEFAUT.niveaux], ...(objet as Partial<Structure>) };
+  const objet =
+    typeof stockee === 'object' && stockee !== null && !Array.isArray(stockee) ? stockee : {};
+  return {
+    ...STRUCTURE_DEFAUT,
+    niveaux: [...STRUCTURE_DEFAUT.niveaux],
+    ...(objet as Partial<Structure>),
+  };
 }
 
 /** Choix d'un pays : code, devise et mentions d'en-tête changent ensemble. */

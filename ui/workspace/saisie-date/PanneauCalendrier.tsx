@@ -30,7 +30,11 @@ export function PanneauCalendrier(props: ProprietesPanneauCalendrier): JSX.Eleme
   const { libelle, valeur, position, surPosition, surChoix } = props;
   const surligne = jourSurligne(valeur, position);
   return (
-    <div class="tolvex-cal-popover tx-calendrier" role="dialog" aria-label={`Calendrier ${libelle}`}>
+    <div
+      class="tolvex-cal-popover tx-calendrier"
+      role="dialog"
+      aria-label={`Calendrier ${libelle}`}
+    >
       <div class="tx-calendrier__tete">
         <button
           type="button"
@@ -86,7 +90,11 @@ export function PanneauCalendrier(props: ProprietesPanneauCalendrier): JSX.Eleme
             <button
               key={jour}
               type="button"
-              class={jour === surligne ? 'tx-calendrier__jour tx-calendrier__jour--choisi' : 'tx-calendrier__jour'}
+              class={
+                jour === surligne
+                  ? 'tx-calendrier__jour tx-calendrier__jour--choisi'
+                  : 'tx-calendrier__jour'
+              }
               aria-pressed={jour === surligne}
               onClick={() => surChoix(texteDate(position.annee, position.mois, jour))}
             >
@@ -99,10 +107,19 @@ export function PanneauCalendrier(props: ProprietesPanneauCalendrier): JSX.Eleme
         <button type="button" class="tx-bouton tx-bouton--petit" onClick={props.surAujourdhui}>
           Aujourd'hui
         </button>
-        <button type="button" class="tx-bouton tx-bouton--petit" title="Sélecteur système" onClick={props.surSysteme}>
+        <button
+          type="button"
+          class="tx-bouton tx-bouton--petit"
+          title="Sélecteur système"
+          onClick={props.surSysteme}
+        >
           Système
         </button>
-        <button type="button" class="tx-bouton tx-bouton--petit tx-bouton--discret" onClick={props.surFermer}>
+        <button
+          type="button"
+          class="tx-bouton tx-bouton--petit tx-bouton--discret"
+          onClick={props.surFermer}
+        >
           Fermer
         </button>
       </div>

@@ -8,7 +8,13 @@ function Essai({ initiale = '' }: { initiale?: string }) {
   const [valeur, setValeur] = useState(initiale);
   return (
     <>
-      <SaisieDate id="date_depart" libelle="Date départ prévue" valeur={valeur} obligatoire surChangement={setValeur} />
+      <SaisieDate
+        id="date_depart"
+        libelle="Date départ prévue"
+        valeur={valeur}
+        obligatoire
+        surChangement={setValeur}
+      />
       <button type="button">Ailleurs</button>
     </>
   );
@@ -42,7 +48,10 @@ describe('saisie double de date', () => {
 
   it('calendrier : mois de la valeur, ±10 ans bornés, choix d’un jour, fermetures', () => {
     render(<Essai initiale="15/03/2045" />);
-    const ouvrir = () => fireEvent.click(screen.getByRole('button', { name: 'Ouvrir le calendrier pour Date départ prévue' }));
+    const ouvrir = () =>
+      fireEvent.click(
+        screen.getByRole('button', { name: 'Ouvrir le calendrier pour Date départ prévue' }),
+      );
     ouvrir();
     const panneau = () => screen.queryByRole('dialog', { name: 'Calendrier Date départ prévue' });
     expect((screen.getByLabelText('Mois') as HTMLSelectElement).value).toBe('2');

@@ -29,7 +29,14 @@ export interface ProprietesSaisieDate {
 
 const DELAI_DOUBLE_TOUCHER_MS = 320;
 
-export function SaisieDate({ id, libelle, valeur, obligatoire = false, erreur, surChangement }: ProprietesSaisieDate): JSX.Element {
+export function SaisieDate({
+  id,
+  libelle,
+  valeur,
+  obligatoire = false,
+  erreur,
+  surChangement,
+}: ProprietesSaisieDate): JSX.Element {
   const [erreurPropre, setErreurPropre] = useState<string | undefined>(undefined);
   const [position, setPosition] = useState<PositionCalendrier | null>(null);
   const racine = useRef<HTMLDivElement>(null);
@@ -61,7 +68,8 @@ export function SaisieDate({ id, libelle, valeur, obligatoire = false, erreur, s
       setPosition(null);
     };
     const pression = (e: Event) => {
-      if (racine.current && e.target instanceof Node && !racine.current.contains(e.target)) setPosition(null);
+      if (racine.current && e.target instanceof Node && !racine.current.contains(e.target))
+        setPosition(null);
     };
     const retour = () => setPosition(null);
     document.addEventListener('keydown', touche, true);
@@ -135,7 +143,8 @@ export function SaisieDate({ id, libelle, valeur, obligatoire = false, erreur, s
           }}
           onBlur={(e) => {
             const texte = e.currentTarget.value;
-            if (texte.trim() === '') setErreurPropre(obligatoire ? MESSAGE_DATE_OBLIGATOIRE : undefined);
+            if (texte.trim() === '')
+              setErreurPropre(obligatoire ? MESSAGE_DATE_OBLIGATOIRE : undefined);
             else controler(texte);
           }}
           onDblClick={selectionnerSegment}

@@ -38,7 +38,10 @@ export function bornerAnnee(annee: number): number {
 }
 
 /** Mois montré à l'ouverture : celui de la valeur quand elle est valide, sinon le mois courant. */
-export function positionOuverture(valeur: string, aujourdHui: Date = new Date()): PositionCalendrier {
+export function positionOuverture(
+  valeur: string,
+  aujourdHui: Date = new Date(),
+): PositionCalendrier {
   const controle = validerDateFr(valeur);
   if (controle.valide && controle.iso) {
     const [aaaa, mm] = controle.iso.split('-');

@@ -15,8 +15,14 @@ interface EnregistrementAffichage extends AffichageFormulaire {
 export const BORNES_HAUTEUR = { min: 40, max: 56 } as const;
 export const BORNES_ECART = { min: 2, max: 16 } as const;
 
-export const AFFICHAGE_DEFAUT_LARGE: AffichageFormulaire = { hauteurChampPx: 44, espacementLibellePx: 8 };
-export const AFFICHAGE_DEFAUT_TELEPHONE: AffichageFormulaire = { hauteurChampPx: 40, espacementLibellePx: 2 };
+export const AFFICHAGE_DEFAUT_LARGE: AffichageFormulaire = {
+  hauteurChampPx: 44,
+  espacementLibellePx: 8,
+};
+export const AFFICHAGE_DEFAUT_TELEPHONE: AffichageFormulaire = {
+  hauteurChampPx: 40,
+  espacementLibellePx: 2,
+};
 
 export function cleBaseAffichage(telephone: boolean): string {
   return telephone ? 'tolvex-form-affichage-android' : 'tolvex-form-affichage';
@@ -36,11 +42,24 @@ function borner(valeur: unknown, min: number, max: number, defaut: number): numb
 }
 
 /** Valeurs ramenées dans leurs bornes ; une valeur non numérique prend le défaut de la disposition. */
-export function bornerAffichage(valeurs: Partial<Record<keyof AffichageFormulaire, unknown>>, telephone: boolean): AffichageFormulaire {
+export function bornerAffichage(
+  valeurs: Partial<Record<keyof AffichageFormulaire, unknown>>,
+  telephone: boolean,
+): AffichageFormulaire {
   const defaut = affichageDefaut(telephone);
   return {
-    hauteurChampPx: borner(valeurs.hauteurChampPx, BORNES_HAUTEUR.min, BORNES_HAUTEUR.max, defaut.hauteurChampPx),
-    espacementLibellePx: borner(valeurs.espacementLibellePx, BORNES_ECART.min, BORNES_ECART.max, defaut.espacementLibellePx),
+    hauteurChampPx: borner(
+      valeurs.hauteurChampPx,
+      BORNES_HAUTEUR.min,
+      BORNES_HAUTEUR.max,
+      defaut.hauteurChampPx,
+    ),
+    espacementLibellePx: borner(
+      valeurs.espacementLibellePx,
+      BORNES_ECART.min,
+      BORNES_ECART.max,
+      defaut.espacementLibellePx,
+    ),
   };
 }
 
@@ -49,7 +68,10 @@ export interface StockagePreferences {
   ecrire: (cle: string, valeur: unknown) => void;
 }
 
-const STOCKAGE_NAVIGATEUR: StockagePreferences = { lire: lirePreferenceJson, ecrire: ecrirePreferenceJson };
+const STOCKAGE_NAVIGATEUR: StockagePreferences = {
+  lire: lirePreferenceJson,
+  ecrire: ecrirePreferenceJson,
+};
 
 function estObjet(valeur: unknown): valeur is Record<string, unknown> {
   return typeof valeur === 'object' && valeur !== null && !Array.isArray(valeur);
@@ -74,7 +96,11 @@ export function lireAffichage(
     stocke.hauteurChampPx === AFFICHAGE_DEFAUT_LARGE.hauteurChampPx &&
     stocke.espacementLibellePx === AFFICHAGE_DEFAUT_LARGE.espacementLibellePx
   ) {
-    const migre: EnregistrementAffichage = { ...AFFICHAGE_DEFAUT_TELEPHONE, personnaliseParUtilisateur: false, versionSchema: 2 };
+    const migre: EnregistrementAffichage = {
+      ...AFFICHAGE_DEFAUT_TELEPHONE,
+      personnaliseParUtilisateur: false,
+      versionSchema: 2,
+    };
     stockage.ecrire(base, migre);
     if (compteId) stockage.ecrire(cleCompte(telephone, compteId), migre);
     return { ...AFFICHAGE_DEFAUT_TELEPHONE };
@@ -97,7 +123,11 @@ export function ecrireAffichage(
   for (const cle of cles) {
     const ancien = stockage.lire(cle);
     const personnalise = estObjet(ancien) && ancien.personnaliseParUtilisateur === true;
-    stockage.ecrire(cle, { ...bornees, personnaliseParUtilisateur: personnalise, versionSchema: 2 });
+    stockage.ecrire(cle, {
+      ...bornees,
+      personnaliseParUtilisateur: personnalise,
+      versionSchema: 2,
+    });
   }
   return bornees;
 }

@@ -4,8 +4,18 @@ import { lireTheme } from './theme';
 describe('lecture du thème', () => {
   it.each([
     ['propre au compte', { 'tolvex-theme-c1': 'sombre', 'tolvex-theme': 'clair' }, 'c1', 'sombre'],
-    ['compte clair sur appareil sombre', { 'tolvex-theme-c1': 'clair', 'tolvex-theme': 'sombre' }, 'c1', 'clair'],
-    ['compte invalide, appareil sombre', { 'tolvex-theme-c1': 'noir', 'tolvex-theme': 'sombre' }, 'c1', 'sombre'],
+    [
+      'compte clair sur appareil sombre',
+      { 'tolvex-theme-c1': 'clair', 'tolvex-theme': 'sombre' },
+      'c1',
+      'clair',
+    ],
+    [
+      'compte invalide, appareil sombre',
+      { 'tolvex-theme-c1': 'noir', 'tolvex-theme': 'sombre' },
+      'c1',
+      'sombre',
+    ],
     ['compte sans clé, appareil invalide', { 'tolvex-theme': 'Sombre' }, 'c1', 'clair'],
     ['sans compte', { 'tolvex-theme-c1': 'sombre', 'tolvex-theme': 'clair' }, undefined, 'clair'],
     ['rien de stocké', {}, 'c1', 'clair'],

@@ -1,7 +1,13 @@
 // Thème et affichage des formulaires du compte courant : relus quand le compte (ou, pour
 // l'affichage, la disposition téléphone) change, appliqués et mémorisés à chaque changement.
 import { useEffect, useState } from 'preact/hooks';
-import { affichageDefaut, ecrireAffichage, lireAffichage, poserVariablesAffichage, type AffichageFormulaire } from './affichage-formulaire';
+import {
+  affichageDefaut,
+  ecrireAffichage,
+  lireAffichage,
+  poserVariablesAffichage,
+  type AffichageFormulaire,
+} from './affichage-formulaire';
 import { appliquerTheme, lireTheme, themeInverse, type Theme } from './theme';
 
 interface ChoixTheme {
@@ -15,7 +21,10 @@ interface ChoixAffichage {
 }
 
 export function useApparence(compteId: string | undefined, telephone: boolean) {
-  const [choixTheme, setChoixTheme] = useState<ChoixTheme>(() => ({ compteId, theme: lireTheme(compteId) }));
+  const [choixTheme, setChoixTheme] = useState<ChoixTheme>(() => ({
+    compteId,
+    theme: lireTheme(compteId),
+  }));
   const theme = choixTheme.compteId === compteId ? choixTheme.theme : lireTheme(compteId);
 
   const cleAffichage = `${telephone ? 'telephone' : 'large'}|${compteId ?? ''}`;
@@ -23,7 +32,10 @@ export function useApparence(compteId: string | undefined, telephone: boolean) {
     cle: cleAffichage,
     valeurs: lireAffichage(telephone, compteId),
   }));
-  const affichage = choixAffichage.cle === cleAffichage ? choixAffichage.valeurs : lireAffichage(telephone, compteId);
+  const affichage =
+    choixAffichage.cle === cleAffichage
+      ? choixAffichage.valeurs
+      : lireAffichage(telephone, compteId);
 
   useEffect(() => {
     appliquerTheme(theme, compteId);
@@ -33,14 +45,17 @@ export function useApparence(compteId: string | undefined, telephone: boolean) {
   useEffect(() => {
     const bornees = ecrireAffichage(affichage, telephone, compteId);
     poserVariablesAffichage(bornees);
-    if (choixAffichage.cle !== cleAffichage) setChoixAffichage({ cle: cleAffichage, valeurs: bornees });
+    if (choixAffichage.cle !== cleAffichage)
+      setChoixAffichage({ cle: cleAffichage, valeurs: bornees });
   }, [affichage.hauteurChampPx, affichage.espacementLibellePx, cleAffichage]);
 
   return {
     theme,
     basculerTheme: () => setChoixTheme({ compteId, theme: themeInverse(theme) }),
     affichage,
-    changerAffichage: (valeurs: AffichageFormulaire) => setChoixAffichage({ cle: cleAffichage, valeurs }),
-    retablirAffichage: () => setChoixAffichage({ cle: cleAffichage, valeurs: affichageDefaut(telephone) }),
+    changerAffichage: (valeurs: AffichageFormulaire) =>
+      setChoixAffichage({ cle: cleAffichage, valeurs }),
+    retablirAffichage: () =>
+      setChoixAffichage({ cle: cleAffichage, valeurs: affichageDefaut(telephone) }),
   };
 }
