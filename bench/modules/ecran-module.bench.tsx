@@ -7,7 +7,7 @@ import { base } from '../../ui/store/base';
 import { lireTable } from '../../ui/store/tables';
 import { donneesLocales } from '../../ui/workspace/module/chargement';
 import { EcranModule } from '../../ui/workspace/module/EcranModule';
-import { trierFiches, triParDefaut } from '../../ui/workspace/module/tri';
+import { trierFiches, triParDefaut } from '../../ui/workspace/module/liste/tri';
 import { STRUCTURE_DEFAUT } from '../../ui/workspace/parametres/structure';
 import '../../ui/workspace/theme/jetons.css';
 import '../../ui/workspace/theme/composants.css';

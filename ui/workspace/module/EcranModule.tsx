@@ -8,29 +8,33 @@ import { envoyerMessageWhatsApp } from '../../core/hote';
 import type { ValeursFiche } from '../../core/types';
 import { BarreInformation, useBarreInformation } from '../commun/BarreInformation';
 import { useDispositionTelephone } from '../commun/disposition-telephone';
-import { exporterCsv, importerCsv } from './actionsCsv';
-import { effacerBrouillon, ecrireBrouillon, lireBrouillon } from './brouillons';
+import { exporterCsv, importerCsv } from './csv/actionsCsv';
+import { effacerBrouillon, ecrireBrouillon, lireBrouillon } from './formulaire/brouillons';
 import { donneesLocales, donneesRecues, type DonneesModule } from './chargement';
 import { cleAffichage } from './cleAffichage';
 import type { ProprietesEcranModule, SousVueModule } from './contrat';
-import { useCreationRapide } from './creationRapide';
-import { DialogueCreationRapide } from './DialogueCreationRapide';
-import { DialogueQuitter } from './DialogueQuitter';
-import { DialogueSuppression, type DemandeSuppression } from './DialogueSuppression';
+import { useCreationRapide } from './formulaire/creationRapide';
+import { DialogueCreationRapide } from './dialogues/DialogueCreationRapide';
+import { DialogueQuitter } from './dialogues/DialogueQuitter';
+import { DialogueSuppression, type DemandeSuppression } from './dialogues/DialogueSuppression';
 import { enregistrerValeurs, supprimerIds, type ContexteEcriture, type Edition } from './ecriture';
 import { EnTeteModule } from './EnTeteModule';
-import { useEtatListe } from './etatListe';
-import { FeuilleActionsLigne } from './FeuilleActionsLigne';
-import { ligneCompte } from './indicateursListe';
+import { useEtatListe } from './liste/etatListe';
+import { FeuilleActionsLigne } from './liste/FeuilleActionsLigne';
+import { ligneCompte } from './liste/indicateursListe';
 import { OutilsModule } from './OutilsModule';
-import { useGabarit } from './gabarit';
-import { resumeWhatsApp } from './resumeWhatsApp';
+import { useGabarit } from './formulaire/gabarit';
+import { resumeWhatsApp } from './fiche/resumeWhatsApp';
 import { useRetourModule } from './retourModule';
-import { champsAffiches, validerChamps, type ErreursChamps } from './validation';
-import { valeursEdition, valeursOuvertureCreation, versionFiche } from './valeursFormulaire';
-import { VueFiche } from './VueFiche';
-import { VueFormulaire } from './VueFormulaire';
-import { VueListe } from './VueListe';
+import { champsAffiches, validerChamps, type ErreursChamps } from './formulaire/validation';
+import {
+  valeursEdition,
+  valeursOuvertureCreation,
+  versionFiche,
+} from './formulaire/valeursFormulaire';
+import { VueFiche } from './fiche/VueFiche';
+import { VueFormulaire } from './formulaire/VueFormulaire';
+import { VueListe } from './liste/VueListe';
 import './module.css';
 
 interface EtatFormulaire {

@@ -1,0 +1,165 @@
+// Tableau des grands écrans : case de sélection, six premières colonnes, colonne « Actions »
+// épinglée à droite. Seules les lignes visibles sont construites.
+import type { JSX } from 'preact';
+import type { DefinitionChamp, ValeursFiche } from '../../../core/types';
+import { Icone } from '../../commun/Icone';
+import { BadgeStatut } from '../BadgeStatut';
+import { CaseLigne, CaseTout, CorpsFenetre, type ProprietesTableau } from './CorpsFenetre';
+import { estColonneMontant } from '../montants';
+import { poidsChamp } from '../formulaire/profilLargeur';
+import { texteValeur } from '../texteValeur';
+
+export const HAUTEUR_LIGNE_LARGE = 46;
+
+export interface ProprietesTableLarge extends ProprietesTableau {
+  peutEcrire: boolean;
+  surModifier: (fiche: ValeursFiche) => void;
+}
+
+function Cellule({
+  champ,
+  fiche,
+  premiere,
+  devise,
+}: {
+  champ: DefinitionChamp | undefined;
+  fiche: ValeursFiche;
+  premiere: boolean;
+  devise: string;
+}) {
+  const valeur = champ ? fiche[champ.cle] : undefined;
+  if (champ?.type === 'statut') return <BadgeStatut statut={valeur} />;
+  const texte = texteValeur(champ, valeur, devise);
+  return (
+    <>
+      {premiere && fiche.est_exemple === true && (
+        <span class="tx-badge tx-module__exemple">EXEMPLE</span>
+      )}
+      <span title={texte}>{texte}</span>
+    </>
+  );
+}
+
+const LARGEUR_CASE = 46;
+const LARGEUR_TEXTE_MIN = 120;
+
+/**
+ * Largeur d'une colonne de données : fixe (px) pour ce qui doit se lire en entier — la première
+ * colonne avec son badge d'exemple, les montants, les dates, les nombres — et, pour les textes, une
+ * part (%) de la place restante selon le poids de mise en page du champ.
+ */
+export function largeurColonne(champ: DefinitionChamp | undefined, rang: number): string {
+  if (rang === 0) return '205px';
+  if (estColonneMontant(champ)) return '130px';
+  if (champ?.type === 'date') return '110px';
+  if (champ?.type === 'entier' || champ?.type === 'decimal') return '90px';
+  return `${champ ? poidsChamp(champ) : 20}%`;
+}
+
+/** Largeur sous laquelle le cadre défile horizontalement (la colonne « Actions » reste épinglée). */
+function largeurMinimale(largeurs: readonly string[], largeurActions: number): number {
+  return largeurs.reduce(
+    (s, l) => s + (l.endsWith('px') ? parseInt(l, 10) : LARGEUR_TEXTE_MIN),
+    LARGEUR_CASE + largeurActions,
+  );
+}
+
+export function TableLarge(props: ProprietesTableLarge): JSX.Element {
+  const { module, tri, devise, peutEcrire } = props;
+  const colonnes = module.colonnes.slice(0, 6);
+  const champs = colonnes.map((cle) => module.champs.find((c) => c.cle === cle));
+  const largeurs = champs.map(largeurColonne);
+  const largeurActions = peutEcrire ? 132 : 96;
+
+  return (
+    <div class="tx-tableau-cadre tx-module__cadre">
+      <table
+        class="tx-tableau tx-module__table-large"
+        style={{ minWidth: `${largeurMinimale(largeurs, largeurActions)}px` }}
+      >
+        <colgroup>
+          <col style={{ width: `${LARGEUR_CASE}px` }} />
+          {colonnes.map((cle, i) => (
+            <col key={cle} style={{ width: largeurs[i] }} />
+          ))}
+          <col style={{ width: `${largeurActions}px` }} />
+        </colgroup>
+        <thead>
+          <tr>
+            <CaseTout {...props} />
+            {colonnes.map((cle, i) => {
+              const champ = champs[i];
+              const marque = tri.colonne === cle ? (tri.sens === 'asc' ? '[A-Z]' : '[Z-A]') : '';
+              return (
+                <th
+                  key={cle}
+                  class={
+                    estColonneMontant(champ)
+                      ? 'tx-module__th-tri tx-module__droite'
+                      : 'tx-module__th-tri'
+                  }
+                  title="Cliquer pour trier"
+                  aria-sort={
+                    tri.colonne === cle
+                      ? tri.sens === 'asc'
+                        ? 'ascending'
+                        : 'descending'
+                      : undefined
+                  }
+                  onClick={() => props.surTri(cle)}
+                >
+                  {champ?.libelle || cle}
+                  {marque && ' '}
+                  {marque && <span class="tx-module__marque-tri">{marque}</span>}
+                </th>
+              );
+            })}
+            <th class="tx-module__col-actions">Actions</th>
+          </tr>
+        </thead>
+        <CorpsFenetre
+          liste={props.liste}
+          selection={props.selection}
+          hauteurLigne={HAUTEUR_LIGNE_LARGE}
+          cellules={(fiche) => (
+            <>
+              <CaseLigne fiche={fiche} cle={colonnes[0] ?? ''} props={props} />
+              {champs.map((champ, i) => (
+                <td
+                  key={colonnes[i]}
+                  class={estColonneMontant(champ) ? 'tx-module__droite' : undefined}
+                >
+                  <div class="tx-module__cellule">
+                    <Cellule champ={champ} fiche={fiche} premiere={i === 0} devise={devise} />
+                  </div>
+                </td>
+              ))}
+              <td class="tx-module__col-actions">
+                <div class="tx-module__actions-ligne">
+                  <button
+                    type="button"
+                    class="tx-bouton tx-bouton--petit"
+                    onClick={() => props.surOuvrir(fiche)}
+                  >
+                    Ouvrir
+                  </button>
+                  {peutEcrire && (
+                    <button
+                      type="button"
+                      class="tx-bouton tx-bouton--petit tx-bouton--discret"
+                      aria-label="Modifier"
+                      title="Modifier"
+                      onClick={() => props.surModifier(fiche)}
+                    >
+                      <Icone nom="modifier" taille={16} />
+                    </button>
+                  )}
+                </div>
+              </td>
+            </>
+          )}
+        />
+      </table>
+    </div>
+  );
+}

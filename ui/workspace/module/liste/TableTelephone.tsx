@@ -1,0 +1,157 @@
+// Tableau des téléphones : trois colonnes au plus avec en-têtes courts, une colonne « ⋮ » et la
+// ligne de totaux des montants. Un toucher sur une cellule ouvre la fiche.
+import type { JSX } from 'preact';
+import { formaterMontant } from '../../../core/nombres';
+import type { ValeursFiche } from '../../../core/types';
+import { BadgeStatut } from '../BadgeStatut';
+import { cleAffichage } from '../cleAffichage';
+import {
+  alignementTelephone,
+  colonnesTelephone,
+  enteteCourt,
+  totalColonne,
+} from './colonnesTelephone';
+import { estMontantTelephone } from '../montants';
+import { CaseLigne, CaseTout, CorpsFenetre, type ProprietesTableau } from './CorpsFenetre';
+
+export const HAUTEUR_LIGNE_TELEPHONE = 48;
+
+export interface ProprietesTableTelephone extends ProprietesTableau {
+  surActions: (fiche: ValeursFiche) => void;
+}
+
+export type GenreColonneTelephone = 'montant' | 'date' | 'texte';
+
+/**
+ * Largeurs : un montant ou une date garde la place de sa valeur sur une ligne ; les autres colonnes
+ * se partagent le reste, la première (qui nomme la ligne) en prenant la plus grande part.
+ */
+export function largeursTelephone(genres: readonly GenreColonneTelephone[]): string[] {
+  const textes = genres.filter((g, rang) => g === 'texte' || rang === 0).length;
+  const premiere = textes <= 1 ? 100 : 62;
+  const autre = textes <= 1 ? 0 : (100 - premiere) / (textes - 1);
+  return genres.map((genre, rang) => {
+    if (rang === 0) return `${premiere}%`;
+    if (genre === 'montant') return '100px';
+    if (genre === 'date') return '82px';
+    return `${autre.toFixed(2)}%`;
+  });
+}
+
+export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
+  const { module, liste, selection, tri, devise } = props;
+  const colonnes = colonnesTelephone(module).map((cle) => {
+    const champ = module.champs.find((c) => c.cle === cle);
+    return {
+      cle,
+      champ,
+      entete: enteteCourt(champ?.libelle || cle),
+      alignement: alignementTelephone(champ),
+      montant: estMontantTelephone(champ),
+    };
+  });
+  const largeurs = largeursTelephone(
+    colonnes.map((c) => (c.montant ? 'montant' : c.champ?.type === 'date' ? 'date' : 'texte')),
+  );
+  const avecTotaux = liste.length > 0 && colonnes.some((c) => c.montant);
+
+  return (
+    <div class="tx-tableau-cadre tx-module__cadre">
+      <table class="tx-tableau tx-module__table-tel">
+        <colgroup>
+          <col style={{ width: '26px' }} />
+          {colonnes.map((c, rang) => (
+            <col key={c.cle} style={{ width: largeurs[rang] }} />
+          ))}
+          <col style={{ width: '26px' }} />
+        </colgroup>
+        <thead>
+          <tr>
+            <CaseTout {...props} />
+            {colonnes.map((c) => (
+              <th
+                key={c.cle}
+                class={`tx-module__th-tri tx-module__${c.alignement}`}
+                onClick={() => props.surTri(c.cle)}
+              >
+                {c.entete}
+                {tri.colonne === c.cle ? (tri.sens === 'asc' ? ' ▲' : ' ▼') : ''}
+              </th>
+            ))}
+            <th aria-label="Actions" class="tx-module__centre">
+              ⋮
+            </th>
+          </tr>
+        </thead>
+        <CorpsFenetre
+          liste={liste}
+          selection={selection}
+          hauteurLigne={HAUTEUR_LIGNE_TELEPHONE}
+          cellules={(fiche) => (
+            <>
+              <CaseLigne fiche={fiche} cle={colonnes[0]?.cle ?? ''} props={props} />
+              {colonnes.map((c, rang) => {
+                const valeur = fiche[c.cle];
+                let contenu: JSX.Element;
+                if (c.champ?.type === 'statut') contenu = <BadgeStatut statut={valeur} petit />;
+                else {
+                  const texte = c.montant
+                    ? formaterMontant(valeur, devise)
+                    : valeur === undefined || valeur === null
+                      ? ''
+                      : String(valeur);
+                  contenu = (
+                    <>
+                      {rang === 0 && fiche.est_exemple === true && (
+                        <span class="tx-badge tx-module__exemple">EX</span>
+                      )}
+                      <span title={texte}>{texte}</span>
+                    </>
+                  );
+                }
+                return (
+                  <td
+                    key={c.cle}
+                    class={`tx-module__${c.alignement} tx-module__cliquable${c.montant ? ' tx-module__montant' : ''}`}
+                    onClick={() => props.surOuvrir(fiche)}
+                  >
+                    <div class="tx-module__cellule">{contenu}</div>
+                  </td>
+                );
+              })}
+              <td class="tx-module__centre">
+                <button
+                  type="button"
+                  class="tx-bouton tx-bouton--discret tx-bouton--petit tx-module__points"
+                  aria-label={`Actions pour ${cleAffichage(fiche)}`}
+                  onClick={() => props.surActions(fiche)}
+                >
+                  ⋮
+                </button>
+              </td>
+            </>
+          )}
+        />
+        {avecTotaux && (
+          <tfoot>
+            <tr class="tx-module__totaux">
+              <td />
+              {colonnes.map((c, rang) => (
+                <td key={c.cle} class={`tx-module__${c.alignement}`}>
+                  <div class="tx-module__cellule">
+                    {c.montant
+                      ? formaterMontant(totalColonne(liste, c.cle), devise)
+                      : rang === 0
+                        ? `Total (${liste.length})`
+                        : ''}
+                  </div>
+                </td>
+              ))}
+              <td />
+            </tr>
+          </tfoot>
+        )}
+      </table>
+    </div>
+  );
+}

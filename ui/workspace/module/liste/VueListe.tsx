@@ -1,0 +1,151 @@
+// Vue liste du module : indicateurs, recherche et filtre de statut, bouton d'ajout, barre de
+// sélection, tableau (grand écran ou téléphone) et états vides.
+import type { JSX } from 'preact';
+import { champStatut } from '../../../core/catalogue';
+import type { DefinitionModule, ValeursFiche } from '../../../core/types';
+import { CartesIndicateurs } from './CartesIndicateurs';
+import { TOUS } from './filtrage';
+import type { CarteIndicateur } from './indicateursListe';
+import { TableLarge } from './TableLarge';
+import { TableTelephone } from './TableTelephone';
+import type { EtatTri } from './tri';
+
+export interface ProprietesVueListe {
+  module: DefinitionModule;
+  toutes: readonly ValeursFiche[];
+  liste: readonly ValeursFiche[];
+  chargementInitial: boolean;
+  cartes: readonly CarteIndicateur[];
+  recherche: string;
+  filtreStatut: string;
+  tri: EtatTri;
+  selection: ReadonlySet<string>;
+  nbSelectionnes: number;
+  devise: string;
+  telephone: boolean;
+  peutEcrire: boolean;
+  peutSupprimer: boolean;
+  surRecherche: (texte: string) => void;
+  surFiltre: (statut: string) => void;
+  surEffacerFiltres: () => void;
+  surTri: (cle: string) => void;
+  surSelection: (id: string) => void;
+  surToutSelectionner: () => void;
+  surSupprimerSelection: () => void;
+  surCreer: () => void;
+  surOuvrir: (fiche: ValeursFiche) => void;
+  surModifier: (fiche: ValeursFiche) => void;
+  surActions: (fiche: ValeursFiche) => void;
+}
+
+function Tableau(props: ProprietesVueListe): JSX.Element {
+  const commun = {
+    module: props.module,
+    liste: props.liste,
+    selection: props.selection,
+    nbSelectionnes: props.nbSelectionnes,
+    tri: props.tri,
+    devise: props.devise,
+    surTri: props.surTri,
+    surSelection: props.surSelection,
+    surToutSelectionner: props.surToutSelectionner,
+    surOuvrir: props.surOuvrir,
+  };
+  if (props.telephone) return <TableTelephone {...commun} surActions={props.surActions} />;
+  return <TableLarge {...commun} peutEcrire={props.peutEcrire} surModifier={props.surModifier} />;
+}
+
+function ZoneListe(props: ProprietesVueListe): JSX.Element {
+  if (props.chargementInitial) {
+    return (
+      <div class="tx-carte tx-module__vide">
+        <span class="tx-attente" aria-hidden="true" /> Chargement des données locales...
+      </div>
+    );
+  }
+  if (props.toutes.length === 0) {
+    return (
+      <div class="tx-carte tx-module__vide">
+        <p>Aucun élément enregistré dans {props.module.nom}.</p>
+        {props.peutEcrire && (
+          <button type="button" class="tx-bouton tx-bouton--primaire" onClick={props.surCreer}>
+            Créer le premier élément
+          </button>
+        )}
+      </div>
+    );
+  }
+  if (props.liste.length === 0) {
+    return (
+      <div class="tx-carte tx-module__vide">
+        <p>Aucun résultat ne correspond à votre recherche ou à vos filtres.</p>
+        <button type="button" class="tx-bouton" onClick={props.surEffacerFiltres}>
+          Effacer les filtres
+        </button>
+      </div>
+    );
+  }
+  return <Tableau {...props} />;
+}
+
+export function VueListe(props: ProprietesVueListe): JSX.Element {
+  const { module } = props;
+  const statut = champStatut(module);
+  const n = props.nbSelectionnes;
+  return (
+    <>
+      <CartesIndicateurs cartes={props.cartes} />
+      <div class="tx-module__barre-liste">
+        <input
+          type="search"
+          class="tx-saisie tx-module__recherche"
+          placeholder="Rechercher…"
+          aria-label={`Rechercher dans ${module.nom}`}
+          value={props.recherche}
+          onInput={(e) => props.surRecherche(e.currentTarget.value)}
+        />
+        {statut && statut.options.length > 0 && (
+          <select
+            class="tx-saisie tx-module__filtre"
+            aria-label="Filtrer par statut"
+            value={props.filtreStatut}
+            onChange={(e) => props.surFiltre(e.currentTarget.value)}
+          >
+            <option value={TOUS}>Tous</option>
+            {statut.options.map((o) => (
+              <option key={o} value={o}>
+                {o}
+              </option>
+            ))}
+          </select>
+        )}
+        {props.peutEcrire && (
+          <button
+            type="button"
+            class="tx-bouton tx-bouton--primaire tx-module__ajouter"
+            aria-label={`Ajouter ${module.objetCentral}`}
+            title={`Ajouter ${module.objetCentral}`}
+            onClick={props.surCreer}
+          >
+            +
+          </button>
+        )}
+      </div>
+      {n > 0 && (
+        <div class="tx-module__barre-selection" role="region" aria-label="Sélection">
+          <span>{n} élément(s) sélectionné(s)</span>
+          {props.peutSupprimer && (
+            <button
+              type="button"
+              class="tx-bouton tx-bouton--petit tx-bouton--danger"
+              onClick={props.surSupprimerSelection}
+            >
+              Supprimer ({n})
+            </button>
+          )}
+        </div>
+      )}
+      <ZoneListe {...props} />
+    </>
+  );
+}

@@ -1,0 +1,190 @@
+import { describe, expect, it } from 'vitest';
+import { moduleParId } from '../../../core/catalogue';
+import type { ValeursFiche } from '../../../core/types';
+import { couleurBadgeStatut } from '../badgeStatut';
+import { cleAffichage } from '../cleAffichage';
+import { filtrerFiches, TOUS } from './filtrage';
+import { cartesIndicateurs, ligneCompte } from './indicateursListe';
+import { basculerTri, trierFiches } from './tri';
+
+const demandes = moduleParId('module1');
+const budget = moduleParId('module5');
+
+// Ordre de chargement : le plus récemment modifié d'abord.
+const fiches: ValeursFiche[] = [
+  {
+    id: 'a-1',
+    code_dossier: 'D1',
+    destination_consulat: 'Sénégal — Dakar',
+    date_depart: '02/01/2027',
+    montant_attendu: 900,
+    statut: 'Visa accordé',
+    modifie_le: '2026-12-03T10:00:00.000Z',
+  },
+  {
+    id: 'b-2',
+    code_dossier: 'D2',
+    destination_consulat: "Cote d'Ivoire",
+    date_depart: '31/12/2026',
+    montant_attendu: 90,
+    statut: 'Constitution dossier',
+    modifie_le: '2026-12-02T10:00:00.000Z',
+  },
+  {
+    id: 'c-3',
+    code_dossier: 'D3',
+    destination_consulat: 'senegal',
+    date_depart: 'à fixer',
+    montant_attendu: '',
+    statut: 'Visa accordé',
+    modifie_le: '2026-12-01T10:00:00.000Z',
+  },
+  {
+    id: 'd-4',
+    code_dossier: 'D4',
+    destination_consulat: 'Éthiopie',
+    date_depart: '31/12/2026',
+    montant_attendu: 'n/a',
+    statut: 'Constitution dossier',
+    modifie_le: '2026-11-30T10:00:00.000Z',
+  },
+];
+const codes = (liste: readonly ValeursFiche[]) => liste.map((f) => f.code_dossier);
+
+describe('filtrerFiches', () => {
+  it.each([
+    ['sans recherche ni filtre', '', TOUS, ['D1', 'D2', 'D3', 'D4']],
+    ['recherche sans accents trouve les accents', 'senegal', TOUS, ['D1', 'D3']],
+    ['recherche accentuée trouve le texte sans accents', '  SÉNÉGAL ', TOUS, ['D1', 'D3']],
+    ['métadonnées comprises (id, horodatage)', 'b-2', TOUS, ['D2']],
+    ['partie d’un horodatage', '2026-11-30', TOUS, ['D4']],
+    ['statut exact', '', 'Visa accordé', ['D1', 'D3']],
+    ['statut et recherche combinés', 'dakar', 'Visa accordé', ['D1']],
+    ['statut inconnu', '', 'Visa', []],
+    ['rien ne correspond', 'zzz', TOUS, []],
+  ])('%s', (_, recherche, statut, attendus) => {
+    expect(codes(filtrerFiches(fiches, recherche, statut, 'statut'))).toEqual(attendus);
+  });
+
+  it('ignore le filtre de statut quand le module n’a pas de champ statut', () => {
+    expect(codes(filtrerFiches(fiches, '', 'Visa accordé', undefined))).toHaveLength(4);
+  });
+});
+
+describe('trierFiches', () => {
+  it.each([
+    ['dates sur deux années, croissant', 'date_depart', 'asc', ['D2', 'D4', 'D1', 'D3']],
+    // Égalités : le plus récemment modifié reste devant dans les deux sens.
+    ['dates décroissantes, égalité stable', 'date_depart', 'desc', ['D3', 'D1', 'D2', 'D4']],
+    // Vide vaut 0 ; non numérique se compare « égal ».
+    ['montants numériques', 'montant_attendu', 'asc', ['D3', 'D2', 'D1', 'D4']],
+    ['texte en collation française', 'destination_consulat', 'asc', ['D2', 'D4', 'D3', 'D1']],
+    ['sans colonne : ordre de chargement', '', 'asc', ['D1', 'D2', 'D3', 'D4']],
+  ] as const)('%s', (_, colonne, sens, attendus) => {
+    expect(codes(trierFiches(fiches, demandes, { colonne, sens }))).toEqual(attendus);
+  });
+
+  it('compare 100 après 9 (nombres, pas texte)', () => {
+    const liste = [{ montant_attendu: 100 }, { montant_attendu: 9 }, { montant_attendu: 25 }];
+    expect(
+      trierFiches(liste, demandes, { colonne: 'montant_attendu', sens: 'asc' }).map(
+        (f) => f.montant_attendu,
+      ),
+    ).toEqual([9, 25, 100]);
+  });
+
+  it('bascule : même colonne inverse, nouvelle colonne repart croissante', () => {
+    expect(basculerTri({ colonne: 'a', sens: 'asc' }, 'a')).toEqual({ colonne: 'a', sens: 'desc' });
+    expect(basculerTri({ colonne: 'a', sens: 'desc' }, 'a')).toEqual({ colonne: 'a', sens: 'asc' });
+    expect(basculerTri({ colonne: 'a', sens: 'desc' }, 'b')).toEqual({ colonne: 'b', sens: 'asc' });
+  });
+});
+
+describe('indicateurs et ligne de compte', () => {
+  const exemples = demandes.exemples.map((e, i) => ({
+    ...e,
+    reste_a_payer: Math.max(0, Number(e.montant_attendu) - Number(e.montant_verse)),
+    est_exemple: true,
+    id: `ex-${i}`,
+  }));
+
+  it('avec seulement des exemples : chiffres des exemples et mention (exemples)', () => {
+    expect(cartesIndicateurs(demandes, exemples, 'FCFA').map((c) => c.valeur)).toEqual([
+      '248 000 FCFA',
+      '50 000 FCFA',
+      '2',
+      '3',
+    ]);
+    expect(ligneCompte(exemples, true)).toBe('3 éléments (exemples)');
+  });
+
+  it('dès qu’une vraie fiche est listée, les exemples ne comptent plus', () => {
+    const reelle = {
+      code_dossier: 'R',
+      montant_verse: 1000,
+      reste_a_payer: 0,
+      statut: 'Visa accordé',
+      est_exemple: false,
+    };
+    const cartes = cartesIndicateurs(demandes, [...exemples, reelle], 'CDF');
+    expect(cartes.map((c) => c.valeur)).toEqual(['1 000 CDF', '0 CDF', '0', '1']);
+    expect(ligneCompte([...exemples, reelle], false)).toBe('4 éléments · Lecture seule');
+  });
+
+  it('budget : entrées, sorties, solde', () => {
+    const ex = budget.exemples.map((e) => ({ ...e, est_exemple: true }));
+    expect(cartesIndicateurs(budget, ex, 'FCFA').map((c) => c.valeur)).toEqual([
+      '2 200 000 FCFA',
+      '113 000 FCFA',
+      '2 087 000 FCFA',
+      '1',
+    ]);
+  });
+
+  it.each([
+    [0, '0 élément'],
+    [1, '1 élément'],
+    [2, '2 éléments'],
+  ])('compte %i', (n, attendu) => {
+    expect(
+      ligneCompte(
+        Array.from({ length: n }, () => ({ est_exemple: false })),
+        true,
+      ),
+    ).toBe(attendu);
+  });
+});
+
+describe('clé d’affichage et badge', () => {
+  it.each([
+    ['module1', 'code_dossier'],
+    ['module2', 'code_piece'],
+    ['module3', 'code_rdv'],
+    ['module4', 'code_prestation'],
+    ['module5', 'designation'],
+  ])('%s donne la valeur de %s', (id, cle) => {
+    const module = moduleParId(id);
+    const fiche: ValeursFiche = { id: 'uuid' };
+    for (const champ of module.champs) fiche[champ.cle] = `val-${champ.cle}`;
+    expect(cleAffichage(fiche)).toBe(`val-${cle}`);
+  });
+
+  it('retombe sur l’id quand rien n’est renseigné', () => {
+    expect(cleAffichage({ id: 'x-1', code_dossier: '  ' })).toBe('x-1');
+  });
+
+  it.each([
+    ['Confirmé', 'vert'],
+    ['Confirmé / Émis', 'vert'],
+    ['Payé', 'vert'],
+    ['En cours', 'orange'],
+    ['En attente visa', 'orange'],
+    ['Réservé annulable', 'rouge'],
+    ['Archivé', 'gris'],
+    ['Visa accordé', 'bleu'],
+    ['Encaissé', 'bleu'],
+    [undefined, 'bleu'],
+  ])('badge de %s : %s', (statut, couleur) => {
+    expect(couleurBadgeStatut(statut)).toBe(couleur);
+  });
+});
