@@ -18,6 +18,8 @@ function identifiantFourni(valeur: unknown): string | undefined {
   return texte === '' ? undefined : texte;
 }
 
+const TRANCHE = 1000;
+
 /** Refus d'une table qui n'est pas celle d'un module, avant toute écriture. */
 function refusTable(table: string): Echec {
   return {
@@ -38,6 +40,7 @@ export async function enregistrerFiches(
   liste: readonly ValeursFiche[],
   auteur: string,
   formation = false,
+  suivi?: (faites: number, total: number) => void,
 ): Promise<Resultat<{ fiches: Fiche[] }>> {
   if (!estTableModule(table)) return refusTable(table);
   try {
@@ -95,7 +98,12 @@ export async function enregistrerFiches(
         }
       }
       if (aEcrire.size === 0) return rendues;
-      await tableFiches.bulkPut([...aEcrire.values()]);
+      // Par tranches, pour rendre compte de l'avancement d'un gros lot ; même transaction.
+      const ecrites = [...aEcrire.values()];
+      for (let i = 0; i < ecrites.length; i += TRANCHE) {
+        await tableFiches.bulkPut(ecrites.slice(i, i + TRANCHE));
+        suivi?.(Math.min(i + TRANCHE, ecrites.length), ecrites.length);
+      }
       if (!formation) {
         await leverTombstones(table, aEcrire.keys());
         await ajouterEntreesJournal(entrees);
