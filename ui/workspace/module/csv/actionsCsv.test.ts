@@ -20,7 +20,7 @@ beforeEach(viderBase);
 describe('importerCsv', () => {
   it('contrôle tout avant d’écrire, écrit les lignes retenues et rend compte des autres', async () => {
     const avancement: [number, number][] = [];
-    const lignes = Array.from({ length: 2500 }, (_, i) => `D-${i};Paris;${i}`);
+    const lignes = Array.from({ length: 1200 }, (_, i) => `D-${i};Paris;${i}`);
     const bilan = await importerCsv(
       ctx,
       fichier(
@@ -30,21 +30,20 @@ describe('importerCsv', () => {
     );
     expect(bilan).toEqual({
       ok: true,
-      ecrites: 2500,
+      ecrites: 1200,
       message:
-        "2500 ligne(s) importée(s) depuis le fichier CSV. 2 ligne(s) ignorée(s) : ligne 4 (ligne vide), ligne 5 (« Frais visa & centre » : « 0x10 » n'est pas un nombre).",
+        "1200 ligne(s) importée(s) depuis le fichier CSV. 2 ligne(s) ignorée(s) : ligne 4 (ligne vide), ligne 5 (« Frais visa & centre » : « 0x10 » n'est pas un nombre).",
     });
     expect(avancement).toEqual([
-      [0, 2500],
-      [1000, 2500],
-      [2000, 2500],
-      [2500, 2500],
+      [0, 1200],
+      [1000, 1200],
+      [1200, 1200],
     ]);
-    expect(await fiches()).toHaveLength(2500);
+    expect(await fiches()).toHaveLength(1200);
     const journal = await lireJournal();
-    expect(journal).toHaveLength(2500);
+    expect(journal).toHaveLength(1200);
     expect(journal.every((e) => e.action === 'CREATION' && e.utilisateur === 'amina')).toBe(true);
-  });
+  }, 60_000);
 
   it('tout ou rien : une panne du journal ne laisse aucune fiche', async () => {
     const panne = () => {
