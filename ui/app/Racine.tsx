@@ -34,7 +34,7 @@ import type { IdEcran } from '../workspace/navigation/profils-ecrans';
 import { useNavigation } from '../workspace/navigation/useNavigation';
 import { enregistrerStructure } from '../workspace/parametres/enregistrer-structure';
 import { MESSAGE_PARAMETRES_DEFAUT } from '../workspace/parametres/EcranParametres';
-import type { Structure } from '../workspace/parametres/structure';
+import { prefixeWhatsappStructure, type Structure } from '../workspace/parametres/structure';
 import { useApparence } from '../workspace/theme/useApparence';
 import { compterFichesMagasin } from './compter-fiches';
 import { demarrerPrincipal } from './demarrage';
@@ -153,6 +153,7 @@ export function Racine(): JSX.Element {
           verrouille: false,
           raisonVerrou: '',
           structure,
+          prefixeWhatsapp: prefixeWhatsappStructure(structure),
         });
         nav.revenirAccueil();
         // Sans attendre le comptage : l'écran de configuration efface son brouillon aussitôt.
@@ -188,8 +189,10 @@ export function Racine(): JSX.Element {
       structure,
       courant.current.compte?.identifiant ?? 'proprietaire',
     );
-    if (resultat.ok) messageParametres(message);
-    else messageParametres(resultat.message, 'erreur');
+    if (resultat.ok) {
+      modifier({ prefixeWhatsapp: prefixeWhatsappStructure(structure) });
+      messageParametres(message);
+    } else messageParametres(resultat.message, 'erreur');
   };
 
   const verifier = async () => {

@@ -7,6 +7,7 @@ import { lireMemoireOrientation, type MemoireOrientation } from '../documents/or
 import type { MessageInformation } from '../workspace/commun/BarreInformation';
 import {
   fusionnerStructure,
+  prefixeWhatsappStructure,
   STRUCTURE_DEFAUT,
   type Structure,
 } from '../workspace/parametres/structure';
@@ -24,6 +25,8 @@ export interface EtatApplication {
   verrouille: boolean;
   raisonVerrou: string;
   structure: Structure;
+  /** Préfixe proposé aux numéros WhatsApp des nouveaux collaborateurs (« +242 » et un espace). */
+  prefixeWhatsapp: string;
   compteurs: CompteursModules;
   modeFormation: boolean;
   orientations: MemoireOrientation;
@@ -48,6 +51,7 @@ export function etatInitial(): EtatApplication {
     verrouille: false,
     raisonVerrou: '',
     structure: fusionnerStructure(STRUCTURE_DEFAUT),
+    prefixeWhatsapp: prefixeWhatsappStructure(STRUCTURE_DEFAUT),
     compteurs: {},
     modeFormation: false,
     orientations: lireMemoireOrientation(),
