@@ -13,6 +13,9 @@ import { EcranModule } from '../workspace/module/EcranModule';
 import { EcranFormation } from '../workspace/formation/EcranFormation';
 import { EcranAide } from '../workspace/formation/EcranAide';
 import { PROFILS_ECRANS } from '../workspace/navigation/profils-ecrans';
+import { BarreInformation } from '../workspace/commun/BarreInformation';
+import type { EntreeConflit } from '../sync/conflits';
+import { SynchronisationPaquets } from '../sync/SynchronisationPaquets';
 import type { Navigation } from '../workspace/navigation/useNavigation';
 import { EcranParametres } from '../workspace/parametres/EcranParametres';
 import type { Structure } from '../workspace/parametres/structure';
@@ -37,6 +40,10 @@ export interface ProprietesEcranCourant {
   surVerifierJournal: () => void;
   surDemarrerFormation: (moduleId: string) => void;
   surDonneesModifiees: () => void;
+  surSauvegardeRestauree: (structure: Record<string, unknown> | undefined) => void;
+  surMessageEquipe: (texte: string, ton: TonMessage) => void;
+  surFermerMessageEquipe: () => void;
+  surConflits: (entrees: EntreeConflit[]) => void;
 }
 
 export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
@@ -83,6 +90,7 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
       return principal && drapeaux.peutGererParametres ? (
         <EcranParametres
           structure={etat.structure}
+          identifiant={etat.compte?.identifiant ?? 'proprietaire'}
           message={etat.messageParametres}
           orientations={etat.orientations}
           affichage={p.apparence.affichage}
@@ -98,11 +106,21 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
           surRetablirAffichage={p.apparence.retablirAffichage}
           surGenererExemples={p.surGenererExemples}
           surEffacerExemples={p.surEffacerExemples}
+          surSauvegardeRestauree={p.surSauvegardeRestauree}
         />
       ) : null;
     case 'equipe':
       return principal && drapeaux.peutGererEquipe ? (
-        <EcranProvisoire titre={PROFILS_ECRANS.equipe.titreDefaut} icone="equipe" />
+        <div class="tx-pile">
+          <EcranProvisoire titre={PROFILS_ECRANS.equipe.titreDefaut} icone="equipe" />
+          <BarreInformation message={etat.messageEquipe} surFermer={p.surFermerMessageEquipe} />
+          <SynchronisationPaquets
+            identifiant={etat.compte?.identifiant ?? 'proprietaire'}
+            surMessage={p.surMessageEquipe}
+            surConflits={p.surConflits}
+            surDonneesModifiees={p.surDonneesModifiees}
+          />
+        </div>
       ) : null;
     case 'journal':
       return principal && drapeaux.peutVoirAudit ? (

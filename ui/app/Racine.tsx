@@ -8,6 +8,9 @@ import { texteErreur } from '../core/resultat';
 import { effacerExemples, genererExemples } from '../store/exemples';
 import { entreesRecentesJournal } from '../store/journal';
 import { verifierJournal } from '../store/verification-journal';
+import type { ChoixConflit, EntreeConflit } from '../sync/conflits';
+import { DialogueConflit } from '../sync/DialogueConflit';
+import { resoudreConflitLocal } from '../sync/resolution';
 import type { Compte } from '../access/compte';
 import { creerProprietaire, structureInitiale } from '../access/creation-proprietaire';
 import { EcranConfigurationProprietaire } from '../access/EcranConfigurationProprietaire';
@@ -34,7 +37,7 @@ import type { IdEcran } from '../workspace/navigation/profils-ecrans';
 import { useNavigation } from '../workspace/navigation/useNavigation';
 import { enregistrerStructure } from '../workspace/parametres/enregistrer-structure';
 import { MESSAGE_PARAMETRES_DEFAUT } from '../workspace/parametres/EcranParametres';
-import { prefixeWhatsappStructure, type Structure } from '../workspace/parametres/structure';
+import { fusionnerStructure, prefixeWhatsappStructure, type Structure } from '../workspace/parametres/structure';
 import { useApparence } from '../workspace/theme/useApparence';
 import { compterFichesMagasin } from './compter-fiches';
 import { demarrerPrincipal } from './demarrage';
@@ -100,7 +103,19 @@ export function Racine(): JSX.Element {
     [recompter, chargerJournal, modifier],
   );
 
-  const nav = useNavigation({ drapeaux, collaborateur: etat.collaborateur, surArrivee });
+  // Le retour vide la liste des conflits en attente avant toute autre chose.
+  const fermerDialogueOuvert = useCallback(() => {
+    if (courant.current.conflits.length === 0 || courant.current.resolutionEnCours) return false;
+    modifier({ conflits: [] });
+    return true;
+  }, [modifier]);
+
+  const nav = useNavigation({
+    drapeaux,
+    collaborateur: etat.collaborateur,
+    surArrivee,
+    fermerDialogueOuvert,
+  });
 
   // Démarrage : mode, puis séquence du principal ; rien d'autre n'est montré avant la fin.
   useEffect(() => {
@@ -227,6 +242,33 @@ export function Racine(): JSX.Element {
     }
   };
 
+  const ajouterConflits = (entrees: EntreeConflit[]) =>
+    modifier((e) => ({ conflits: [...e.conflits, ...entrees] }));
+
+  const messageEquipe = (texte: string, ton: TonMessage = 'succes') =>
+    modifier({ messageEquipe: { texte, ton } });
+
+  // Arbitrage d'un conflit de paquet (ou Wi-Fi sans session) : en cas d'échec l'entrée reste.
+  const resoudreConflit = async (entree: EntreeConflit, choix: ChoixConflit) => {
+    modifier({ resolutionEnCours: true });
+    const r = await resoudreConflitLocal(
+      entree,
+      choix,
+      courant.current.compte?.identifiant ?? 'proprietaire',
+    );
+    modifier((e) => ({
+      resolutionEnCours: false,
+      conflits: r.ok ? e.conflits.filter((c) => c !== entree) : e.conflits,
+    }));
+    messageEquipe(r.message, r.ok ? 'succes' : 'erreur');
+    if (r.ok) await recompter();
+  };
+
+  const sauvegardeRestauree = (structure: Record<string, unknown> | undefined) => {
+    if (structure) modifier({ structure: fusionnerStructure(structure) });
+    void recompter();
+  };
+
   // Portes d'écran, dans l'ordre : la première qui tient décide.
   if (!etat.charge) {
     return (
@@ -298,6 +340,16 @@ export function Racine(): JSX.Element {
           nav.ouvrirModule(id);
         }}
         surDonneesModifiees={() => void recompter()}
+        surSauvegardeRestauree={sauvegardeRestauree}
+        surMessageEquipe={messageEquipe}
+        surFermerMessageEquipe={() => modifier({ messageEquipe: null })}
+        surConflits={ajouterConflits}
+      />
+      <DialogueConflit
+        conflits={etat.conflits}
+        occupe={etat.resolutionEnCours}
+        surResoudre={(entree, choix) => void resoudreConflit(entree, choix)}
+        surReporter={() => modifier({ conflits: [] })}
       />
     </Coquille>
   );

@@ -2,6 +2,7 @@
 // apparence, tenues par leurs propres crochets à la racine).
 import { etatWifiParDefaut, type EtatServeurWifi } from '../core/hote';
 import type { EntreeJournal } from '../store/journal';
+import type { EntreeConflit } from '../sync/conflits';
 import type { Compte } from '../access/compte';
 import { lireMemoireOrientation, type MemoireOrientation } from '../documents/orientation';
 import type { MessageInformation } from '../workspace/commun/BarreInformation';
@@ -38,6 +39,11 @@ export interface EtatApplication {
   messageParametres: MessageInformation | null;
   messageAccueil: MessageInformation | null;
   exemplesEnCours: boolean;
+  /** Barre d'information de l'écran d'équipe (paquets de synchronisation, conflits résolus). */
+  messageEquipe: MessageInformation | null;
+  /** Conflits en attente, en mémoire seulement ; la fenêtre de conflit montre le premier. */
+  conflits: EntreeConflit[];
+  resolutionEnCours: boolean;
 }
 
 export function etatInitial(): EtatApplication {
@@ -63,5 +69,8 @@ export function etatInitial(): EtatApplication {
     messageParametres: null,
     messageAccueil: null,
     exemplesEnCours: false,
+    messageEquipe: null,
+    conflits: [],
+    resolutionEnCours: false,
   };
 }
