@@ -2,17 +2,21 @@
 // et jamais sur un collaborateur : une clé d'écran périmée ne dessine rien.
 import type { JSX } from 'preact';
 import { moduleParId } from '../core/catalogue';
+import type { Compte } from '../access/compte';
+import { EcranEquipe } from '../access/equipe/EcranEquipe';
+import type { SaisieCollaborateur } from '../access/equipe/operations-equipe';
 import type { Drapeaux } from '../access/roles';
+import { paysParCode, prefixeWhatsapp } from '../core/pays';
+import type { PartageWifi } from '../lan/usePartageWifi';
+import type { EcritureDistante, ResultatEcritureDistante } from '../workspace/module/contrat';
 import type { GenreDocument, Orientation } from '../documents/orientation';
 import type { TonMessage } from '../workspace/commun/BarreInformation';
 import { TableauDeBord } from '../workspace/accueil/TableauDeBord';
 import { EcranAPropos } from '../workspace/apropos/EcranAPropos';
-import { EcranProvisoire } from '../workspace/coquille/EcranProvisoire';
 import { EcranJournal } from '../workspace/journal/EcranJournal';
 import { EcranModule } from '../workspace/module/EcranModule';
 import { EcranFormation } from '../workspace/formation/EcranFormation';
 import { EcranAide } from '../workspace/formation/EcranAide';
-import { PROFILS_ECRANS } from '../workspace/navigation/profils-ecrans';
 import type { Navigation } from '../workspace/navigation/useNavigation';
 import { EcranParametres } from '../workspace/parametres/EcranParametres';
 import type { Structure } from '../workspace/parametres/structure';
@@ -37,6 +41,16 @@ export interface ProprietesEcranCourant {
   surVerifierJournal: () => void;
   surDemarrerFormation: (moduleId: string) => void;
   surDonneesModifiees: () => void;
+  /** Collaborateur : envoi d'une écriture au principal. */
+  envoyerEcriture: (ecriture: EcritureDistante) => Promise<ResultatEcritureDistante>;
+  partage: PartageWifi;
+  equipe: {
+    surCreer: (saisie: SaisieCollaborateur) => Promise<boolean>;
+    surInviter: (compte: Compte) => Promise<void>;
+    surBasculerActif: (compte: Compte) => Promise<void>;
+    surVerifier: (code: string) => Promise<boolean>;
+  };
+  surMessageEquipe: (texte: string) => void;
 }
 
 export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
@@ -52,7 +66,7 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
           compteurs={etat.compteurs}
           telephone={p.telephone}
           collaborateur={etat.collaborateur}
-          enLigne
+          enLigne={etat.enLigne}
           peutEcrire={drapeaux.peutEcrire}
           chargementExemples={etat.exemplesEnCours}
           message={etat.messageAccueil}
@@ -71,6 +85,9 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
           devise={etat.structure.devise}
           structure={etat.structure}
           modeFormation={etat.modeFormation}
+          {...(etat.collaborateur
+            ? { tablesPrincipal: etat.tablesPrincipal ?? {}, envoyerEcriture: p.envoyerEcriture }
+            : {})}
           sousVue={nav.etat.sousVue}
           surFormulaireModifie={nav.signalerFormulaireModifie}
           surSousVue={nav.signalerSousVue}
@@ -102,7 +119,21 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
       ) : null;
     case 'equipe':
       return principal && drapeaux.peutGererEquipe ? (
-        <EcranProvisoire titre={PROFILS_ECRANS.equipe.titreDefaut} icone="equipe" />
+        <EcranEquipe
+          comptes={etat.comptes}
+          etatWifi={etat.etatWifi}
+          invitationAffichee={etat.invitationAffichee}
+          message={etat.messageEquipe}
+          prefixeTelephone={prefixeWhatsapp(paysParCode(etat.structure.paysCode))}
+          proprietaire={etat.compte?.nom_complet ?? ''}
+          surBasculerPartage={p.partage.basculer}
+          surRevoquerAppareil={(s) => void p.partage.revoquerAppareil(s)}
+          surCreer={p.equipe.surCreer}
+          surInviter={(c) => void p.equipe.surInviter(c)}
+          surBasculerActif={(c) => void p.equipe.surBasculerActif(c)}
+          surVerifier={p.equipe.surVerifier}
+          surMessage={p.surMessageEquipe}
+        />
       ) : null;
     case 'journal':
       return principal && drapeaux.peutVoirAudit ? (

@@ -8,6 +8,7 @@ import {
 } from '../core/hote';
 import { lireValeur } from '../store/tables';
 import { lireComptes, type Compte } from '../access/compte';
+import { CLE_INVITATIONS, type Invitation } from '../access/equipe/invitations';
 import { deciderDemarrage } from '../access/decision-demarrage';
 import { fusionnerStructure, type Structure } from '../workspace/parametres/structure';
 import { compterFichesMagasin, type CompteursModules } from './compter-fiches';
@@ -19,7 +20,7 @@ export interface EtatPrincipal {
   verrouille: boolean;
   raisonVerrou: string;
   structure: Structure;
-  invitations: unknown[];
+  invitations: Invitation[];
   etatWifi: EtatServeurWifi;
   compteurs: CompteursModules;
 }
@@ -29,7 +30,7 @@ export async function demarrerPrincipal(): Promise<EtatPrincipal> {
   const decision = deciderDemarrage(comptes, lireSession(CLE_SESSION_UID));
   // Absente, la structure stockée laisse les valeurs par défaut.
   const structure = fusionnerStructure(await lireValeur('parametres', 'structure'));
-  const invitations = await lireValeur('meta', 'invitations_equipe');
+  const invitations = await lireValeur('meta', CLE_INVITATIONS);
   const etatWifi = estDansHote() ? await etatPartageWifi() : etatWifiParDefaut();
   return {
     comptes,
@@ -37,7 +38,7 @@ export async function demarrerPrincipal(): Promise<EtatPrincipal> {
     verrouille: decision.type === 'verrouille',
     raisonVerrou: decision.type === 'verrouille' ? decision.raison : '',
     structure,
-    invitations: Array.isArray(invitations) ? invitations : [],
+    invitations: Array.isArray(invitations) ? (invitations as Invitation[]) : [],
     etatWifi,
     compteurs: await compterFichesMagasin(),
   };

@@ -3,6 +3,9 @@
 import { etatWifiParDefaut, type EtatServeurWifi } from '../core/hote';
 import type { EntreeJournal } from '../store/journal';
 import type { Compte } from '../access/compte';
+import type { Invitation } from '../access/equipe/invitations';
+import type { EntreeConflit } from '../lan/client-collaborateur';
+import type { ValeursFiche } from '../core/types';
 import { lireMemoireOrientation, type MemoireOrientation } from '../documents/orientation';
 import type { MessageInformation } from '../workspace/commun/BarreInformation';
 import {
@@ -27,8 +30,20 @@ export interface EtatApplication {
   compteurs: CompteursModules;
   modeFormation: boolean;
   orientations: MemoireOrientation;
-  invitations: unknown[];
+  invitations: Invitation[];
+  /** Invitation montrée sur l'écran d'équipe depuis sa création dans cette fenêtre. */
+  invitationAffichee: Invitation | null;
+  messageEquipe: MessageInformation | null;
   etatWifi: EtatServeurWifi;
+  /** Collaborateur : jeton de session, réseau, message de l'écran de jonction, tables du principal. */
+  jeton: string;
+  enLigne: boolean;
+  messageConnexion: string;
+  tablesPrincipal: Record<string, ValeursFiche[]> | null;
+  /** Écritures du compte connecté en file hors ligne. */
+  enAttente: number;
+  conflits: EntreeConflit[];
+  resolutionEnCours: boolean;
   journal: readonly EntreeJournal[];
   verificationJournal: MessageInformation | null;
   verificationEnCours: boolean;
@@ -52,7 +67,16 @@ export function etatInitial(): EtatApplication {
     modeFormation: false,
     orientations: lireMemoireOrientation(),
     invitations: [],
+    invitationAffichee: null,
+    messageEquipe: null,
     etatWifi: etatWifiParDefaut(),
+    jeton: '',
+    enLigne: true,
+    messageConnexion: '',
+    tablesPrincipal: null,
+    enAttente: 0,
+    conflits: [],
+    resolutionEnCours: false,
     journal: [],
     verificationJournal: null,
     verificationEnCours: false,
