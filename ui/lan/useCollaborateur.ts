@@ -105,7 +105,7 @@ export function useCollaborateur(
       jeton.current = garde;
       marquerActivite();
       // Les tables arrivent par le rafraîchissement, file hors ligne posée dessus.
-      queueMicrotask(() => void client.rafraichir());
+      setTimeout(() => void client.rafraichir(), 0);
       return {
         jeton: garde,
         compte: compteRecu(compte as Record<string, unknown>),
@@ -129,7 +129,7 @@ export function useCollaborateur(
         enLigne: true,
       });
       revenirAccueil();
-      queueMicrotask(() => void client.rafraichir());
+      setTimeout(() => void client.rafraichir(), 0);
     },
     [client], // eslint-disable-line react-hooks/exhaustive-deps
   );
