@@ -41,10 +41,10 @@ test('QR Codes relus par zbarimg', async ({ page }) => {
       await expect(page.locator('#qr')).toHaveJSProperty('complete', true);
       const png = join(dossier, `${cas.version}.png`);
       writeFileSync(png, await page.locator('#qr').screenshot());
-      const relu = execFileSync('zbarimg', ['--raw', '-q', png], { encoding: 'utf8' }).replace(
-        /\n$/,
-        '',
-      );
+      const relu = execFileSync('zbarimg', ['--raw', '-q', png], {
+        encoding: 'utf8',
+        stdio: ['ignore', 'pipe', 'ignore'],
+      }).replace(/\n$/, '');
       expect(relu, cas.nom).toBe(cas.relu ?? cas.texte);
     }
   } finally {
