@@ -10,7 +10,7 @@ import { EcranAPropos } from '../workspace/apropos/EcranAPropos';
 import { EcranProvisoire } from '../workspace/coquille/EcranProvisoire';
 import { EcranJournal } from '../workspace/journal/EcranJournal';
 import { EcranModule } from '../workspace/module/EcranModule';
-import { EcranFormation } from '../workspace/formation/EcranFormation';
+import { FormationTitres } from '../documents/FormationTitres';
 import { EcranAide } from '../workspace/formation/EcranAide';
 import { PROFILS_ECRANS } from '../workspace/navigation/profils-ecrans';
 import type { Navigation } from '../workspace/navigation/useNavigation';
@@ -115,7 +115,7 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
       ) : null;
     case 'formation':
       return (
-        <EcranFormation
+        <FormationTitres
           apprenant={etat.compte?.nom_complet ?? ''}
           surEntrainer={p.surDemarrerFormation}
         />
