@@ -15,7 +15,7 @@ import { TableauDeBord } from '../workspace/accueil/TableauDeBord';
 import { EcranAPropos } from '../workspace/apropos/EcranAPropos';
 import { EcranJournal } from '../workspace/journal/EcranJournal';
 import { EcranModule } from '../workspace/module/EcranModule';
-import { EcranFormation } from '../workspace/formation/EcranFormation';
+import { FormationTitres } from '../documents/FormationTitres';
 import { EcranAide } from '../workspace/formation/EcranAide';
 import type { EntreeConflit } from '../sync/conflits';
 import { SynchronisationPaquets } from '../sync/SynchronisationPaquets';
@@ -161,7 +161,7 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
       ) : null;
     case 'formation':
       return (
-        <EcranFormation
+        <FormationTitres
           apprenant={etat.compte?.nom_complet ?? ''}
           surEntrainer={p.surDemarrerFormation}
         />
