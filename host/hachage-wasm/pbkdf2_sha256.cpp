@@ -44,39 +44,53 @@ inline v128_t petit_sigma1(v128_t x) {
 // Fonction de compression hors ligne : appelée 1,2 million de fois, le moteur la passe vite à son
 // compilateur optimisant, ce qu'il ne ferait pas pour une seule grande boucle jamais ressortie.
 __attribute__((noinline)) void compresser(u32* __restrict etat, const u32* __restrict bloc) {
-  alignas(16) u32 w[64];
-  for (int i = 0; i < 16; i += 4) wasm_v128_store(w + i, wasm_v128_load(bloc + i));
-  // W[t..t+3] : les deux premiers mots ne dépendent que du passé ; les deux derniers ont besoin de
-  // σ1 des deux premiers, d'où la seconde passe sur les couloirs hauts.
-  for (int t = 16; t < 64; t += 4) {
-    const v128_t base =
-        wasm_i32x4_add(wasm_i32x4_add(wasm_v128_load(w + t - 16), petit_sigma0(wasm_v128_load(w + t - 15))),
-                       wasm_v128_load(w + t - 7));
-    const v128_t precedents = wasm_v128_load(w + t - 4);
-    const v128_t bas = wasm_i32x4_shuffle(precedents, wasm_i32x4_splat(0), 2, 3, 4, 4);
-    v128_t x = wasm_i32x4_add(base, petit_sigma1(bas));
-    const v128_t hauts = wasm_i32x4_shuffle(x, wasm_i32x4_splat(0), 4, 4, 0, 1);
-    x = wasm_i32x4_add(x, petit_sigma1(hauts));
-    wasm_v128_store(w + t, x);
-  }
-  for (int t = 0; t < 64; t += 4) {
-    wasm_v128_store(w + t, wasm_i32x4_add(wasm_v128_load(w + t), wasm_v128_load(K + t)));
-  }
+  // Plan de message en quatre vecteurs glissants W[t-16..t-1] gardés en registres (les lectures
+  // décalées par la mémoire casseraient la réexpédition des écritures), calculé par groupes de quatre
+  // mots entrelacés avec les tours pour que le processeur mène les deux de front.
+  alignas(16) u32 wk[64];  // W[t] + K[t], lu par les tours
+  const v128_t zero = wasm_i32x4_splat(0);
+  v128_t x0 = wasm_v128_load(bloc), x1 = wasm_v128_load(bloc + 4);
+  v128_t x2 = wasm_v128_load(bloc + 8), x3 = wasm_v128_load(bloc + 12);
+  wasm_v128_store(wk, wasm_i32x4_add(x0, wasm_v128_load(K)));
+  wasm_v128_store(wk + 4, wasm_i32x4_add(x1, wasm_v128_load(K + 4)));
+  wasm_v128_store(wk + 8, wasm_i32x4_add(x2, wasm_v128_load(K + 8)));
+  wasm_v128_store(wk + 12, wasm_i32x4_add(x3, wasm_v128_load(K + 12)));
 
   u32 a = etat[0], b = etat[1], c = etat[2], d = etat[3];
   u32 e = etat[4], f = etat[5], g = etat[6], h = etat[7];
+  u32 a_xor_b = b ^ c;  // Maj(a,b,c) = ((a^b) & (b^c)) ^ b, b^c étant le a^b du tour précédent
 #pragma clang loop unroll(full)
-  for (int t = 0; t < 64; ++t) {
-    const u32 t1 = h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + w[t];
-    const u32 t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-    h = g;
-    g = f;
-    f = e;
-    e = d + t1;
-    d = c;
-    c = b;
-    b = a;
-    a = t1 + t2;
+  for (int q = 0; q < 16; ++q) {
+    if (q < 12) {
+      // W[t..t+3] : les deux premiers mots ne dépendent que du passé ; les deux derniers ont besoin
+      // de σ1 des deux premiers, d'où la seconde passe sur les couloirs hauts.
+      const int t = 16 + 4 * q;
+      const v128_t w15 = wasm_i32x4_shuffle(x0, x1, 1, 2, 3, 4);
+      const v128_t w7 = wasm_i32x4_shuffle(x2, x3, 1, 2, 3, 4);
+      const v128_t base = wasm_i32x4_add(wasm_i32x4_add(x0, petit_sigma0(w15)), w7);
+      v128_t x = wasm_i32x4_add(base, petit_sigma1(wasm_i32x4_shuffle(x3, zero, 2, 3, 4, 4)));
+      x = wasm_i32x4_add(x, petit_sigma1(wasm_i32x4_shuffle(x, zero, 4, 4, 0, 1)));
+      wasm_v128_store(wk + t, wasm_i32x4_add(x, wasm_v128_load(K + t)));
+      x0 = x1;
+      x1 = x2;
+      x2 = x3;
+      x3 = x;
+    }
+#pragma clang loop unroll(full)
+    for (int r = 0; r < 4; ++r) {
+      const u32 t1 = h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + (((f ^ g) & e) ^ g) + wk[4 * q + r];
+      const u32 nouveau_xor = a ^ b;
+      const u32 t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((nouveau_xor & a_xor_b) ^ b);
+      a_xor_b = nouveau_xor;
+      h = g;
+      g = f;
+      f = e;
+      e = d + t1;
+      d = c;
+      c = b;
+      b = a;
+      a = t1 + t2;
+    }
   }
   etat[0] += a;
   etat[1] += b;
