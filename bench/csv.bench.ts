@@ -64,13 +64,15 @@ async function importer(): Promise<void> {
   if (!bilan.ok || bilan.ecrites !== LIGNES) throw new Error(bilan.message);
 }
 
-/** Médianes de l'import et du bulkPut nu des fiches que l'import a stockées, sur `n` fiches. */
+/**
+ * Médianes de l'import et du bulkPut nu des fiches que l'import a stockées, sur `n` fiches, en
+ * alternance ; la remise en état de la table reste hors chronomètre.
+ */
 async function mesurer(n: number): Promise<{ projet: number; nu: number }> {
-  // Les fiches « de référence » : celles qu'un import produit, relues telles que stockées.
+  // Les fiches de référence : celles qu'un import produit, relues telles que stockées.
   await preparer(0);
   await importer();
   const importees = await base().table<Fiche, string>(MODULE.table).toArray();
-
   const projet: number[] = [];
   const nu: number[] = [];
   for (let i = 0; i < REPRISES; i += 1) {
@@ -82,19 +84,17 @@ async function mesurer(n: number): Promise<{ projet: number; nu: number }> {
   return { projet: mediane(projet), nu: mediane(nu) };
 }
 
-function mesures(titre: string, r: { projet: number; nu: number }): Mesure[] {
-  return [
-    { libelle: `${titre} : import CSV, médiane de ${REPRISES}`, valeur: r.projet, unite: 'ms' },
-    { libelle: `${titre} : bulkPut Dexie nu, médiane de ${REPRISES}`, valeur: r.nu, unite: 'ms' },
-    {
-      libelle: `${titre} : rapport import / bulkPut (objectif ≤ 2)`,
-      valeur: r.projet / r.nu,
-      unite: '×',
-    },
-  ];
+function mesure(titre: string, r: { projet: number; nu: number }): Mesure {
+  return {
+    libelle: `${titre} : import CSV de ${LIGNES} lignes, médiane de ${REPRISES}`,
+    valeur: r.projet,
+    unite: 'ms',
+    reference: { libelle: 'bulkPut Dexie nu des mêmes fiches', valeur: r.nu },
+    objectif: { rapportMax: 2 },
+  };
 }
 
-publierBanc(`Import CSV de ${LIGNES} lignes (IndexedDB réel)`, async () => [
-  ...mesures('module vide', await mesurer(0)),
-  ...mesures(`module de ${EXISTANTES} fiches`, await mesurer(EXISTANTES)),
+publierBanc(`Import CSV (IndexedDB réel)`, async () => [
+  mesure('module vide', await mesurer(0)),
+  mesure(`module de ${EXISTANTES} fiches`, await mesurer(EXISTANTES)),
 ]);

@@ -8,6 +8,7 @@ import {
 } from '../core/hote';
 import { lireValeur } from '../store/tables';
 import { lireComptes, type Compte } from '../access/compte';
+import { CLE_INVITATIONS, type Invitation } from '../access/equipe/invitations';
 import { deciderDemarrage } from '../access/decision-demarrage';
 import {
   fusionnerStructure,
@@ -25,7 +26,7 @@ export interface EtatPrincipal {
   structure: Structure;
   /** Préfixe des numéros WhatsApp des nouveaux collaborateurs, tiré du pays de l'organisation. */
   prefixeWhatsapp: string;
-  invitations: unknown[];
+  invitations: Invitation[];
   etatWifi: EtatServeurWifi;
   compteurs: CompteursModules;
 }
@@ -35,7 +36,7 @@ export async function demarrerPrincipal(): Promise<EtatPrincipal> {
   const decision = deciderDemarrage(comptes, lireSession(CLE_SESSION_UID));
   // Absente, la structure stockée laisse les valeurs par défaut.
   const structure = fusionnerStructure(await lireValeur('parametres', 'structure'));
-  const invitations = await lireValeur('meta', 'invitations_equipe');
+  const invitations = await lireValeur('meta', CLE_INVITATIONS);
   const etatWifi = estDansHote() ? await etatPartageWifi() : etatWifiParDefaut();
   return {
     comptes,
@@ -44,7 +45,7 @@ export async function demarrerPrincipal(): Promise<EtatPrincipal> {
     raisonVerrou: decision.type === 'verrouille' ? decision.raison : '',
     structure,
     prefixeWhatsapp: prefixeWhatsappStructure(structure),
-    invitations: Array.isArray(invitations) ? invitations : [],
+    invitations: Array.isArray(invitations) ? (invitations as Invitation[]) : [],
     etatWifi,
     compteurs: await compterFichesMagasin(),
   };

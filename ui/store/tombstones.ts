@@ -105,6 +105,26 @@ export function leverTombstones(table: string, ids: Iterable<string>): Promise<v
 }
 
 /**
+ * Cœur de appliquerTombstones, qui rejette en cas d'échec : dans la transaction de l'appelant
+ * quand elle couvre les tables de module, `meta` et `journal` (import d'un paquet en un bloc).
+ */
+export async function supprimerSelonTombstones(liste: unknown, auteur: string): Promise<number> {
+  if (!Array.isArray(liste) || liste.length === 0) return 0;
+  const db = base();
+  let nb = 0;
+  for (const pierre of pierresValides(liste)) {
+    if (!estTableModule(pierre.table)) continue;
+    const table = db.table(pierre.table);
+    if ((await table.get(pierre.id)) === undefined) continue;
+    await table.delete(pierre.id);
+    nb += 1;
+  }
+  await fusionnerTombstones(liste);
+  if (nb > 0) await ajouterJournal(auteur, 'SYNC_TOMBSTONES', 'sync_locale', `nb=${nb}`);
+  return nb;
+}
+
+/**
  * Applique les pierres d'un paquet de synchronisation reçu : supprime les fiches visées des tables
  * du catalogue, fusionne toute la liste, journalise SYNC_TOMBSTONES si au moins une fiche est partie.
  * Étapes successives, pas une transaction unique.
@@ -113,20 +133,8 @@ export async function appliquerTombstones(
   liste: unknown,
   auteur: string,
 ): Promise<Resultat<{ nb: number }>> {
-  if (!Array.isArray(liste) || liste.length === 0) return { ok: true, nb: 0 };
   try {
-    const db = base();
-    let nb = 0;
-    for (const pierre of pierresValides(liste)) {
-      if (!estTableModule(pierre.table)) continue;
-      const table = db.table(pierre.table);
-      if ((await table.get(pierre.id)) === undefined) continue;
-      await table.delete(pierre.id);
-      nb += 1;
-    }
-    await fusionnerTombstones(liste);
-    if (nb > 0) await ajouterJournal(auteur, 'SYNC_TOMBSTONES', 'sync_locale', `nb=${nb}`);
-    return { ok: true, nb };
+    return { ok: true, nb: await supprimerSelonTombstones(liste, auteur) };
   } catch (erreur) {
     return echec('Application des suppressions reçues impossible', erreur);
   }

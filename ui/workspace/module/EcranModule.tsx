@@ -35,6 +35,7 @@ import {
 import { VueFiche } from './fiche/VueFiche';
 import { VueFormulaire } from './formulaire/VueFormulaire';
 import { VueListe } from './liste/VueListe';
+import { useDocumentsModule } from '../../documents/useDocumentsModule';
 import './module.css';
 
 interface EtatFormulaire {
@@ -109,6 +110,22 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   const etatListe = useEtatListe(module, fiches, devise);
   const { liste } = etatListe;
   const ensembleSelection = useMemo(() => new Set(selection), [selection]);
+
+  // ---- Documents (aperçu, PDF, impression, mise en page)
+  const partagerWhatsApp = (fiche: ValeursFiche) => {
+    void envoyerMessageWhatsApp(
+      resumeWhatsApp(module, fiche, props.structure.nomOrganisme, devise),
+    ).then(() => info.afficher('WhatsApp ouvert avec le récapitulatif de la fiche.', 'succes'));
+  };
+  const docs = useDocumentsModule({
+    module,
+    structure: props.structure,
+    devise,
+    liste,
+    message: info.message?.texte ?? '',
+    afficher: info.afficher,
+    partagerFiche: partagerWhatsApp,
+  });
 
   // ---- Signalements à la coquille
   const enEdition = formulaire.edition !== null;
@@ -322,6 +339,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     else if (feuille) setFeuille(null);
     else if (suppression) setSuppression(null);
     else if (creationRapide.etat) creationRapide.fermer();
+    else if (docs.fermerVisionneuse()) return true;
     else if (vue !== 'liste') quitterSousVue();
     else return false;
     return true;
@@ -339,16 +357,20 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
         surTiroir={() => setTiroir((t) => !t)}
         surRetourListe={() => quitterSousVue()}
         outils={
-          <OutilsModule
-            peutEcrire={peutEcrire}
-            listeVide={liste.length === 0}
-            importCsv={importCsv}
-            surImporter={(f) => void importer(f)}
-            surExporter={() => void exporter()}
-          />
+          <>
+            <OutilsModule
+              peutEcrire={peutEcrire}
+              listeVide={liste.length === 0}
+              importCsv={importCsv}
+              surImporter={(f) => void importer(f)}
+              surExporter={() => void exporter()}
+            />
+            {docs.outils}
+          </>
         }
       />
       <BarreInformation message={info.message} surFermer={info.effacer} />
+      {vue === 'liste' && docs.barreAlignement}
       {vue === 'liste' && (
         <VueListe
           module={module}
@@ -380,6 +402,10 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           surSupprimerSelection={() =>
             demanderSuppression(selection, `${selection.length} élément(s) sélectionné(s)`)
           }
+          surExporterSelection={() =>
+            void docs.exporterSelection(liste.filter((f) => ensembleSelection.has(String(f.id))))
+          }
+          alignement={docs.alignementTableau}
           surCreer={ouvrirCreation}
           surOuvrir={ouvrirFiche}
           surModifier={ouvrirEdition}
@@ -416,13 +442,8 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
             demanderSuppression([String(ficheOuverte.id)], `cette fiche (${module.objetCentral})`)
           }
           surModifier={() => ouvrirEdition(ficheOuverte)}
-          surWhatsApp={() => {
-            void envoyerMessageWhatsApp(
-              resumeWhatsApp(module, ficheOuverte, props.structure.nomOrganisme, devise),
-            ).then(() =>
-              info.afficher('WhatsApp ouvert avec le récapitulatif de la fiche.', 'succes'),
-            );
-          }}
+          surWhatsApp={() => partagerWhatsApp(ficheOuverte)}
+          actionsDocuments={docs.actionsFiche(ficheOuverte, telephone)}
         />
       )}
       {feuille && (
@@ -432,10 +453,19 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           peutSupprimer={peutSupprimer}
           surOuvrir={() => ouvrirFiche(feuille)}
           surModifier={() => ouvrirEdition(feuille)}
+          surConsulter={() => {
+            setFeuille(null);
+            docs.consulterFiche(feuille);
+          }}
+          surImprimer={() => {
+            setFeuille(null);
+            docs.imprimerFiche(feuille);
+          }}
           surSupprimer={() => demanderSuppression([String(feuille.id)], cleAffichage(feuille))}
           surFermer={() => setFeuille(null)}
         />
       )}
+      {docs.visionneuse}
       {suppression && (
         <DialogueSuppression
           demande={suppression}

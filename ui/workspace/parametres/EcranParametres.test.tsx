@@ -21,6 +21,7 @@ function Banc({ surEnregistrer }: { surEnregistrer: (s: Structure, m?: string) =
   return (
     <EcranParametres
       structure={structure}
+      identifiant="amina"
       message={null}
       orientations={ORIENTATIONS_RECOMMANDEES}
       affichage={AFFICHAGE_DEFAUT_LARGE}
@@ -39,6 +40,7 @@ function Banc({ surEnregistrer }: { surEnregistrer: (s: Structure, m?: string) =
       surRetablirAffichage={vi.fn()}
       surGenererExemples={vi.fn()}
       surEffacerExemples={vi.fn()}
+      surSauvegardeRestauree={vi.fn()}
     />
   );
 }

@@ -32,6 +32,11 @@ export function typeImage(octets: Uint8Array): TypeImage | undefined {
 
 const ADRESSE_ADMISE = /^data:image\/(png|jpeg|webp);base64,/;
 
+/** Vrai pour une adresse de données d'image admise (même règle à l'import et à la restauration). */
+export function adresseImageAdmise(valeur: unknown): valeur is string {
+  return typeof valeur === 'string' && ADRESSE_ADMISE.test(valeur);
+}
+
 /** Adresse de données de l'image, réduite si besoin ; null si le fichier n'est pas une image lisible. */
 export async function lireImage(fichier: Blob): Promise<string | null> {
   try {
@@ -52,7 +57,7 @@ export async function lireImage(fichier: Blob): Promise<string | null> {
       contexte.drawImage(image, 0, 0, canevas.width, canevas.height);
       // Un moteur qui n'écrit pas le WebP rend du PNG : la transparence reste.
       const adresse = canevas.toDataURL(type, QUALITE_JPEG);
-      return ADRESSE_ADMISE.test(adresse) ? adresse : null;
+      return adresseImageAdmise(adresse) ? adresse : null;
     } finally {
       image.close();
     }
