@@ -2,12 +2,12 @@
 // module de 20 000 fiches, à côté d'un bulkPut Dexie nu des mêmes fiches, dans le même passage.
 import { MODULES } from '../ui/core/catalogue';
 import { horodatageIso } from '../ui/core/horodatage';
-import { nouvelUuid } from '../ui/core/uuid';
 import { base } from '../ui/store/base';
 import type { Fiche } from '../ui/store/metadonnees';
 import { importerCsv } from '../ui/workspace/module/csv/actionsCsv';
 import { texteCsv } from '../ui/workspace/module/csv/csvExport';
 import { chronometrer, mediane, publierBanc, type Mesure } from './banc';
+import { ficheDemande, valeursDemande } from './fiches-type';
 
 const LIGNES = 10000;
 const EXISTANTES = 20000;
@@ -15,25 +15,10 @@ const REPRISES = 3;
 const MODULE = MODULES[0]!;
 const ctx = { module: MODULE, identifiant: 'banc', modeFormation: false };
 
-function ficheType(i: number) {
-  return {
-    code_dossier: `DOS-2026-${String(i).padStart(5, '0')}`,
-    destination_consulat: 'France / Espace Schengen — TLScontact Brazzaville',
-    type_visa: 'Schengen Court Séjour (C)',
-    numero_formulaire: `FRA1BRA${i}`,
-    date_depart: '18/02/2027',
-    duree_jours: 21,
-    montant_attendu: 85000,
-    montant_verse: i % 85000,
-    statut: 'Constitution dossier',
-    observations: 'Vérifier la concordance des dates\nentre vol, hôtel et assurance 30 000 €.',
-  };
-}
-
 const fichierCsv = new Blob([
   texteCsv(
     MODULE,
-    Array.from({ length: LIGNES }, (_, i) => ficheType(i)),
+    Array.from({ length: LIGNES }, (_, i) => valeursDemande(i)),
   ),
 ]);
 
@@ -44,19 +29,7 @@ async function preparer(n: number): Promise<void> {
   await table.clear();
   await db.journal.clear();
   const instant = horodatageIso();
-  await table.bulkPut(
-    Array.from({ length: n }, (_, i) => ({
-      ...ficheType(LIGNES + i),
-      reste_a_payer: 0,
-      id: nouvelUuid(),
-      op_uuid: nouvelUuid(),
-      version_enregistrement: 1,
-      cree_le: instant,
-      modifie_le: instant,
-      est_exemple: false,
-      est_formation: false,
-    })),
-  );
+  await table.bulkPut(Array.from({ length: n }, (_, i) => ficheDemande(LIGNES + i, instant)));
 }
 
 async function importer(): Promise<void> {
