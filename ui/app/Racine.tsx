@@ -358,7 +358,10 @@ export function Racine(): JSX.Element {
   };
 
   const sauvegardeRestauree = (structure: Record<string, unknown> | undefined) => {
-    if (structure) modifier({ structure: fusionnerStructure(structure) });
+    if (structure) {
+      const restauree = fusionnerStructure(structure);
+      modifier({ structure: restauree, prefixeWhatsapp: prefixeWhatsappStructure(restauree) });
+    }
     void recompter();
   };
 

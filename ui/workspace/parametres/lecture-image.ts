@@ -1,22 +1,67 @@
-// Lecture d'une image choisie (PNG, JPEG ou WebP) en adresse de données ; tout autre contenu
-// ou une lecture impossible est refusé.
-const TYPES_ADMIS = /^data:image\/(png|jpeg|webp);base64,/;
+// Lecture d'une image choisie (PNG, JPEG ou WebP) en adresse de données. Le type vient des
+// octets, pas de l'extension, et l'image doit se décoder ; une grande image est réduite sur un
+// canevas (1024 px au plus de côté, transparence gardée) pour que chaque enregistrement des
+// paramètres, chaque sauvegarde et chaque instantané restent légers.
+import { octetsEnBase64 } from '../../core/hote';
 
 export const ACCEPT_IMAGES = 'image/png,image/jpeg,image/webp';
 
-/** Vrai pour une adresse de données d'image admise (même règle à l'import et à la restauration). */
-export function adresseImageAdmise(valeur: unknown): valeur is string {
-  return typeof valeur === 'string' && TYPES_ADMIS.test(valeur);
+/** Plus grand côté d'une image stockée. */
+export const COTE_MAX = 1024;
+/** Au-dessous, une image qui tient déjà dans COTE_MAX est gardée telle quelle. */
+const OCTETS_MAX_TELS_QUELS = 512 * 1024;
+const QUALITE_JPEG = 0.9;
+
+type TypeImage = 'image/png' | 'image/jpeg' | 'image/webp';
+
+const commencePar = (octets: Uint8Array, attendus: readonly number[], depuis = 0) =>
+  attendus.every((o, i) => octets[depuis + i] === o);
+
+/** Type réel d'une image d'après ses premiers octets ; undefined pour tout autre contenu. */
+export function typeImage(octets: Uint8Array): TypeImage | undefined {
+  if (commencePar(octets, [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])) return 'image/png';
+  if (commencePar(octets, [0xff, 0xd8, 0xff])) return 'image/jpeg';
+  // « RIFF », taille, « WEBP »
+  if (
+    commencePar(octets, [0x52, 0x49, 0x46, 0x46]) &&
+    commencePar(octets, [0x57, 0x45, 0x42, 0x50], 8)
+  )
+    return 'image/webp';
+  return undefined;
 }
 
-export function lireImage(fichier: Blob): Promise<string | null> {
-  return new Promise((resoudre) => {
-    const lecteur = new FileReader();
-    lecteur.onload = () => {
-      const resultat = lecteur.result;
-      resoudre(adresseImageAdmise(resultat) ? resultat : null);
-    };
-    lecteur.onerror = () => resoudre(null);
-    lecteur.readAsDataURL(fichier);
-  });
+const ADRESSE_ADMISE = /^data:image\/(png|jpeg|webp);base64,/;
+
+/** Vrai pour une adresse de données d'image admise (même règle à l'import et à la restauration). */
+export function adresseImageAdmise(valeur: unknown): valeur is string {
+  return typeof valeur === 'string' && ADRESSE_ADMISE.test(valeur);
+}
+
+/** Adresse de données de l'image, réduite si besoin ; null si le fichier n'est pas une image lisible. */
+export async function lireImage(fichier: Blob): Promise<string | null> {
+  try {
+    const octets = new Uint8Array(await fichier.arrayBuffer());
+    const type = typeImage(octets);
+    if (!type) return null;
+    // Rejette ce qui ne se décode pas, même avec la bonne signature.
+    const image = await createImageBitmap(new Blob([octets], { type }));
+    try {
+      const echelle = Math.min(1, COTE_MAX / Math.max(image.width, image.height));
+      if (echelle === 1 && octets.length <= OCTETS_MAX_TELS_QUELS)
+        return `data:${type};base64,${octetsEnBase64(octets)}`;
+      const canevas = document.createElement('canvas');
+      canevas.width = Math.max(1, Math.round(image.width * echelle));
+      canevas.height = Math.max(1, Math.round(image.height * echelle));
+      const contexte = canevas.getContext('2d');
+      if (!contexte) return null;
+      contexte.drawImage(image, 0, 0, canevas.width, canevas.height);
+      // Un moteur qui n'écrit pas le WebP rend du PNG : la transparence reste.
+      const adresse = canevas.toDataURL(type, QUALITE_JPEG);
+      return adresseImageAdmise(adresse) ? adresse : null;
+    } finally {
+      image.close();
+    }
+  } catch {
+    return null;
+  }
 }
