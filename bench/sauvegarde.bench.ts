@@ -45,61 +45,79 @@ async function viderModules(): Promise<void> {
   for (const m of MODULES) await db.table(m.table).clear();
 }
 
-/** Coût nu : les mêmes fiches écrites par bulkPut Dexie, en une transaction, tables vidées. */
+/** Coût nu : les mêmes fiches écrites par bulkPut Dexie dans les 5 tables, en une transaction. */
 async function bulkPutNu(): Promise<void> {
   const db = base();
   const tables = MODULES.map((m) => db.table(m.table));
   await db.transaction('rw', tables, async () => {
-    for (const t of tables) {
-      await t.clear();
-      await t.bulkPut(FICHES.get(t.name)!);
-    }
+    for (const t of tables) await t.bulkPut(FICHES.get(t.name)!);
   });
 }
 
-function mesure(libelle: string, durees: number[]): Mesure {
+/**
+ * Un chemin et sa référence nue mesurés en alternance dans le même passage, chacun précédé de
+ * sa préparation (non chronométrée) : la charge de la machine pèse autant sur les deux.
+ */
+async function comparer(
+  libelle: string,
+  chemin: { preparer: () => Promise<void>; executer: () => Promise<unknown> },
+  reference: { libelle: string; preparer: () => Promise<void>; executer: () => Promise<unknown> },
+): Promise<Mesure> {
+  const duChemin: number[] = [];
+  const deReference: number[] = [];
+  for (let i = 0; i < REPRISES; i += 1) {
+    await chemin.preparer();
+    duChemin.push(...(await chronometrer(1, chemin.executer)));
+    await reference.preparer();
+    deReference.push(...(await chronometrer(1, reference.executer)));
+  }
   return {
-    libelle: `${libelle}, médiane de ${durees.length}`,
-    valeur: mediane(durees),
+    libelle: `${libelle}, médiane de ${REPRISES}`,
+    valeur: mediane(duChemin),
     unite: 'ms',
+    reference: { libelle: reference.libelle, valeur: mediane(deReference) },
   };
 }
 
-publierBanc(`Sauvegarde chiffrée et paquets de synchronisation (${TOTAL} fiches)`, async () => {
-  const mesures: Mesure[] = [];
-  const structure = fusionnerStructure({ nomOrganisme: 'Banc' });
-  const sel = '00112233445566778899aabbccddeeff';
+const rien = async () => {};
 
-  mesures.push(
-    mesure(
-      'PBKDF2 seul, 600 000 itérations (travailleur)',
-      await chronometrer(REPRISES, () => hacherSecret(PHRASE, sel)),
-    ),
-  );
-  mesures.push(
-    mesure(
-      `bulkPut Dexie nu de ${TOTAL} fiches (5 tables vidées)`,
-      await chronometrer(REPRISES, bulkPutNu),
-    ),
-  );
+publierBanc(`Sauvegarde chiffrée et paquets de synchronisation (${TOTAL} fiches)`, async () => {
+  const structure = fusionnerStructure({ nomOrganisme: 'Banc' });
+  const pbkdf2Seul = {
+    libelle: 'PBKDF2 seul, 600 000 itérations (travailleur)',
+    preparer: rien,
+    executer: () => hacherSecret(PHRASE, '00112233445566778899aabbccddeeff'),
+  };
+  const bulkPut = {
+    libelle: `bulkPut Dexie nu de ${TOTAL} fiches`,
+    preparer: viderModules,
+    executer: bulkPutNu,
+  };
+  await viderModules();
+  await bulkPutNu();
 
   // Export : lecture des tables, chiffrement (dérivation comprise), texte de l'enveloppe, Base64 pour l'hôte.
   let texte = '';
-  mesures.push(
-    mesure(
-      'export de sauvegarde complet (lecture, chiffrement, enveloppe, Base64)',
-      await chronometrer(REPRISES, async () => {
-        const contenu = await construireContenu(structure, new Date());
-        texte = serialiserEnveloppe(await chiffrerSauvegarde(contenu, PHRASE));
-        octetsEnBase64(texte);
-      }),
+  const mesures: Mesure[] = [
+    await comparer(
+      'export de sauvegarde (lecture, chiffrement, enveloppe, Base64)',
+      {
+        preparer: rien,
+        executer: async () => {
+          const contenu = await construireContenu(structure, new Date());
+          texte = serialiserEnveloppe(await chiffrerSauvegarde(contenu, PHRASE));
+          octetsEnBase64(texte);
+        },
+      },
+      pbkdf2Seul,
     ),
-  );
+  ];
   mesures.push({
     libelle: 'taille du fichier de sauvegarde',
     valeur: texte.length / 1e6,
     unite: 'Mo',
   });
+
   // Détail d'un export, étape par étape (une exécution).
   const etape = async <T>(libelle: string, action: () => Promise<T> | T): Promise<T> => {
     const debut = performance.now();
@@ -118,34 +136,48 @@ publierBanc(`Sauvegarde chiffrée et paquets de synchronisation (${TOTAL} fiches
   await etape('lecture JSON de l’enveloppe (restauration)', () => lireEnveloppe(serialise));
 
   mesures.push(
-    mesure(
-      'restauration complète (lecture, déchiffrement, contrôle, écriture en une transaction)',
-      await chronometrer(REPRISES, async () => {
-        const r = await restaurerFichierSauvegarde(texte, PHRASE, 'banc');
-        if (!r.ok) throw new Error(r.message);
-      }),
+    await comparer(
+      'restauration (lecture, déchiffrement, contrôle, écriture en une transaction)',
+      {
+        preparer: rien,
+        executer: async () => {
+          const r = await restaurerFichierSauvegarde(texte, PHRASE, 'banc');
+          if (!r.ok) throw new Error(r.message);
+        },
+      },
+      bulkPut,
     ),
   );
 
   const paquet = JSON.stringify(await construirePaquet(new Date()), null, 2);
   mesures.push({ libelle: 'taille du paquet', valeur: paquet.length / 1e6, unite: 'Mo' });
   mesures.push(
-    mesure(
+    await comparer(
       'import du paquet dans un magasin vide',
-      await chronometrer(REPRISES, async () => {
-        await viderModules();
-        const r = await importerPaquet(paquet, 'banc');
-        if (!r.ok || r.ajoutes !== TOTAL) throw new Error(r.message);
-      }),
+      {
+        preparer: viderModules,
+        executer: async () => {
+          const r = await importerPaquet(paquet, 'banc');
+          if (!r.ok || r.ajoutes !== TOTAL)
+            throw new Error(r.ok ? `${r.ajoutes} ajoutées` : r.message);
+        },
+      },
+      bulkPut,
     ),
   );
   mesures.push(
-    mesure(
+    await comparer(
       'import du paquet dans un magasin identique',
-      await chronometrer(REPRISES, async () => {
-        const r = await importerPaquet(paquet, 'banc');
-        if (!r.ok || r.ajoutes + r.remplaces + r.conflits.length !== 0) throw new Error(r.message);
-      }),
+      {
+        preparer: rien,
+        executer: async () => {
+          const r = await importerPaquet(paquet, 'banc');
+          if (!r.ok || r.ajoutes + r.remplaces + r.conflits.length !== 0)
+            throw new Error(r.ok ? 'le magasin a changé' : r.message);
+        },
+      },
+      // Après le bulkPut nu, le magasin est de nouveau identique au paquet.
+      bulkPut,
     ),
   );
   return mesures;
