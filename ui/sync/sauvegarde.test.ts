@@ -16,6 +16,9 @@ import {
 } from './sauvegarde';
 
 const PHRASE = 'Baobab-2026 été';
+// PNG d'un pixel, signature comprise : la même règle que l'import d'image des paramètres.
+const PNG =
+  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
 const STRUCTURE = fusionnerStructure({ nomOrganisme: 'Visa Conseil', niveaux: ['Agence Sud'] });
 
 /** Sauvegarde écrite par Node seul (OpenSSL) : PBKDF2 puis AES-256-GCM, étiquette à la suite. */
@@ -139,7 +142,7 @@ describe('sauvegarde chiffrée : contrôle croisé avec le chiffrement de Node',
       exporte_le: '2026-02-01T00:00:00.000Z',
       structure: {
         nomOrganisme: 'Agence Restaurée',
-        logoDataUrl: 'data:image/png;base64,iVBORw0KGgo=',
+        logoDataUrl: PNG,
       },
       demandes_visa: [
         fiche('d9', 7, { code_dossier: 'DOS-9' }),
@@ -233,6 +236,22 @@ describe('restauration refusée ou en échec : rien ne change', () => {
         ),
       PHRASE,
       "Fichier de sauvegarde refusé (image « cachetDataUrl » des paramètres non admise : PNG, JPEG ou WebP attendu) : rien n'a été modifié.",
+    ],
+    [
+      'image annoncée PNG dont les octets sont un GIF',
+      () =>
+        sauvegardeNode(
+          {
+            ...contenuValide(),
+            structure: {
+              logoDataUrl: `data:image/png;base64,${Buffer.from('GIF89a-pas-un-png-du-tout').toString('base64')}`,
+            },
+          },
+          PHRASE,
+          1000,
+        ),
+      PHRASE,
+      "Fichier de sauvegarde refusé (image « logoDataUrl » des paramètres non admise : PNG, JPEG ou WebP attendu) : rien n'a été modifié.",
     ],
   ])('%s', async (_cas, fichier, phrase, message) => {
     await remplirBase();

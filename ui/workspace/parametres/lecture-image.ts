@@ -3,6 +3,7 @@
 // canevas (1024 px au plus de côté, transparence gardée) pour que chaque enregistrement des
 // paramètres, chaque sauvegarde et chaque instantané restent légers.
 import { octetsEnBase64 } from '../../core/hote';
+import { formatImageDataUrl, formatOctetsImage } from '../../core/imageDataUrl';
 
 export const ACCEPT_IMAGES = 'image/png,image/jpeg,image/webp';
 
@@ -12,37 +13,13 @@ export const COTE_MAX = 1024;
 const OCTETS_MAX_TELS_QUELS = 512 * 1024;
 const QUALITE_JPEG = 0.9;
 
-type TypeImage = 'image/png' | 'image/jpeg' | 'image/webp';
-
-const commencePar = (octets: Uint8Array, attendus: readonly number[], depuis = 0) =>
-  attendus.every((o, i) => octets[depuis + i] === o);
-
-/** Type réel d'une image d'après ses premiers octets ; undefined pour tout autre contenu. */
-export function typeImage(octets: Uint8Array): TypeImage | undefined {
-  if (commencePar(octets, [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])) return 'image/png';
-  if (commencePar(octets, [0xff, 0xd8, 0xff])) return 'image/jpeg';
-  // « RIFF », taille, « WEBP »
-  if (
-    commencePar(octets, [0x52, 0x49, 0x46, 0x46]) &&
-    commencePar(octets, [0x57, 0x45, 0x42, 0x50], 8)
-  )
-    return 'image/webp';
-  return undefined;
-}
-
-const ADRESSE_ADMISE = /^data:image\/(png|jpeg|webp);base64,/;
-
-/** Vrai pour une adresse de données d'image admise (même règle à l'import et à la restauration). */
-export function adresseImageAdmise(valeur: unknown): valeur is string {
-  return typeof valeur === 'string' && ADRESSE_ADMISE.test(valeur);
-}
-
 /** Adresse de données de l'image, réduite si besoin ; null si le fichier n'est pas une image lisible. */
 export async function lireImage(fichier: Blob): Promise<string | null> {
   try {
     const octets = new Uint8Array(await fichier.arrayBuffer());
-    const type = typeImage(octets);
-    if (!type) return null;
+    const format = formatOctetsImage(octets);
+    if (!format) return null;
+    const type = `image/${format}`;
     // Rejette ce qui ne se décode pas, même avec la bonne signature.
     const image = await createImageBitmap(new Blob([octets], { type }));
     try {
@@ -57,7 +34,7 @@ export async function lireImage(fichier: Blob): Promise<string | null> {
       contexte.drawImage(image, 0, 0, canevas.width, canevas.height);
       // Un moteur qui n'écrit pas le WebP rend du PNG : la transparence reste.
       const adresse = canevas.toDataURL(type, QUALITE_JPEG);
-      return adresseImageAdmise(adresse) ? adresse : null;
+      return formatImageDataUrl(adresse) ? adresse : null;
     } finally {
       image.close();
     }
