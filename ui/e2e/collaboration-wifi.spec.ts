@@ -241,15 +241,14 @@ test('équipe Wi-Fi de bout en bout : jonction, écritures, hors ligne, conflit,
     .getByRole('button', { name: 'Modifier' })
     .click();
   await principal.getByLabel(/^Points anti-refus/).fill('Version du bureau');
-  await principal.getByRole('button', { name: 'Enregistrer', exact: true }).click();
+  await principal.getByRole('button', { name: 'Mettre à jour', exact: true }).click();
   await expect(principal.getByText('Modifications enregistrées.')).toBeVisible();
 
   // Publication immédiate, puis l'écriture partie de la version 1 est refusée (409).
   await expect
     .poll(async () => (await ficheChezPrincipal(principal, 'DOS-WIFI-0001')).version_enregistrement)
     .toBe(2);
-  await collab.waitForTimeout(300);
-  await collab.getByRole('button', { name: 'Enregistrer', exact: true }).click();
+  await collab.getByRole('button', { name: 'Mettre à jour', exact: true }).click();
   const dialogue = collab.getByRole('dialog', { name: 'Résolution de conflit de synchronisation' });
   await expect(dialogue).toBeVisible();
   await expect(dialogue.getByText('Conflit de synchronisation (1 restant)')).toBeVisible();
