@@ -70,7 +70,7 @@ export function DialogueConflitWifi(p: ProprietesDialogueConflit): JSX.Element |
         et choisissez la version à conserver : aucune donnée n'est écrasée silencieusement.
       </p>
       <div class="tx-tableau-cadre">
-        <table class="tx-tableau">
+        <table class="tx-tableau tx-conflit__table">
           <thead>
             <tr>
               <th>Champ</th>
