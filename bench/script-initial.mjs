@@ -22,7 +22,9 @@ try {
     const octets = (await stat(chemin)).size;
     const gz = gzipSync(await readFile(chemin)).length;
     const genre = f === initial ? 'initial' : 'différé';
-    console.log(`  ${genre} ${f} : ${(octets / 1000).toFixed(2)} ko (gzip ${(gz / 1000).toFixed(2)} ko)`);
+    console.log(
+      `  ${genre} ${f} : ${(octets / 1000).toFixed(2)} ko (gzip ${(gz / 1000).toFixed(2)} ko)`,
+    );
   }
 } finally {
   await rm(sortie, { recursive: true, force: true });
