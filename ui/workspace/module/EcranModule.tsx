@@ -22,7 +22,7 @@ import { EnTeteModule } from './EnTeteModule';
 import { useEtatListe } from './liste/etatListe';
 import { FeuilleActionsLigne } from './liste/FeuilleActionsLigne';
 import { ligneCompte } from './liste/indicateursListe';
-import { OutilsModule } from './OutilsModule';
+import { OutilsModule, type AvancementImport } from './OutilsModule';
 import { useGabarit } from './formulaire/gabarit';
 import { resumeWhatsApp } from './fiche/resumeWhatsApp';
 import { useRetourModule } from './retourModule';
@@ -75,6 +75,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   const [suppression, setSuppression] = useState<DemandeSuppression | null>(null);
   const [feuille, setFeuille] = useState<ValeursFiche | null>(null);
   const [tiroir, setTiroir] = useState(false);
+  const [importCsv, setImportCsv] = useState<AvancementImport | null>(null);
 
   const ctx: ContexteEcriture = {
     module,
@@ -319,7 +320,11 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
       info.afficher('Rôle Lecteur : import CSV refusé.', 'erreur');
       return;
     }
-    const bilan = await importerCsv(ctx, fichier);
+    setImportCsv({ faites: 0, total: 0 });
+    const bilan = await importerCsv(ctx, fichier, (faites, total) =>
+      setImportCsv({ faites, total }),
+    );
+    setImportCsv(null);
     if (bilan.ok || bilan.ecrites > 0) {
       await recharger();
       props.surDonneesModifiees();
@@ -356,6 +361,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
             <OutilsModule
               peutEcrire={peutEcrire}
               listeVide={liste.length === 0}
+              importCsv={importCsv}
               surImporter={(f) => void importer(f)}
               surExporter={() => void exporter()}
             />
