@@ -9,7 +9,7 @@ import { donneesFiche, donneesListe } from '../ui/documents/donnees';
 import { produirePdf } from '../ui/documents/ecrivain';
 import { installerPolices } from '../ui/documents/pdf/polices';
 import { STRUCTURE_DEFAUT } from '../ui/workspace/parametres/structure';
-import { chronometrer, mediane, publierBanc } from './banc';
+import { chronometrerEnAlternance, mediane, publierBanc } from './banc';
 
 const MODULE = MODULES[0]!;
 const LIGNES = 500;
@@ -58,24 +58,25 @@ publierBanc('Documents A4 (PDF)', async () => {
   const premier = performance.now() - debut;
 
   const disposition = dispositionParDefaut();
+  const reference = donneesListe(MODULE, fiches, 'État', 'landscape', disposition, ctx);
   let taille = 0;
-  const projet = mediane(
-    await chronometrer(REPRISES, async () => {
+  const [projet, nu] = await chronometrerEnAlternance(
+    REPRISES,
+    async () => {
       const d = donneesListe(MODULE, fiches, 'État', 'landscape', disposition, ctx);
       taille = (await produirePdf(d)).byteLength;
-    }),
-  );
-  const reference = donneesListe(MODULE, fiches, 'État', 'landscape', disposition, ctx);
-  const nu = mediane(
-    await chronometrer(REPRISES, async () => {
-      ecrivainNu(reference.entetes, reference.lignes, reference.ligneTotaux);
-    }),
+    },
+    async () => ecrivainNu(reference.entetes, reference.lignes, reference.ligneTotaux),
   );
   return [
     { libelle: 'premier document de la session (morceau chargé)', valeur: premier, unite: 'ms' },
-    { libelle: `liste ${LIGNES} fiches paysage, projet (médiane)`, valeur: projet, unite: 'ms' },
-    { libelle: `liste ${LIGNES} fiches paysage, jsPDF nu (médiane)`, valeur: nu, unite: 'ms' },
-    { libelle: 'rapport projet / écrivain nu (objectif ≤ 1,2)', valeur: projet / nu, unite: '×' },
-    { libelle: 'taille du PDF de 500 fiches', valeur: taille / 1024, unite: 'Kio' },
+    {
+      libelle: `liste de ${LIGNES} fiches en paysage, constructeur et écrivain du projet (médiane)`,
+      valeur: mediane(projet),
+      unite: 'ms',
+      reference: { libelle: 'jsPDF + jspdf-autotable nus, même tableau', valeur: mediane(nu) },
+      objectif: { rapportMax: 1.2 },
+    },
+    { libelle: `taille du PDF de ${LIGNES} fiches`, valeur: taille / 1024, unite: 'Kio' },
   ];
 });
