@@ -365,7 +365,10 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
               surImporter={(f) => void importer(f)}
               surExporter={() => void exporter()}
             />
-            {docs.outils}
+            {/* Utiliser un outil referme le tiroir du téléphone. */}
+            <div class="tx-outils-documents" onClick={() => setTiroir(false)}>
+              {docs.outils}
+            </div>
           </>
         }
       />
