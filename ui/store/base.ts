@@ -1,5 +1,6 @@
 // Base IndexedDB de l'installation, ouverte au premier usage avec les tables du schéma courant.
 import Dexie, { type Table } from 'dexie';
+import { intergicielCacheTables } from './cache-tables';
 import type { EntreeJournal } from './journal';
 import { NOM_BASE, VERSION_SCHEMA, schemaBase } from './schema';
 
@@ -22,6 +23,7 @@ export function base(): BaseTolvex {
   if (!instance) {
     const db = new Dexie(NOM_BASE) as BaseTolvex;
     db.version(VERSION_SCHEMA).stores(schemaBase());
+    db.use(intergicielCacheTables);
     instance = db;
   }
   return instance;
