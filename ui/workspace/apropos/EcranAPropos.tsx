@@ -11,7 +11,7 @@ export function EcranAPropos(): JSX.Element {
   return (
     <section class="tx-carte tx-apropos">
       <div class="tx-apropos__tete">
-        <img src="./favicon.svg" alt={`Logo ZOV ${IDENTITE.nom}`} width={56} height={56} />
+        <img src="./favicon.svg" alt={`Logo ${IDENTITE.nom}`} width={56} height={56} />
         <LogoFabricant />
       </div>
       <h2 class="tx-apropos__titre">À propos — {IDENTITE.nom}</h2>

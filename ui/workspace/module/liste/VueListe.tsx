@@ -3,6 +3,7 @@
 import type { JSX } from 'preact';
 import { champStatut } from '../../../core/catalogue';
 import type { DefinitionModule, ValeursFiche } from '../../../core/types';
+import { BarreSelection } from './BarreSelection';
 import { CartesIndicateurs } from './CartesIndicateurs';
 import { TOUS } from './filtrage';
 import type { CarteIndicateur } from './indicateursListe';
@@ -91,7 +92,6 @@ function ZoneListe(props: ProprietesVueListe): JSX.Element {
 export function VueListe(props: ProprietesVueListe): JSX.Element {
   const { module } = props;
   const statut = champStatut(module);
-  const n = props.nbSelectionnes;
   return (
     <>
       <CartesIndicateurs cartes={props.cartes} />
@@ -131,20 +131,12 @@ export function VueListe(props: ProprietesVueListe): JSX.Element {
           </button>
         )}
       </div>
-      {n > 0 && (
-        <div class="tx-module__barre-selection" role="region" aria-label="Sélection">
-          <span>{n} élément(s) sélectionné(s)</span>
-          {props.peutSupprimer && (
-            <button
-              type="button"
-              class="tx-bouton tx-bouton--petit tx-bouton--danger"
-              onClick={props.surSupprimerSelection}
-            >
-              Supprimer ({n})
-            </button>
-          )}
-        </div>
-      )}
+      <BarreSelection
+        nbSelectionnes={props.nbSelectionnes}
+        nbAffiches={props.liste.length}
+        peutSupprimer={props.peutSupprimer}
+        surSupprimer={props.surSupprimerSelection}
+      />
       <ZoneListe {...props} />
     </>
   );
