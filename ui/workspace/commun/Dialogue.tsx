@@ -12,6 +12,8 @@ export interface ProprietesDialogue {
   /** Boutons du pied, de droite à gauche sur grand écran, empilés sur téléphone. */
   actions?: ComponentChildren;
   large?: boolean;
+  /** Bouton posé à droite du titre (« Fermer ») : le titre lui laisse sa place et passe à la ligne. */
+  actionTitre?: ComponentChildren;
   children?: ComponentChildren;
 }
 
@@ -21,6 +23,7 @@ export function Dialogue({
   surFermer,
   actions,
   large,
+  actionTitre,
   children,
 }: ProprietesDialogue): JSX.Element {
   const fenetre = useRef<HTMLDivElement>(null);
@@ -61,7 +64,14 @@ export function Dialogue({
         aria-label={nomAccessible ?? titre}
         tabIndex={-1}
       >
-        <h2 class="tx-dialogue__titre">{titre}</h2>
+        {actionTitre ? (
+          <div class="tx-dialogue__tete">
+            <h2 class="tx-dialogue__titre">{titre}</h2>
+            {actionTitre}
+          </div>
+        ) : (
+          <h2 class="tx-dialogue__titre">{titre}</h2>
+        )}
         <div class="tx-dialogue__corps">{children}</div>
         {actions && <div class="tx-dialogue__actions">{actions}</div>}
       </div>

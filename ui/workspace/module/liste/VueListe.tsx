@@ -53,7 +53,14 @@ function Tableau(props: ProprietesVueListe): JSX.Element {
     surOuvrir: props.surOuvrir,
   };
   if (props.telephone) return <TableTelephone {...commun} surActions={props.surActions} />;
-  return <TableLarge {...commun} peutEcrire={props.peutEcrire} surModifier={props.surModifier} />;
+  return (
+    <TableLarge
+      {...commun}
+      toutes={props.toutes}
+      peutEcrire={props.peutEcrire}
+      surModifier={props.surModifier}
+    />
+  );
 }
 
 function ZoneListe(props: ProprietesVueListe): JSX.Element {

@@ -3,6 +3,7 @@ import { moduleParId } from '../../../core/catalogue';
 import type { ValeursFiche } from '../../../core/types';
 import { couleurBadgeStatut } from '../badgeStatut';
 import { cleAffichage } from '../cleAffichage';
+import { texteSelection } from './BarreSelection';
 import { filtrerFiches, TOUS } from './filtrage';
 import { cartesIndicateurs, ligneCompte } from './indicateursListe';
 import { basculerTri, trierFiches } from './tri';
@@ -171,6 +172,7 @@ describe('indicateurs et ligne de compte', () => {
     [0, '0 élément'],
     [1, '1 élément'],
     [2, '2 éléments'],
+    [10047, '10 047 éléments'],
   ])('compte %i', (n, attendu) => {
     expect(
       ligneCompte(
@@ -178,6 +180,14 @@ describe('indicateurs et ligne de compte', () => {
         true,
       ),
     ).toBe(attendu);
+  });
+});
+
+describe('barre de sélection', () => {
+  it('compte les lignes cochées parmi les lignes affichées, groupées par milliers', () => {
+    expect(texteSelection(10047, 20000)).toBe(
+      '10 047 élément(s) sélectionné(s) sur 20 000 affiché(s)',
+    );
   });
 });
 
