@@ -58,7 +58,8 @@ export function largeursColonnes(
     const genre = genreColonne(champ, rang);
     const entete = champ?.libelle || cles[rang] || '';
     // L'en-tête passe à la ligne entre les mots, jamais au milieu d'un mot.
-    const motEntete = plusLarge(entete.split(/\s+/), mesurer, true) + MARGE_CELLULE;
+    // (0,01 em d'espacement des lettres et l'arrondi du rendu : 4 % de marge.)
+    const motEntete = plusLarge(entete.split(/\s+/), mesurer, true) * 1.04 + MARGE_CELLULE;
     if (genre === 'texte') {
       const minimum = Math.max(TEXTE_MINIMUM, Math.ceil(motEntete));
       return { genre, minimum };
