@@ -1,6 +1,8 @@
 import { defineConfig } from 'vitest/config';
+import { pluginHachageWasm } from './ui/access/plugin-hachage-wasm';
 
 export default defineConfig({
+  plugins: [pluginHachageWasm()],
   oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
   test: {
     include: ['ui/**/*.test.{ts,tsx}'],

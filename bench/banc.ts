@@ -5,6 +5,11 @@ export interface Mesure {
   libelle: string;
   valeur: number;
   unite: string;
+  /** Référence nue du même chemin, mesurée dans le même passage et dans la même unité : le
+   * lanceur imprime les deux côte à côte avec leur rapport. */
+  reference?: { libelle: string; valeur: number };
+  /** Objectif : plafond de la valeur, ou du rapport à la référence. */
+  objectif?: { max?: number; rapportMax?: number };
 }
 
 export interface ResultatBanc {
@@ -38,6 +43,22 @@ export async function chronometrer(
     durees.push(performance.now() - debut);
   }
   return durees;
+}
+
+/** Durées de deux chemins mesurés en alternance (a, b, a, b…), pour que la charge de la machine
+ * pèse autant sur l'un que sur l'autre. */
+export async function chronometrerEnAlternance(
+  n: number,
+  a: (i: number) => Promise<unknown>,
+  b: (i: number) => Promise<unknown>,
+): Promise<[number[], number[]]> {
+  const da: number[] = [];
+  const db: number[] = [];
+  for (let i = 0; i < n; i += 1) {
+    da.push(...(await chronometrer(1, () => a(i))));
+    db.push(...(await chronometrer(1, () => b(i))));
+  }
+  return [da, db];
 }
 
 /** Lance le banc et publie ses mesures (ou son erreur) pour le lanceur. */

@@ -15,8 +15,8 @@ ConfigurationFenetre configuration_embarquee() {
       .page = "index.html",
       // Identique à la balise meta de ui/index.html (un test le vérifie sur la page empaquetée).
       .politique_contenu =
-          "default-src 'self' 'unsafe-inline' 'unsafe-eval' data: blob:; img-src 'self' data: "
-          "blob:; font-src 'self' data:; connect-src 'self' tolvex: http://127.0.0.1:* "
+          "default-src 'self' 'unsafe-inline' 'unsafe-eval' 'wasm-unsafe-eval' data: blob:; img-src "
+          "'self' data: blob:; font-src 'self' data:; connect-src 'self' tolvex: http://127.0.0.1:* "
           "http://localhost:* ws://127.0.0.1:* ws://localhost:*",
       .identifiant_application = configuration::identifiant_application,
   };

@@ -12,6 +12,13 @@ export const RAISONS_VERROU = {
   manuel: 'Session verrouillée manuellement.',
 } as const;
 
+/** Fin d'une session de collaborateur : déconnexion de l'équipe, avec sa raison. */
+export const RAISONS_FIN_WIFI = {
+  inactivite: "Session Wi-Fi expirée après 5 minutes d'inactivité.",
+  arrierePlan: "Session Wi-Fi fermée après 5 minutes d'inactivité.",
+  manuel: "Vous avez été déconnecté de l'équipe.",
+} as const;
+
 export type CauseFin = 'inactivite' | 'arrierePlan';
 
 let derniereActivite = Date.now();

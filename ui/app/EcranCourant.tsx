@@ -2,17 +2,23 @@
 // et jamais sur un collaborateur : une clé d'écran périmée ne dessine rien.
 import type { JSX } from 'preact';
 import { moduleParId } from '../core/catalogue';
+import type { Compte } from '../access/compte';
+import { EcranEquipe } from '../access/equipe/EcranEquipe';
+import type { SaisieCollaborateur } from '../access/equipe/operations-equipe';
 import type { Drapeaux } from '../access/roles';
+import { paysParCode, prefixeWhatsapp } from '../core/pays';
+import type { PartageWifi } from '../lan/usePartageWifi';
+import type { EcritureDistante, ResultatEcritureDistante } from '../workspace/module/contrat';
 import type { GenreDocument, Orientation } from '../documents/orientation';
 import type { TonMessage } from '../workspace/commun/BarreInformation';
 import { TableauDeBord } from '../workspace/accueil/TableauDeBord';
 import { EcranAPropos } from '../workspace/apropos/EcranAPropos';
-import { EcranProvisoire } from '../workspace/coquille/EcranProvisoire';
 import { EcranJournal } from '../workspace/journal/EcranJournal';
 import { EcranModule } from '../workspace/module/EcranModule';
-import { EcranFormation } from '../workspace/formation/EcranFormation';
+import { FormationTitres } from '../documents/FormationTitres';
 import { EcranAide } from '../workspace/formation/EcranAide';
-import { PROFILS_ECRANS } from '../workspace/navigation/profils-ecrans';
+import type { EntreeConflit } from '../sync/conflits';
+import { SynchronisationPaquets } from '../sync/SynchronisationPaquets';
 import type { Navigation } from '../workspace/navigation/useNavigation';
 import { EcranParametres } from '../workspace/parametres/EcranParametres';
 import type { Structure } from '../workspace/parametres/structure';
@@ -37,6 +43,19 @@ export interface ProprietesEcranCourant {
   surVerifierJournal: () => void;
   surDemarrerFormation: (moduleId: string) => void;
   surDonneesModifiees: () => void;
+  surSauvegardeRestauree: (structure: Record<string, unknown> | undefined) => void;
+  surMessageEquipe: (texte: string, ton?: TonMessage) => void;
+  surFermerMessageEquipe: () => void;
+  surConflits: (entrees: EntreeConflit[]) => void;
+  /** Collaborateur : envoi d'une écriture au principal. */
+  envoyerEcriture: (ecriture: EcritureDistante) => Promise<ResultatEcritureDistante>;
+  partage: PartageWifi;
+  equipe: {
+    surCreer: (saisie: SaisieCollaborateur) => Promise<boolean>;
+    surInviter: (compte: Compte) => Promise<void>;
+    surBasculerActif: (compte: Compte) => Promise<void>;
+    surVerifier: (code: string) => Promise<boolean>;
+  };
 }
 
 export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
@@ -52,7 +71,7 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
           compteurs={etat.compteurs}
           telephone={p.telephone}
           collaborateur={etat.collaborateur}
-          enLigne
+          enLigne={etat.enLigne}
           peutEcrire={drapeaux.peutEcrire}
           chargementExemples={etat.exemplesEnCours}
           message={etat.messageAccueil}
@@ -71,6 +90,9 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
           devise={etat.structure.devise}
           structure={etat.structure}
           modeFormation={etat.modeFormation}
+          {...(etat.collaborateur
+            ? { tablesPrincipal: etat.tablesPrincipal ?? {}, envoyerEcriture: p.envoyerEcriture }
+            : {})}
           sousVue={nav.etat.sousVue}
           surFormulaireModifie={nav.signalerFormulaireModifie}
           surSousVue={nav.signalerSousVue}
@@ -83,6 +105,7 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
       return principal && drapeaux.peutGererParametres ? (
         <EcranParametres
           structure={etat.structure}
+          identifiant={etat.compte?.identifiant ?? 'proprietaire'}
           message={etat.messageParametres}
           orientations={etat.orientations}
           affichage={p.apparence.affichage}
@@ -98,11 +121,34 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
           surRetablirAffichage={p.apparence.retablirAffichage}
           surGenererExemples={p.surGenererExemples}
           surEffacerExemples={p.surEffacerExemples}
+          surSauvegardeRestauree={p.surSauvegardeRestauree}
         />
       ) : null;
     case 'equipe':
       return principal && drapeaux.peutGererEquipe ? (
-        <EcranProvisoire titre={PROFILS_ECRANS.equipe.titreDefaut} icone="equipe" />
+        <div class="tx-pile">
+          <EcranEquipe
+            comptes={etat.comptes}
+            etatWifi={etat.etatWifi}
+            invitationAffichee={etat.invitationAffichee}
+            message={etat.messageEquipe}
+            prefixeTelephone={prefixeWhatsapp(paysParCode(etat.structure.paysCode))}
+            proprietaire={etat.compte?.nom_complet ?? ''}
+            surBasculerPartage={p.partage.basculer}
+            surRevoquerAppareil={(s) => void p.partage.revoquerAppareil(s)}
+            surCreer={p.equipe.surCreer}
+            surInviter={(c) => void p.equipe.surInviter(c)}
+            surBasculerActif={(c) => void p.equipe.surBasculerActif(c)}
+            surVerifier={p.equipe.surVerifier}
+            surMessage={p.surMessageEquipe}
+          />
+          <SynchronisationPaquets
+            identifiant={etat.compte?.identifiant ?? 'proprietaire'}
+            surMessage={p.surMessageEquipe}
+            surConflits={p.surConflits}
+            surDonneesModifiees={p.surDonneesModifiees}
+          />
+        </div>
       ) : null;
     case 'journal':
       return principal && drapeaux.peutVoirAudit ? (
@@ -115,7 +161,7 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
       ) : null;
     case 'formation':
       return (
-        <EcranFormation
+        <FormationTitres
           apprenant={etat.compte?.nom_complet ?? ''}
           surEntrainer={p.surDemarrerFormation}
         />

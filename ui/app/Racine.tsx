@@ -8,6 +8,9 @@ import { texteErreur } from '../core/resultat';
 import { effacerExemples, genererExemples } from '../store/exemples';
 import { entreesRecentesJournal } from '../store/journal';
 import { verifierJournal } from '../store/verification-journal';
+import type { ChoixConflit, EntreeConflit } from '../sync/conflits';
+import { DialogueConflit } from '../sync/DialogueConflit';
+import { resoudreConflitLocal } from '../sync/resolution';
 import type { Compte } from '../access/compte';
 import { creerProprietaire, structureInitiale } from '../access/creation-proprietaire';
 import { EcranConfigurationProprietaire } from '../access/EcranConfigurationProprietaire';
@@ -18,6 +21,7 @@ import {
   LIMITE_COLLABORATEUR_MS,
   LIMITE_PRINCIPAL_MS,
   marquerActivite,
+  RAISONS_FIN_WIFI,
   RAISONS_VERROU,
   useSurveillanceInactivite,
 } from '../access/verrou';
@@ -34,9 +38,25 @@ import type { IdEcran } from '../workspace/navigation/profils-ecrans';
 import { useNavigation } from '../workspace/navigation/useNavigation';
 import { enregistrerStructure } from '../workspace/parametres/enregistrer-structure';
 import { MESSAGE_PARAMETRES_DEFAUT } from '../workspace/parametres/EcranParametres';
-import type { Structure } from '../workspace/parametres/structure';
+import {
+  fusionnerStructure,
+  prefixeWhatsappStructure,
+  type Structure,
+} from '../workspace/parametres/structure';
 import { useApparence } from '../workspace/theme/useApparence';
 import { compterFichesMagasin } from './compter-fiches';
+import { lireComptes } from '../access/compte';
+import {
+  basculerActif,
+  creerCollaborateur,
+  inviterDeNouveau,
+  verifierCodeInvitation,
+  type SaisieCollaborateur,
+} from '../access/equipe/operations-equipe';
+import { BandeauCollaborateur } from '../lan/BandeauCollaborateur';
+import { EcranRejoindre } from '../lan/EcranRejoindre';
+import { useCollaborateur } from '../lan/useCollaborateur';
+import { usePartageWifi } from '../lan/usePartageWifi';
 import { demarrerPrincipal } from './demarrage';
 import { EcranCourant } from './EcranCourant';
 import { etatInitial, type EtatApplication } from './etat';
@@ -96,11 +116,36 @@ export function Racine(): JSX.Element {
       if (ecran === 'accueil' && !courant.current.collaborateur) void recompter();
       if (ecran === 'parametres') modifier({ orientations: lireMemoireOrientation() });
       if (ecran === 'journal') void chargerJournal();
+      if (ecran === 'equipe')
+        void lireComptes().then(
+          (comptes) => modifier({ comptes }),
+          () => undefined,
+        );
     },
     [recompter, chargerJournal, modifier],
   );
 
-  const nav = useNavigation({ drapeaux, collaborateur: etat.collaborateur, surArrivee });
+  // Le retour vide la liste des conflits en attente avant toute autre chose.
+  const fermerDialogueOuvert = useCallback(() => {
+    if (courant.current.conflits.length === 0 || courant.current.resolutionEnCours) return false;
+    modifier({ conflits: [] });
+    return true;
+  }, [modifier]);
+
+  const nav = useNavigation({
+    drapeaux,
+    collaborateur: etat.collaborateur,
+    surArrivee,
+    fermerDialogueOuvert,
+  });
+
+  const partage = usePartageWifi(
+    !etat.collaborateur,
+    () => courant.current,
+    modifier,
+    () => void recompter(),
+  );
+  const collab = useCollaborateur(etat, modifier, nav.revenirAccueil);
 
   // Démarrage : mode, puis séquence du principal ; rien d'autre n'est montré avant la fin.
   useEffect(() => {
@@ -108,7 +153,8 @@ export function Racine(): JSX.Element {
       try {
         const mode = await detecterMode(environnementPage(estDansHote()));
         if (mode.estSecondaire) {
-          modifier({ collaborateur: true, mode, charge: true });
+          modifier({ collaborateur: true, mode });
+          modifier({ ...(await collab.reprendre()), charge: true });
           return;
         }
         marquerActivite();
@@ -129,11 +175,15 @@ export function Racine(): JSX.Element {
     [modifier, nav.revenirAccueil],
   );
 
-  const sessionOuverte = compte !== null && !etat.verrouille && !etat.collaborateur;
+  const sessionOuverte =
+    compte !== null && (etat.collaborateur ? etat.jeton !== '' : !etat.verrouille);
   useSurveillanceInactivite(
     sessionOuverte,
     etat.collaborateur ? LIMITE_COLLABORATEUR_MS : LIMITE_PRINCIPAL_MS,
-    (cause) => verrouiller(RAISONS_VERROU[cause]),
+    (cause) =>
+      etat.collaborateur
+        ? collab.deconnecter(RAISONS_FIN_WIFI[cause])
+        : verrouiller(RAISONS_VERROU[cause]),
   );
 
   const creerCompteProprietaire = useCallback(
@@ -153,6 +203,7 @@ export function Racine(): JSX.Element {
           verrouille: false,
           raisonVerrou: '',
           structure,
+          prefixeWhatsapp: prefixeWhatsappStructure(structure),
         });
         nav.revenirAccueil();
         // Sans attendre le comptage : l'écran de configuration efface son brouillon aussitôt.
@@ -188,8 +239,68 @@ export function Racine(): JSX.Element {
       structure,
       courant.current.compte?.identifiant ?? 'proprietaire',
     );
-    if (resultat.ok) messageParametres(message);
-    else messageParametres(resultat.message, 'erreur');
+    if (resultat.ok) {
+      modifier({ prefixeWhatsapp: prefixeWhatsappStructure(structure) });
+      messageParametres(message);
+    } else messageParametres(resultat.message, 'erreur');
+    void partage.cycle();
+  };
+
+  // ---- Équipe (principal)
+  const auteur = () => courant.current.compte?.identifiant ?? 'proprietaire';
+  const baseLien = () => {
+    const { actif, url_base } = courant.current.etatWifi;
+    return actif && url_base ? url_base : window.location.origin;
+  };
+  const rechargerComptes = async () => modifier({ comptes: await lireComptes() });
+
+  const equipe = {
+    surCreer: async (saisie: SaisieCollaborateur) => {
+      const e = courant.current;
+      const r = await creerCollaborateur(
+        saisie,
+        e.comptes,
+        e.invitations,
+        baseLien(),
+        auteur(),
+        hacherSecret,
+      );
+      if (!r.ok) {
+        messageEquipe(r.message, 'erreur');
+        return false;
+      }
+      modifier({ invitations: r.invitations, invitationAffichee: r.invitation });
+      await rechargerComptes();
+      await partage.publier();
+      messageEquipe(r.message);
+      return true;
+    },
+    surInviter: async (c: Compte) => {
+      const r = await inviterDeNouveau(c, courant.current.invitations, baseLien());
+      if (!r.ok) return messageEquipe(r.message, 'erreur');
+      modifier({ invitations: r.invitations, invitationAffichee: r.invitation });
+      await partage.publier();
+      messageEquipe(r.message);
+    },
+    surBasculerActif: async (c: Compte) => {
+      const r = await basculerActif(c, auteur());
+      if (!r) return;
+      if (!r.ok) return messageEquipe(r.message, 'erreur');
+      await rechargerComptes();
+      await partage.publier();
+      await partage.cycle();
+      messageEquipe(r.message);
+    },
+    surVerifier: async (code: string) => {
+      const r = await verifierCodeInvitation(code, courant.current.invitations);
+      if (!r.ok) {
+        messageEquipe(r.message, 'erreur');
+        return false;
+      }
+      modifier({ invitations: r.invitations });
+      messageEquipe(r.message);
+      return true;
+    },
   };
 
   const verifier = async () => {
@@ -224,6 +335,33 @@ export function Racine(): JSX.Element {
     }
   };
 
+  const ajouterConflits = (entrees: EntreeConflit[]) =>
+    modifier((e) => ({ conflits: [...e.conflits, ...entrees] }));
+
+  const messageEquipe = (texte: string, ton: TonMessage = 'succes') =>
+    modifier({ messageEquipe: { texte, ton } });
+
+  // Arbitrage d'un conflit de paquet (ou Wi-Fi sans session) : en cas d'échec l'entrée reste.
+  const resoudreConflit = async (entree: EntreeConflit, choix: ChoixConflit) => {
+    modifier({ resolutionEnCours: true });
+    const r = await resoudreConflitLocal(
+      entree,
+      choix,
+      courant.current.compte?.identifiant ?? 'proprietaire',
+    );
+    modifier((e) => ({
+      resolutionEnCours: false,
+      conflits: r.ok ? e.conflits.filter((c) => c !== entree) : e.conflits,
+    }));
+    messageEquipe(r.message, r.ok ? 'succes' : 'erreur');
+    if (r.ok) await recompter();
+  };
+
+  const sauvegardeRestauree = (structure: Record<string, unknown> | undefined) => {
+    if (structure) modifier({ structure: fusionnerStructure(structure) });
+    void recompter();
+  };
+
   // Portes d'écran, dans l'ordre : la première qui tient décide.
   if (!etat.charge) {
     return (
@@ -237,7 +375,19 @@ export function Racine(): JSX.Element {
       </div>
     );
   }
-  if (etat.collaborateur && !compte) return <EnTeteNu />;
+  if (etat.collaborateur && !compte) {
+    return (
+      <>
+        <EnTeteNu />
+        <EcranRejoindre
+          structureNom={etat.mode.structure_nom ?? ''}
+          invite={etat.mode.inviteParam}
+          message={etat.messageConnexion}
+          surConnecte={collab.connecter}
+        />
+      </>
+    );
+  }
   if (!compte) {
     return (
       <>
@@ -265,8 +415,34 @@ export function Racine(): JSX.Element {
       theme={apparence.theme}
       modeFormation={etat.modeFormation}
       surTheme={apparence.basculerTheme}
-      surVerrouiller={() => verrouiller(RAISONS_VERROU.manuel)}
+      surVerrouiller={() =>
+        etat.collaborateur
+          ? collab.deconnecter(RAISONS_FIN_WIFI.manuel)
+          : verrouiller(RAISONS_VERROU.manuel)
+      }
       surQuitterFormation={() => modifier({ modeFormation: false })}
+      bandeau={
+        etat.collaborateur && (
+          <BandeauCollaborateur
+            enLigne={etat.enLigne}
+            nomComplet={compte.nom_complet}
+            role={compte.role}
+            enAttente={etat.enAttente}
+            surSynchroniser={collab.synchroniser}
+            surDeconnexion={() => collab.deconnecter(RAISONS_FIN_WIFI.manuel)}
+          />
+        )
+      }
+      dialogues={
+        <DialogueConflit
+          conflits={etat.conflits}
+          occupe={etat.resolutionEnCours}
+          surResoudre={(entree, choix) =>
+            void (etat.collaborateur ? collab.resoudre(choix) : resoudreConflit(entree, choix))
+          }
+          surReporter={() => modifier({ conflits: [] })}
+        />
+      }
     >
       <EcranCourant
         etat={etat}
@@ -294,7 +470,18 @@ export function Racine(): JSX.Element {
           modifier({ modeFormation: true });
           nav.ouvrirModule(id);
         }}
-        surDonneesModifiees={() => void recompter()}
+        surDonneesModifiees={() => {
+          if (etat.collaborateur) return;
+          void recompter();
+          void partage.cycle();
+        }}
+        envoyerEcriture={collab.ecrire}
+        partage={partage}
+        equipe={equipe}
+        surSauvegardeRestauree={sauvegardeRestauree}
+        surMessageEquipe={messageEquipe}
+        surFermerMessageEquipe={() => modifier({ messageEquipe: null })}
+        surConflits={ajouterConflits}
       />
     </Coquille>
   );

@@ -18,3 +18,15 @@ export async function compterFichesMagasin(): Promise<CompteursModules> {
 export function totalFiches(compteurs: CompteursModules): number {
   return Object.values(compteurs).reduce((somme, n) => somme + n, 0);
 }
+
+/** Collaborateur : compte les tables du principal tenues en mémoire. */
+export function compterFichesTables(
+  tables: Readonly<Record<string, readonly { est_formation?: unknown }[]>>,
+): CompteursModules {
+  const compteurs: Record<string, number> = {};
+  for (const module of MODULES)
+    compteurs[module.id] = (tables[module.table] ?? []).filter(
+      (f) => f.est_formation !== true,
+    ).length;
+  return compteurs;
+}

@@ -8,8 +8,13 @@ import {
 } from '../core/hote';
 import { lireValeur } from '../store/tables';
 import { lireComptes, type Compte } from '../access/compte';
+import { CLE_INVITATIONS, type Invitation } from '../access/equipe/invitations';
 import { deciderDemarrage } from '../access/decision-demarrage';
-import { fusionnerStructure, type Structure } from '../workspace/parametres/structure';
+import {
+  fusionnerStructure,
+  prefixeWhatsappStructure,
+  type Structure,
+} from '../workspace/parametres/structure';
 import { compterFichesMagasin, type CompteursModules } from './compter-fiches';
 import { CLE_SESSION_UID, lireSession } from './session';
 
@@ -19,7 +24,9 @@ export interface EtatPrincipal {
   verrouille: boolean;
   raisonVerrou: string;
   structure: Structure;
-  invitations: unknown[];
+  /** Préfixe des numéros WhatsApp des nouveaux collaborateurs, tiré du pays de l'organisation. */
+  prefixeWhatsapp: string;
+  invitations: Invitation[];
   etatWifi: EtatServeurWifi;
   compteurs: CompteursModules;
 }
@@ -29,7 +36,7 @@ export async function demarrerPrincipal(): Promise<EtatPrincipal> {
   const decision = deciderDemarrage(comptes, lireSession(CLE_SESSION_UID));
   // Absente, la structure stockée laisse les valeurs par défaut.
   const structure = fusionnerStructure(await lireValeur('parametres', 'structure'));
-  const invitations = await lireValeur('meta', 'invitations_equipe');
+  const invitations = await lireValeur('meta', CLE_INVITATIONS);
   const etatWifi = estDansHote() ? await etatPartageWifi() : etatWifiParDefaut();
   return {
     comptes,
@@ -37,7 +44,8 @@ export async function demarrerPrincipal(): Promise<EtatPrincipal> {
     verrouille: decision.type === 'verrouille',
     raisonVerrou: decision.type === 'verrouille' ? decision.raison : '',
     structure,
-    invitations: Array.isArray(invitations) ? invitations : [],
+    prefixeWhatsapp: prefixeWhatsappStructure(structure),
+    invitations: Array.isArray(invitations) ? (invitations as Invitation[]) : [],
     etatWifi,
     compteurs: await compterFichesMagasin(),
   };

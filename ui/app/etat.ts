@@ -2,11 +2,15 @@
 // apparence, tenues par leurs propres crochets à la racine).
 import { etatWifiParDefaut, type EtatServeurWifi } from '../core/hote';
 import type { EntreeJournal } from '../store/journal';
+import type { EntreeConflit } from '../sync/conflits';
 import type { Compte } from '../access/compte';
+import type { Invitation } from '../access/equipe/invitations';
+import type { ValeursFiche } from '../core/types';
 import { lireMemoireOrientation, type MemoireOrientation } from '../documents/orientation';
 import type { MessageInformation } from '../workspace/commun/BarreInformation';
 import {
   fusionnerStructure,
+  prefixeWhatsappStructure,
   STRUCTURE_DEFAUT,
   type Structure,
 } from '../workspace/parametres/structure';
@@ -24,11 +28,27 @@ export interface EtatApplication {
   verrouille: boolean;
   raisonVerrou: string;
   structure: Structure;
+  /** Préfixe proposé aux numéros WhatsApp des nouveaux collaborateurs (« +242 » et un espace). */
+  prefixeWhatsapp: string;
   compteurs: CompteursModules;
   modeFormation: boolean;
   orientations: MemoireOrientation;
-  invitations: unknown[];
+  invitations: Invitation[];
+  /** Invitation montrée sur l'écran d'équipe depuis sa création dans cette fenêtre. */
+  invitationAffichee: Invitation | null;
+  /** Barre d'information de l'écran d'équipe (paquets de synchronisation, conflits résolus). */
+  messageEquipe: MessageInformation | null;
   etatWifi: EtatServeurWifi;
+  /** Collaborateur : jeton de session, réseau, message de l'écran de jonction, tables du principal. */
+  jeton: string;
+  enLigne: boolean;
+  messageConnexion: string;
+  tablesPrincipal: Record<string, ValeursFiche[]> | null;
+  /** Écritures du compte connecté en file hors ligne. */
+  enAttente: number;
+  /** Conflits en attente (paquet ou Wi-Fi), en mémoire seulement ; la fenêtre montre le premier. */
+  conflits: EntreeConflit[];
+  resolutionEnCours: boolean;
   journal: readonly EntreeJournal[];
   verificationJournal: MessageInformation | null;
   verificationEnCours: boolean;
@@ -48,11 +68,21 @@ export function etatInitial(): EtatApplication {
     verrouille: false,
     raisonVerrou: '',
     structure: fusionnerStructure(STRUCTURE_DEFAUT),
+    prefixeWhatsapp: prefixeWhatsappStructure(STRUCTURE_DEFAUT),
     compteurs: {},
     modeFormation: false,
     orientations: lireMemoireOrientation(),
     invitations: [],
+    invitationAffichee: null,
+    messageEquipe: null,
     etatWifi: etatWifiParDefaut(),
+    jeton: '',
+    enLigne: true,
+    messageConnexion: '',
+    tablesPrincipal: null,
+    enAttente: 0,
+    conflits: [],
+    resolutionEnCours: false,
     journal: [],
     verificationJournal: null,
     verificationEnCours: false,

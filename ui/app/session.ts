@@ -3,6 +3,7 @@
 import { stockageGarde } from './stockage-garde';
 
 export const CLE_SESSION_UID = 'tolvex-session-uid';
+export const CLE_JETON_WIFI = 'tolvex-wifi-secondary-token';
 
 const session = stockageGarde(() => window.sessionStorage);
 

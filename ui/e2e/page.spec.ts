@@ -5,8 +5,9 @@ import { fileURLToPath } from 'node:url';
 import { IDENTITE } from '../core/identite';
 
 const POLITIQUE =
-  "default-src 'self' 'unsafe-inline' 'unsafe-eval' data: blob:; img-src 'self' data: blob:; " +
-  "font-src 'self' data:; connect-src 'self' tolvex: http://127.0.0.1:* http://localhost:* " +
+  "default-src 'self' 'unsafe-inline' 'unsafe-eval' 'wasm-unsafe-eval' data: blob:; " +
+  "img-src 'self' data: blob:; font-src 'self' data:; " +
+  "connect-src 'self' tolvex: http://127.0.0.1:* http://localhost:* " +
   'ws://127.0.0.1:* ws://localhost:*';
 
 const CAPTURES = fileURLToPath(new URL('../../build/', import.meta.url));

@@ -1,6 +1,7 @@
 // Base IndexedDB de l'installation, ouverte au premier usage avec les tables du schéma courant.
 import Dexie, { type Table } from 'dexie';
 import type { EntreeJournal } from './journal';
+import { intergicielRevision } from './revision';
 import { NOM_BASE, VERSION_SCHEMA, schemaBase } from './schema';
 
 /** Entrée clé/valeur des tables `meta` et `parametres`. */
@@ -22,6 +23,7 @@ export function base(): BaseTolvex {
   if (!instance) {
     const db = new Dexie(NOM_BASE) as BaseTolvex;
     db.version(VERSION_SCHEMA).stores(schemaBase());
+    db.use(intergicielRevision);
     instance = db;
   }
   return instance;

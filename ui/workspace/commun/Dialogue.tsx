@@ -12,6 +12,8 @@ export interface ProprietesDialogue {
   /** Boutons du pied, de droite à gauche sur grand écran, empilés sur téléphone. */
   actions?: ComponentChildren;
   large?: boolean;
+  /** Largeur maximale en pixels, quand la fenêtre en fixe une. */
+  largeurMax?: number;
   children?: ComponentChildren;
 }
 
@@ -21,6 +23,7 @@ export function Dialogue({
   surFermer,
   actions,
   large,
+  largeurMax,
   children,
 }: ProprietesDialogue): JSX.Element {
   const fenetre = useRef<HTMLDivElement>(null);
@@ -60,6 +63,7 @@ export function Dialogue({
         aria-modal="true"
         aria-label={nomAccessible ?? titre}
         tabIndex={-1}
+        style={largeurMax ? { width: `min(100%, ${largeurMax}px)` } : undefined}
       >
         <h2 class="tx-dialogue__titre">{titre}</h2>
         <div class="tx-dialogue__corps">{children}</div>

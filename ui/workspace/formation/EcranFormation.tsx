@@ -6,7 +6,7 @@ import { dateDuJour } from '../../core/dates';
 import { IDENTITE } from '../../core/identite';
 import { MODULES } from '../../core/catalogue';
 import type { DefinitionModule } from '../../core/types';
-import { BarreInformation, useBarreInformation } from '../commun/BarreInformation';
+import { BarreInformation, type TonMessage, useBarreInformation } from '../commun/BarreInformation';
 import { Icone } from '../commun/Icone';
 import { compterFichesFormation, ecrireProgression, lireProgressions } from './chargementFormation';
 import { Evaluation } from './Evaluation';
@@ -26,9 +26,13 @@ export interface ProprietesEcranFormation {
   /** Active le mode formation et ouvre le module. */
   surEntrainer: (moduleId: string) => void;
   /** Boîte du certificat d'un module réussi ; sans elle, le bouton n'est pas dessiné. */
-  surCertificat?: (module: DefinitionModule, progression: ProgressionLue) => void;
+  surCertificat?: (
+    module: DefinitionModule,
+    progression: ProgressionLue,
+    afficher: (texte: string, ton?: TonMessage) => void,
+  ) => void;
   /** Boîte du diplôme quand les cinq modules sont réussis ; sans elle, le bouton n'est pas dessiné. */
-  surDiplome?: () => void;
+  surDiplome?: (afficher: (texte: string, ton?: TonMessage) => void) => void;
 }
 
 function badge(note: number | undefined): { texte: string; classe: string } {
@@ -167,7 +171,7 @@ export function EcranFormation({
                   <button
                     type="button"
                     class="tx-bouton tx-bouton--or"
-                    onClick={() => surCertificat(module, progression)}
+                    onClick={() => surCertificat(module, progression, info.afficher)}
                   >
                     Certificat officiel
                   </button>
@@ -185,7 +189,11 @@ export function EcranFormation({
           </h2>
           <p class="tx-carte__texte">Tous les 5 modules ont atteint le seuil de 14/20.</p>
           {surDiplome && (
-            <button type="button" class="tx-bouton tx-bouton--or" onClick={surDiplome}>
+            <button
+              type="button"
+              class="tx-bouton tx-bouton--or"
+              onClick={() => surDiplome(info.afficher)}
+            >
               Ouvrir le diplôme officiel TOLVEX
             </button>
           )}

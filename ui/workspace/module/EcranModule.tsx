@@ -22,7 +22,7 @@ import { EnTeteModule } from './EnTeteModule';
 import { useEtatListe } from './liste/etatListe';
 import { FeuilleActionsLigne } from './liste/FeuilleActionsLigne';
 import { ligneCompte } from './liste/indicateursListe';
-import { OutilsModule } from './OutilsModule';
+import { OutilsModule, type AvancementImport } from './OutilsModule';
 import { useGabarit } from './formulaire/gabarit';
 import { resumeWhatsApp } from './fiche/resumeWhatsApp';
 import { useRetourModule } from './retourModule';
@@ -35,6 +35,7 @@ import {
 import { VueFiche } from './fiche/VueFiche';
 import { VueFormulaire } from './formulaire/VueFormulaire';
 import { VueListe } from './liste/VueListe';
+import { useDocumentsModule } from '../../documents/useDocumentsModule';
 import './module.css';
 
 interface EtatFormulaire {
@@ -74,6 +75,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   const [suppression, setSuppression] = useState<DemandeSuppression | null>(null);
   const [feuille, setFeuille] = useState<ValeursFiche | null>(null);
   const [tiroir, setTiroir] = useState(false);
+  const [importCsv, setImportCsv] = useState<AvancementImport | null>(null);
 
   const ctx: ContexteEcriture = {
     module,
@@ -108,6 +110,22 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   const etatListe = useEtatListe(module, fiches, devise);
   const { liste } = etatListe;
   const ensembleSelection = useMemo(() => new Set(selection), [selection]);
+
+  // ---- Documents (aperçu, PDF, impression, mise en page)
+  const partagerWhatsApp = (fiche: ValeursFiche) => {
+    void envoyerMessageWhatsApp(
+      resumeWhatsApp(module, fiche, props.structure.nomOrganisme, devise),
+    ).then(() => info.afficher('WhatsApp ouvert avec le récapitulatif de la fiche.', 'succes'));
+  };
+  const docs = useDocumentsModule({
+    module,
+    structure: props.structure,
+    devise,
+    liste,
+    message: info.message?.texte ?? '',
+    afficher: info.afficher,
+    partagerFiche: partagerWhatsApp,
+  });
 
   // ---- Signalements à la coquille
   const enEdition = formulaire.edition !== null;
@@ -302,7 +320,11 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
       info.afficher('Rôle Lecteur : import CSV refusé.', 'erreur');
       return;
     }
-    const bilan = await importerCsv(ctx, fichier);
+    setImportCsv({ faites: 0, total: 0 });
+    const bilan = await importerCsv(ctx, fichier, (faites, total) =>
+      setImportCsv({ faites, total }),
+    );
+    setImportCsv(null);
     if (bilan.ok || bilan.ecrites > 0) {
       await recharger();
       props.surDonneesModifiees();
@@ -317,6 +339,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     else if (feuille) setFeuille(null);
     else if (suppression) setSuppression(null);
     else if (creationRapide.etat) creationRapide.fermer();
+    else if (docs.fermerVisionneuse()) return true;
     else if (vue !== 'liste') quitterSousVue();
     else return false;
     return true;
@@ -334,15 +357,20 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
         surTiroir={() => setTiroir((t) => !t)}
         surRetourListe={() => quitterSousVue()}
         outils={
-          <OutilsModule
-            peutEcrire={peutEcrire}
-            listeVide={liste.length === 0}
-            surImporter={(f) => void importer(f)}
-            surExporter={() => void exporter()}
-          />
+          <>
+            <OutilsModule
+              peutEcrire={peutEcrire}
+              listeVide={liste.length === 0}
+              importCsv={importCsv}
+              surImporter={(f) => void importer(f)}
+              surExporter={() => void exporter()}
+            />
+            {docs.outils}
+          </>
         }
       />
       <BarreInformation message={info.message} surFermer={info.effacer} />
+      {vue === 'liste' && docs.barreAlignement}
       {vue === 'liste' && (
         <VueListe
           module={module}
@@ -374,6 +402,10 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           surSupprimerSelection={() =>
             demanderSuppression(selection, `${selection.length} élément(s) sélectionné(s)`)
           }
+          surExporterSelection={() =>
+            void docs.exporterSelection(liste.filter((f) => ensembleSelection.has(String(f.id))))
+          }
+          alignement={docs.alignementTableau}
           surCreer={ouvrirCreation}
           surOuvrir={ouvrirFiche}
           surModifier={ouvrirEdition}
@@ -410,13 +442,8 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
             demanderSuppression([String(ficheOuverte.id)], `cette fiche (${module.objetCentral})`)
           }
           surModifier={() => ouvrirEdition(ficheOuverte)}
-          surWhatsApp={() => {
-            void envoyerMessageWhatsApp(
-              resumeWhatsApp(module, ficheOuverte, props.structure.nomOrganisme, devise),
-            ).then(() =>
-              info.afficher('WhatsApp ouvert avec le récapitulatif de la fiche.', 'succes'),
-            );
-          }}
+          surWhatsApp={() => partagerWhatsApp(ficheOuverte)}
+          actionsDocuments={docs.actionsFiche(ficheOuverte, telephone)}
         />
       )}
       {feuille && (
@@ -426,10 +453,19 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           peutSupprimer={peutSupprimer}
           surOuvrir={() => ouvrirFiche(feuille)}
           surModifier={() => ouvrirEdition(feuille)}
+          surConsulter={() => {
+            setFeuille(null);
+            docs.consulterFiche(feuille);
+          }}
+          surImprimer={() => {
+            setFeuille(null);
+            docs.imprimerFiche(feuille);
+          }}
           surSupprimer={() => demanderSuppression([String(feuille.id)], cleAffichage(feuille))}
           surFermer={() => setFeuille(null)}
         />
       )}
+      {docs.visionneuse}
       {suppression && (
         <DialogueSuppression
           demande={suppression}

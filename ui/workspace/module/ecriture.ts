@@ -4,7 +4,7 @@ import { horodatageIso } from '../../core/horodatage';
 import { texteErreur } from '../../core/resultat';
 import type { DefinitionModule, ValeursFiche } from '../../core/types';
 import { nouvelUuid } from '../../core/uuid';
-import { enregistrerFiche, supprimerFiches } from '../../store/fiches';
+import { enregistrerFiche, enregistrerFiches, supprimerFiches } from '../../store/fiches';
 import type { EcritureDistante, ResultatEcritureDistante } from './contrat';
 
 export interface ContexteEcriture {
@@ -89,6 +89,37 @@ export async function enregistrerValeurs(
   } catch (erreur) {
     return { ok: false, message: texteErreur(erreur) };
   }
+}
+
+/** Avancement d'une écriture groupée : fiches écrites sur le total. */
+export type SuiviEcriture = (faites: number, total: number) => void;
+
+/**
+ * Plusieurs nouvelles fiches (import CSV). Dans le magasin local, toutes ou aucune (une
+ * transaction) ; sur un collaborateur, une à une vers l'appareil maître, une fiche refusée passée.
+ */
+export async function enregistrerLot(
+  ctx: ContexteEcriture,
+  liste: readonly ValeursFiche[],
+  suivi: SuiviEcriture,
+): Promise<{ ok: true; ecrites: number } | { ok: false; message: string }> {
+  suivi(0, liste.length);
+  if (!versDistant(ctx)) {
+    const resultat = await enregistrerFiches(
+      ctx.module.table,
+      liste,
+      ctx.identifiant,
+      ctx.modeFormation,
+      suivi,
+    );
+    return resultat.ok ? { ok: true, ecrites: resultat.fiches.length } : resultat;
+  }
+  let ecrites = 0;
+  for (const [i, valeurs] of liste.entries()) {
+    if ((await enregistrerValeurs(ctx, valeurs)).ok) ecrites += 1;
+    suivi(i + 1, liste.length);
+  }
+  return { ok: true, ecrites };
 }
 
 /** Suppression de plusieurs fiches ; sur un collaborateur, une écriture par id, arrêt au premier refus. */

@@ -1,6 +1,7 @@
 // Écran des paramètres (propriétaire sur le principal) : rubriques au téléphone, message,
 // identité, visuels A4, orientation des documents et affichage des formulaires.
 import type { JSX } from 'preact';
+import { CommandesSauvegarde } from '../../sync/CommandesSauvegarde';
 import {
   NOMS_ORIENTATION,
   type GenreDocument,
@@ -30,6 +31,8 @@ const MESSAGES_ORIENTATION: Record<GenreRegle, string> = {
 
 export interface ProprietesEcranParametres {
   structure: Structure;
+  /** Compte connecté, auteur de l'entrée de journal d'une restauration. */
+  identifiant: string;
   message: MessageInformation | null;
   orientations: MemoireOrientation;
   affichage: AffichageFormulaire;
@@ -45,6 +48,8 @@ export interface ProprietesEcranParametres {
   surRetablirAffichage: () => void;
   surGenererExemples: () => void;
   surEffacerExemples: () => void;
+  /** Sauvegarde restaurée : paramètres reçus (s'il y en avait), modules à recompter. */
+  surSauvegardeRestauree: (structure: Record<string, unknown> | undefined) => void;
 }
 
 const RUBRIQUES = [
@@ -117,6 +122,14 @@ export function EcranParametres(p: ProprietesEcranParametres): JSX.Element {
         affichage={p.affichage}
         telephone={p.telephone}
         exemplesEnCours={p.exemplesEnCours}
+        commandesSauvegarde={
+          <CommandesSauvegarde
+            structure={p.structure}
+            identifiant={p.identifiant}
+            surMessage={p.surMessage}
+            surRestauree={p.surSauvegardeRestauree}
+          />
+        }
         surAffichage={p.surAffichage}
         surRetablir={p.surRetablirAffichage}
         surGenererExemples={p.surGenererExemples}

@@ -2,6 +2,8 @@
 // épinglée à droite. Seules les lignes visibles sont construites.
 import type { JSX } from 'preact';
 import type { DefinitionChamp, ValeursFiche } from '../../../core/types';
+import { LIGNE_ENTETE, resoudreCellule, styleCellule } from '../../../documents/disposition';
+import type { AlignementTableau } from '../../../documents/useDocumentsModule';
 import { Icone } from '../../commun/Icone';
 import { BadgeStatut } from '../BadgeStatut';
 import { CaseLigne, CaseTout, CorpsFenetre, type ProprietesTableau } from './CorpsFenetre';
@@ -14,6 +16,7 @@ export const HAUTEUR_LIGNE_LARGE = 46;
 export interface ProprietesTableLarge extends ProprietesTableau {
   peutEcrire: boolean;
   surModifier: (fiche: ValeursFiche) => void;
+  alignement?: AlignementTableau;
 }
 
 function Cellule({
@@ -39,6 +42,8 @@ function Cellule({
     </>
   );
 }
+
+const JUSTIFICATION = { left: 'flex-start', center: 'center', right: 'flex-end' } as const;
 
 const LARGEUR_CASE = 46;
 const LARGEUR_TEXTE_MIN = 120;
@@ -70,11 +75,23 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
   const champs = colonnes.map((cle) => module.champs.find((c) => c.cle === cle));
   const largeurs = champs.map(largeurColonne);
   const largeurActions = peutEcrire ? 132 : 96;
+  const al = props.alignement;
+  // Mise en page résolue d'une cellule, sa cellule choisie soulignée, ses clics d'alignement.
+  const cellule = (ligneId: string, cle: string, i: number) => {
+    if (!al) return {};
+    const choisie = al.choix?.ligneId === ligneId && al.choix.colonne === cle;
+    const resolue = resoudreCellule(al.disposition, ligneId, cle, champs[i]?.type);
+    return {
+      style: { ...styleCellule(resolue), '--tx-justify': JUSTIFICATION[resolue.h] },
+      onDblClick: () => al.surCellule(ligneId, cle, true),
+      ...(choisie ? { 'data-choisie': '' } : {}),
+    };
+  };
 
   return (
     <div class="tx-tableau-cadre tx-module__cadre">
       <table
-        class="tx-tableau tx-module__table-large"
+        class={`tx-tableau tx-module__table-large${al?.actif ? ' tx-alignement-actif' : ''}`}
         style={{ minWidth: `${largeurMinimale(largeurs, largeurActions)}px` }}
       >
         <colgroup>
@@ -98,7 +115,12 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
                       ? 'tx-module__th-tri tx-module__droite'
                       : 'tx-module__th-tri'
                   }
-                  title="Cliquer pour trier"
+                  {...cellule(LIGNE_ENTETE, cle, i)}
+                  title={
+                    al?.actif
+                      ? 'Cliquer pour aligner cette colonne'
+                      : 'Cliquer pour trier (double-clic pour aligner)'
+                  }
                   aria-sort={
                     tri.colonne === cle
                       ? tri.sens === 'asc'
@@ -106,7 +128,9 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
                         : 'descending'
                       : undefined
                   }
-                  onClick={() => props.surTri(cle)}
+                  onClick={() =>
+                    al?.actif ? al.surCellule(LIGNE_ENTETE, cle, false) : props.surTri(cle)
+                  }
                 >
                   {champ?.libelle || cle}
                   {marque && ' '}
@@ -128,6 +152,10 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
                 <td
                   key={colonnes[i]}
                   class={estColonneMontant(champ) ? 'tx-module__droite' : undefined}
+                  {...cellule(String(fiche.id ?? ''), colonnes[i], i)}
+                  onClick={() =>
+                    al?.actif && al.surCellule(String(fiche.id ?? ''), colonnes[i], false)
+                  }
                 >
                   <div class="tx-module__cellule">
                     <Cellule champ={champ} fiche={fiche} premiere={i === 0} devise={devise} />

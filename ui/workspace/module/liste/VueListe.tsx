@@ -3,6 +3,7 @@
 import type { JSX } from 'preact';
 import { champStatut } from '../../../core/catalogue';
 import type { DefinitionModule, ValeursFiche } from '../../../core/types';
+import type { AlignementTableau } from '../../../documents/useDocumentsModule';
 import { CartesIndicateurs } from './CartesIndicateurs';
 import { TOUS } from './filtrage';
 import type { CarteIndicateur } from './indicateursListe';
@@ -32,6 +33,9 @@ export interface ProprietesVueListe {
   surSelection: (id: string) => void;
   surToutSelectionner: () => void;
   surSupprimerSelection: () => void;
+  surExporterSelection: () => void;
+  /** Mise en page des cellules et mode alignement (le tableau large s'affiche alors partout). */
+  alignement?: AlignementTableau;
   surCreer: () => void;
   surOuvrir: (fiche: ValeursFiche) => void;
   surModifier: (fiche: ValeursFiche) => void;
@@ -51,8 +55,16 @@ function Tableau(props: ProprietesVueListe): JSX.Element {
     surToutSelectionner: props.surToutSelectionner,
     surOuvrir: props.surOuvrir,
   };
-  if (props.telephone) return <TableTelephone {...commun} surActions={props.surActions} />;
-  return <TableLarge {...commun} peutEcrire={props.peutEcrire} surModifier={props.surModifier} />;
+  if (props.telephone && !props.alignement?.actif)
+    return <TableTelephone {...commun} surActions={props.surActions} />;
+  return (
+    <TableLarge
+      {...commun}
+      peutEcrire={props.peutEcrire}
+      surModifier={props.surModifier}
+      alignement={props.alignement}
+    />
+  );
 }
 
 function ZoneListe(props: ProprietesVueListe): JSX.Element {
@@ -143,6 +155,13 @@ export function VueListe(props: ProprietesVueListe): JSX.Element {
               Supprimer ({n})
             </button>
           )}
+          <button
+            type="button"
+            class="tx-bouton tx-bouton--petit"
+            onClick={props.surExporterSelection}
+          >
+            Exporter PDF sélection
+          </button>
         </div>
       )}
       <ZoneListe {...props} />

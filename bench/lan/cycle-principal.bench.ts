@@ -1,0 +1,85 @@
+// Cycle de publication et de tirage du principal sur un vrai IndexedDB de 20 000 fiches : sans
+// changement (tirage vide, publication sautée) et avec une écriture tirée (application, snapshot
+// reconstruit et sérialisé). L'analyse du snapshot par l'hôte n'est pas comptée ici.
+import { MODULES } from '../../ui/core/catalogue';
+import { nouvelUuid } from '../../ui/core/uuid';
+import { base } from '../../ui/store/base';
+import { creerCoordination, type Tirage } from '../../ui/lan/coordination';
+import { STRUCTURE_DEFAUT } from '../../ui/workspace/parametres/structure';
+import { chronometrer, mediane, publierBanc } from '../banc';
+
+const VOLUME = 20000;
+const REPRISES = 7;
+const TABLE = MODULES[0]!.table;
+
+function fiche(i: number) {
+  const instant = new Date().toISOString();
+  return {
+    id: nouvelUuid(),
+    op_uuid: nouvelUuid(),
+    code_dossier: `DOS-2026-${String(i).padStart(5, '0')}`,
+    destination_consulat: 'France / Espace Schengen — TLScontact Brazzaville',
+    type_visa: 'Schengen Court Séjour (C)',
+    numero_formulaire: `FRA1BRA${i}`,
+    date_depart: '18/02/2027',
+    duree_jours: 21,
+    montant_attendu: 85000,
+    montant_verse: i % 85000,
+    reste_a_payer: 85000 - (i % 85000),
+    statut: 'Constitution dossier',
+    observations: 'Vérifier la concordance des dates entre vol, hôtel et assurance.',
+    version_enregistrement: 1,
+    cree_le: instant,
+    modifie_le: instant,
+    est_exemple: false,
+    est_formation: false,
+  };
+}
+
+async function mesurer() {
+  await base().table(TABLE).clear();
+  await base()
+    .table(TABLE)
+    .bulkPut(Array.from({ length: VOLUME }, (_, i) => fiche(i)));
+
+  let aTirer: Tirage = { mutations: [] };
+  let octetsPublies = 0;
+  const coordination = creerCoordination({
+    tirer: async () => {
+      const t = aTirer;
+      aTirer = { mutations: [] };
+      return t;
+    },
+    publier: async (json) => {
+      octetsPublies = json.length;
+    },
+    replis: () => ({ structure: STRUCTURE_DEFAUT, invitations: [] }),
+    surComptes: () => undefined,
+    surInvitations: () => undefined,
+    surServeur: () => undefined,
+    recompter: () => undefined,
+  });
+  await coordination.publier(true);
+
+  const sansChangement = await chronometrer(REPRISES, () => coordination.cycle());
+  const avecChangement = await chronometrer(REPRISES, async (i) => {
+    aTirer = {
+      mutations: [{ type: 'upsert', table: TABLE, record: fiche(VOLUME + i), utilisateur: 'banc' }],
+    };
+    await coordination.cycle();
+  });
+  return [
+    {
+      libelle: `cycle sans changement (${VOLUME} fiches), médiane de ${REPRISES}`,
+      valeur: mediane(sansChangement),
+      unite: 'ms',
+    },
+    {
+      libelle: `cycle avec une écriture tirée (${VOLUME} fiches, snapshot de ${Math.round(octetsPublies / 1e6)} Mo), médiane de ${REPRISES}`,
+      valeur: mediane(avecChangement),
+      unite: 'ms',
+    },
+  ];
+}
+
+publierBanc('Cycle Wi-Fi du principal', mesurer);

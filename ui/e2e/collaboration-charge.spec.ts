@@ -1,0 +1,155 @@
+// Charge : 20 collaborateurs simulés (clients Node parlant l'API du serveur local) envoient
+// chacun 200 écritures pendant que la page du principal tourne son cycle. À la fin, le magasin du
+// principal tient chaque écriture acceptée exactement une fois : ni perte, ni doublon.
+import { expect, test } from '@playwright/test';
+import { randomBytes, randomUUID } from 'node:crypto';
+import { ajouterDansStore, lireStore } from './base-page';
+import type { BancLan } from './banc-lan';
+import { configurerProprietaire, FORMATS, noterMesure } from './parcours-acces';
+import { bancVide, brancherPont } from './pont-banc';
+
+const CLIENTS = 20;
+const ECRITURES = 200;
+test.setTimeout(420_000);
+
+let banc: BancLan;
+test.beforeAll(async () => {
+  banc = await bancVide();
+});
+test.afterAll(async () => {
+  await banc?.arreter();
+});
+
+interface Compte {
+  identifiant: string;
+  pin: string;
+  mdp: string;
+}
+
+// Le serveur compare des empreintes : pour la charge, des textes hexadécimaux tirés au hasard.
+function compte(i: number): Record<string, unknown> & Compte {
+  const hex = () => randomBytes(32).toString('hex');
+  return {
+    id: randomUUID(),
+    identifiant: `charge.${i}`,
+    nom_affiche: `charge.${i}`,
+    nom_complet: `Agent ${i}`,
+    role: 'operateur',
+    sel_hex: randomBytes(16).toString('hex'),
+    pin_hash_hex: hex(),
+    mot_de_passe_hash_hex: hex(),
+    actif: true,
+    premier_acces: false,
+    telephone_whatsapp: '',
+    cree_le: new Date().toISOString(),
+    pin: '',
+    mdp: '',
+  };
+}
+
+async function appel(
+  adresse: string,
+  chemin: string,
+  corps: unknown,
+  jeton?: string,
+): Promise<{ statut: number; corps: Record<string, unknown> } | null> {
+  try {
+    const r = await fetch(`${adresse}${chemin}`, {
+      method: 'POST',
+      headers: {
+        'Content-Type': 'application/json',
+        Accept: 'application/json',
+        ...(jeton ? { Authorization: `Bearer ${jeton}` } : {}),
+      },
+      body: JSON.stringify(corps),
+    });
+    return { statut: r.status, corps: (await r.json()) as Record<string, unknown> };
+  } catch {
+    return null;
+  }
+}
+
+test('20 collaborateurs × 200 écritures : chacune exactement une fois chez le principal', async ({
+  browser,
+}) => {
+  const contexte = await browser.newContext({ viewport: FORMATS.bureau });
+  await brancherPont(contexte, banc);
+  const principal = await contexte.newPage();
+  await principal.goto('/');
+  await configurerProprietaire(principal);
+  const comptes = Array.from({ length: CLIENTS }, (_, i) => compte(i + 1));
+  for (const c of comptes) {
+    const { pin: _p, mdp: _m, ...enregistrement } = c;
+    await ajouterDansStore(principal, 'comptes', enregistrement);
+  }
+  await principal
+    .getByRole('navigation', { name: 'Navigation latérale' })
+    .getByRole('button', { name: 'Équipe', exact: true })
+    .click();
+  await principal.getByRole('button', { name: 'Activer le partage Wi-Fi local' }).click();
+  await expect(principal.getByText(/^Actif · http:\/\//)).toBeVisible();
+
+  const adresse = `http://127.0.0.1:${banc.etat.port}`;
+  const acceptees: string[] = [];
+  const refus: string[] = [];
+  const debut = Date.now();
+  await Promise.all(
+    comptes.map(async (c) => {
+      const ouverture = await appel(adresse, '/api/wifi/login', {
+        identifiant: c.identifiant,
+        pin_hash_hex: c.pin_hash_hex,
+        mot_de_passe_hash_hex: c.mot_de_passe_hash_hex,
+        device_label: 'Navigateur collaborateur',
+      });
+      expect(ouverture?.statut, JSON.stringify(ouverture?.corps)).toBe(200);
+      const jeton = String(ouverture!.corps.token);
+      for (let n = 0; n < ECRITURES; n += 1) {
+        const op = randomUUID();
+        const mutation = {
+          op_uuid: op,
+          type: 'upsert',
+          table: 'demandes_visa',
+          record: {
+            id: randomUUID(),
+            op_uuid: op,
+            code_dossier: `${c.identifiant}-${n}`,
+            version_enregistrement: 1,
+            est_formation: false,
+          },
+          cree_le: new Date().toISOString(),
+          force: false,
+        };
+        // Une panne réseau se rejoue avec le même op_uuid, comme la file hors ligne.
+        let r = await appel(adresse, '/api/wifi/mutate', mutation, jeton);
+        for (let essai = 0; r === null && essai < 5; essai += 1)
+          r = await appel(adresse, '/api/wifi/mutate', mutation, jeton);
+        if (r?.statut === 200 && r.corps.ok === true) acceptees.push(op);
+        else refus.push(`${r?.statut} ${JSON.stringify(r?.corps)}`);
+      }
+    }),
+  );
+  noterMesure(
+    `charge : ${acceptees.length} écritures acceptées en ${Date.now() - debut} ms (${refus.length} refusées)`,
+  );
+  expect(refus).toEqual([]);
+  expect(acceptees).toHaveLength(CLIENTS * ECRITURES);
+
+  let fiches: { op_uuid: string; code_dossier: string }[] = [];
+  await expect
+    .poll(
+      async () => {
+        fiches = await lireStore(principal, 'demandes_visa');
+        return fiches.length;
+      },
+      { timeout: 120_000, intervals: [500] },
+    )
+    .toBe(acceptees.length);
+  expect(fiches.map((f) => f.op_uuid).sort()).toEqual([...acceptees].sort());
+  const creations = (
+    await lireStore<{ action: string; cible: string }>(principal, 'journal')
+  ).filter((e) => e.action === 'CREATION');
+  expect(creations).toHaveLength(acceptees.length);
+  expect(new Set(creations.map((e) => e.cible)).size).toBe(acceptees.length);
+  noterMesure(`charge : tout appliqué chez le principal ${Date.now() - debut} ms après le début`);
+  await contexte.close();
+});

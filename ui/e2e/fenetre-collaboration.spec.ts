@@ -1,0 +1,161 @@
+// La vraie fenêtre de l'hôte (GTK + WebKitGTK sous Xvfb) en appareil maître, son vrai serveur
+// Wi-Fi, et Chromium en collaborateur : la fenêtre crée le propriétaire, active le partage et
+// invite ; le collaborateur rejoint, personnalise ses accès et écrit ; la fenêtre voit la fiche
+// arriver dans son magasin sous l'identifiant du collaborateur.
+import { expect, test } from '@playwright/test';
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { argumentsChromium } from './playwright.config';
+import { remplir } from './modules-parcours';
+import { DOSSIER_CAPTURES, FORMATS, noterMesure } from './parcours-acces';
+
+const FENETRE = resolve(import.meta.dirname, '../../build/host/tests/fenetre_integration');
+
+test.use({
+  launchOptions: {
+    executablePath: '/usr/bin/chromium',
+    args: [...argumentsChromium, '--host-resolver-rules=MAP collab.lan 127.0.0.1'],
+  },
+});
+test.setTimeout(300_000);
+
+// Gestes dans la page de la fenêtre : mêmes événements que la saisie au clavier.
+const SCRIPT_FENETRE = String.raw`
+const pause = (ms) => new Promise((ok) => setTimeout(ok, ms));
+const attendre = async (condition, quoi, delai = 120000) => {
+  const limite = performance.now() + delai;
+  for (;;) {
+    const v = await condition();
+    if (v) return v;
+    if (performance.now() > limite) throw new Error('Attente dépassée : ' + quoi + ' — ' + document.body.innerText.slice(0, 300));
+    await pause(50);
+  }
+};
+const texte = (t) => document.body.innerText.includes(t);
+const champ = (libelle) => [...document.querySelectorAll('label')]
+  .find((l) => l.querySelector('.tx-libelle')?.textContent.trim() === libelle)?.querySelector('input, select');
+const saisir = (libelle, valeur) => { const e = champ(libelle); e.value = valeur; e.dispatchEvent(new Event('input', { bubbles: true })); };
+const cliquer = (t, racine = document) => { const b = [...racine.querySelectorAll('button')].find((x) => x.innerText.trim() === t); if (!b) throw new Error('Bouton absent : ' + t); b.click(); };
+const lireStore = (table) => new Promise((ok, ko) => {
+  const o = indexedDB.open('tolvex_com_tolvex_orsenne');
+  o.onerror = () => ko(o.error);
+  o.onsuccess = () => { const l = o.result.transaction(table, 'readonly').objectStore(table).getAll();
+    l.onsuccess = () => { o.result.close(); ok(l.result); }; l.onerror = () => ko(l.error); };
+});
+await attendre(() => texte("Initialisation de l'appareil maître"), 'configuration');
+saisir('Identifiant du Propriétaire *', 'joseph');
+saisir('Code PIN personnel (6 chiffres) *', '739150');
+cliquer('Configurer ma structure');
+await attendre(() => champ('Nom de votre structure'), 'seconde étape');
+saisir('Nom de votre structure', 'Cabinet Visa Kinshasa');
+saisir('Nom complet du signataire', 'Joseph Kabasele');
+cliquer('Créer le compte et démarrer');
+await attendre(() => texte('Tableau de bord — Cabinet Visa Kinshasa'), 'tableau de bord');
+cliquer('Équipe', document.querySelector('nav[aria-label="Navigation latérale"]'));
+await attendre(() => texte('Serveur Wi-Fi arrêté'), "écran d'équipe");
+cliquer('Activer le partage Wi-Fi local');
+const badge = await attendre(() => [...document.querySelectorAll('.tx-badge')].find((b) => b.textContent.startsWith('Actif · ')), 'partage actif');
+const url = badge.textContent.slice('Actif · '.length);
+saisir('Nom complet *', 'Mireille Tshala');
+saisir('Identifiant *', 'mireille');
+saisir('Mot de passe *', 'initial-2026');
+saisir('PIN (6 chiffres) *', '246810');
+cliquer('Créer collaborateur & invitation 15 min');
+const annonce = await attendre(() => /Invitation (\d{6}) valable/.exec(document.body.innerText), 'invitation');
+await window.__TOLVEX__.invoke('enregistrer_fichier_local', {
+  dossierApp: 'TOLVEX Orsenne', nomFichier: 'invitation-essai.json',
+  contenuBase64: btoa(JSON.stringify({ code: annonce[1], url })), ouvrirApres: false });
+const fiche = await attendre(async () => (await lireStore('demandes_visa')).find((f) => f.code_dossier === 'DOS-FEN-0001'), 'fiche du collaborateur');
+const journal = (await lireStore('journal')).filter((e) => e.cible === 'demandes_visa:' + fiche.id)
+  .map(({ utilisateur, action }) => ({ utilisateur, action }));
+await attendre(() => texte('Appareils secondaires connectés (1)') && texte('Personnalisé'), 'appareil et compte personnalisé');
+return JSON.stringify({ url, fiche: { code_dossier: fiche.code_dossier, version: fiche.version_enregistrement }, journal });
+`;
+
+test('vraie fenêtre en appareil maître, Chromium en collaborateur sur son serveur', async ({
+  browser,
+}) => {
+  test.skip(!existsSync(FENETRE), 'fenêtre non construite (TOLVEX_FENETRE=OFF)');
+  const dossier = mkdtempSync(join(tmpdir(), 'tolvex-fenetre-wifi-'));
+  const script = join(dossier, 'script.js');
+  writeFileSync(script, SCRIPT_FENETRE);
+  const maison = join(dossier, 'maison');
+  const env: Record<string, string> = { ...(process.env as Record<string, string>) };
+  delete env.XDG_DATA_HOME;
+  delete env.XDG_DOCUMENTS_DIR;
+  const fenetre = spawn(
+    'xvfb-run',
+    ['-a', FENETRE, '--fenetre', script, resolve(DOSSIER_CAPTURES, 'wifi-fenetre-principal.png')],
+    {
+      env: { ...env, HOME: maison, NO_AT_BRIDGE: '1' },
+      stdio: ['ignore', 'pipe', 'pipe'],
+      // Groupe à part : l'arrêt emporte xvfb-run, Xvfb et la fenêtre ensemble.
+      detached: true,
+    },
+  );
+  let sortie = '';
+  fenetre.stdout.on('data', (m: Buffer) => (sortie += m.toString()));
+  fenetre.stderr.on('data', (m: Buffer) => (sortie += m.toString()));
+  const fin = new Promise<number | null>((ok) => fenetre.on('exit', (code) => ok(code)));
+  try {
+    const fichier = join(maison, 'Documents', 'TOLVEX Orsenne', 'invitation-essai.json');
+    await expect.poll(() => existsSync(fichier), { timeout: 180_000, message: sortie }).toBe(true);
+    const { code, url } = JSON.parse(readFileSync(fichier, 'utf8')) as {
+      code: string;
+      url: string;
+    };
+    const port = new URL(url).port;
+
+    const collab = await (await browser.newContext({ viewport: FORMATS.telephone })).newPage();
+    await collab.goto(`http://collab.lan:${port}/rejoindre-equipe?invite=${code}`);
+    await collab.getByRole('button', { name: "Valider le code d'invitation" }).click();
+    await collab
+      .getByLabel('Mot de passe initial (remis par le Propriétaire) *')
+      .fill('initial-2026');
+    await collab.getByLabel('Code PIN initial à 6 chiffres *').fill('246810');
+    await collab.getByLabel('Nouveau mot de passe personnel (6+ car.) *').fill('Perso-2026!');
+    await collab.getByLabel('Confirmer le nouveau mot de passe *').fill('Perso-2026!');
+    await collab.getByLabel('Nouveau PIN (6 chiffres) *').fill('802461');
+    await collab.getByLabel('Confirmer le nouveau PIN *').fill('802461');
+    await collab
+      .getByRole('button', { name: "Enregistrer mes accès et ouvrir l'application" })
+      .click();
+    await expect(
+      collab.getByRole('heading', { name: 'Tableau de bord — Cabinet Visa Kinshasa' }),
+    ).toBeVisible({ timeout: 60_000 });
+    await collab.getByRole('button', { name: 'Menu principal' }).click();
+    await collab
+      .getByRole('navigation', { name: 'Menu des modules' })
+      .getByRole('button', { name: 'Demandes de visa et consulats', exact: true })
+      .click();
+    await collab.getByRole('button', { name: 'Ajouter Dossier visa consulaire' }).click();
+    await remplir(collab, {
+      'Code dossier': 'DOS-FEN-0001',
+      'Pays & Consulat': 'Belgique — Ambassade à Kinshasa',
+      'N° formulaire officiel': 'BEL-KIN-2027-07',
+      'Durée séjour': '14',
+      'Frais visa & centre': '90 000',
+      'Déjà réglé': '0',
+    });
+    const debut = Date.now();
+    await collab.getByRole('button', { name: 'Enregistrer', exact: true }).click();
+    await expect(collab.getByText('Enregistrement créé avec succès.')).toBeVisible();
+
+    expect(await fin).toBe(0);
+    noterMesure(
+      `fenêtre réelle : fiche du collaborateur reçue et vérifiée ${Date.now() - debut} ms après l'envoi`,
+    );
+    const resultat = JSON.parse(/RESULTAT (.*)/.exec(sortie)?.[1] ?? 'null') as {
+      fiche: unknown;
+      journal: unknown;
+    } | null;
+    expect(resultat, sortie).not.toBeNull();
+    expect(resultat!.fiche).toEqual({ code_dossier: 'DOS-FEN-0001', version: 1 });
+    expect(resultat!.journal).toEqual([{ utilisateur: 'mireille', action: 'CREATION' }]);
+  } finally {
+    if (fenetre.exitCode === null && fenetre.pid) process.kill(-fenetre.pid, 'SIGTERM');
+    rmSync(dossier, { recursive: true, force: true });
+  }
+});

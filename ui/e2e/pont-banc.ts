@@ -1,0 +1,38 @@
+// Page du principal dans Chromium avec un pont d'hôte qui transmet chaque commande au banc du
+// serveur local (mêmes commandes, mêmes documents texte) : la page ne voit pas la différence.
+import type { BrowserContext } from '@playwright/test';
+import { demarrerBanc, type BancLan } from './banc-lan';
+
+/** Le banc démarre avec un snapshot vide ; la page publie le sien en activant le partage. */
+export async function bancVide(): Promise<BancLan> {
+  return demarrerBanc({
+    app_nom: 'TOLVEX Orsenne',
+    app_version: '1.0.1',
+    identifiant_paquet: 'com.tolvex.orsenne',
+    structure: {},
+    comptes: [],
+    invitations: [],
+    tables: {},
+    tombstones: [],
+  });
+}
+
+export async function brancherPont(contexte: BrowserContext, banc: BancLan): Promise<void> {
+  await contexte.exposeFunction('__tolvexBanc', (nom: string, args: Record<string, unknown>) =>
+    banc.commande(nom, args),
+  );
+  await contexte.addInitScript(() => {
+    type Reponse = { ok: true; valeur: unknown } | { ok: false; erreur: string };
+    const w = window as unknown as {
+      __tolvexBanc: (nom: string, args: Record<string, unknown>) => Promise<Reponse>;
+      __TOLVEX__: unknown;
+    };
+    w.__TOLVEX__ = {
+      invoke: async (nom: string, args?: Record<string, unknown>) => {
+        const r = await w.__tolvexBanc(nom, args ?? {});
+        if (r.ok) return r.valeur;
+        throw new Error(r.erreur);
+      },
+    };
+  });
+}

@@ -1,0 +1,76 @@
+// Requêtes du collaborateur à l'API Wi-Fi du principal : JSON, jamais mises en cache. Une panne
+// réseau est une réponse à part (`reseau` false), distincte d'un refus du serveur.
+export type ReponseApi =
+  | { reseau: false }
+  | { reseau: true; statut: number; corps: Record<string, unknown> };
+
+async function requete(
+  chemin: string,
+  methode: 'GET' | 'POST',
+  corps?: unknown,
+  jeton?: string,
+): Promise<ReponseApi> {
+  const entetes: Record<string, string> = { Accept: 'application/json' };
+  if (jeton) entetes.Authorization = `Bearer ${jeton}`;
+  if (corps !== undefined) entetes['Content-Type'] = 'application/json';
+  let reponse: Response;
+  try {
+    reponse = await fetch(chemin, {
+      method: methode,
+      headers: entetes,
+      body: corps === undefined ? undefined : JSON.stringify(corps),
+      cache: 'no-store',
+    });
+  } catch {
+    return { reseau: false };
+  }
+  let lu: unknown = {};
+  try {
+    lu = await reponse.json();
+  } catch {
+    // corps illisible : traité comme vide
+  }
+  const objet = typeof lu === 'object' && lu !== null && !Array.isArray(lu) ? lu : {};
+  return { reseau: true, statut: reponse.status, corps: objet as Record<string, unknown> };
+}
+
+export interface ApiCollaborateur {
+  rejoindre: (code: string, deviceLabel: string) => Promise<ReponseApi>;
+  sel: (identifiant: string) => Promise<ReponseApi>;
+  connexion: (corps: Record<string, string>) => Promise<ReponseApi>;
+  snapshot: (jeton: string) => Promise<ReponseApi>;
+  ecrire: (jeton: string, mutation: Record<string, unknown>) => Promise<ReponseApi>;
+  deconnexion: (jeton: string) => Promise<void>;
+}
+
+export const API_COLLABORATEUR: ApiCollaborateur = {
+  rejoindre: (code, device_label) =>
+    requete('/api/wifi/rejoindre', 'POST', { code: code.trim(), device_label }),
+  sel: (identifiant) =>
+    requete(
+      `/api/wifi/salt?identifiant=${encodeURIComponent(identifiant.trim().toLowerCase())}`,
+      'GET',
+    ),
+  connexion: (corps) => requete('/api/wifi/login', 'POST', corps),
+  snapshot: (jeton) => requete('/api/wifi/snapshot', 'GET', undefined, jeton),
+  ecrire: (jeton, mutation) => requete('/api/wifi/mutate', 'POST', mutation, jeton),
+  deconnexion: async (jeton) => {
+    await requete('/api/wifi/logout', 'POST', {}, jeton);
+  },
+};
+
+/** Texte d'erreur du serveur, ou ce repli. */
+export function erreurServeur(r: ReponseApi, repli: string): string {
+  if (!r.reseau) return repli;
+  const e = r.corps.erreur;
+  return typeof e === 'string' && e !== '' ? e : repli;
+}
+
+/** Libellé de l'appareil d'après l'identification du navigateur, première règle qui s'applique. */
+export function libelleAppareil(agent: string = navigator.userAgent): string {
+  if (/android/i.test(agent)) return 'Téléphone / Tablette Android';
+  if (/iphone|ipad|ios/i.test(agent)) return 'iPhone / iPad';
+  if (agent.includes('Windows')) return 'Ordinateur Windows';
+  if (agent.includes('Mac')) return 'Ordinateur Mac';
+  return 'Navigateur collaborateur';
+}

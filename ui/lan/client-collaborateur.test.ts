@@ -1,0 +1,177 @@
+// @vitest-environment jsdom
+import { beforeEach, describe, expect, it } from 'vitest';
+import type { ApiCollaborateur, ReponseApi } from './api-collaborateur';
+import type { EntreeConflit } from '../sync/conflits';
+import { creerClient } from './client-collaborateur';
+import { CLE_FILE, lireFile, type MutationEnFile } from './file-hors-ligne';
+
+type Reponse = ReponseApi | (() => ReponseApi);
+
+function mutation(op: string, identifiant: string, id = op): MutationEnFile {
+  return {
+    op_uuid: op,
+    type: 'upsert',
+    table: 'demandes_visa',
+    record: { id, op_uuid: op, code_dossier: op, version_enregistrement: 2 },
+    base_version: 1,
+    cree_le: '2026-01-01T00:00:00.000Z',
+    identifiant,
+  };
+}
+
+const OK: ReponseApi = { reseau: true, statut: 200, corps: { ok: true } };
+const PANNE: ReponseApi = { reseau: false };
+
+function banc(reponses: Reponse[], identifiant = 'grace') {
+  const envoyees: Record<string, unknown>[] = [];
+  const conflits: EntreeConflit[] = [];
+  const sorties: string[] = [];
+  const api: ApiCollaborateur = {
+    rejoindre: async () => PANNE,
+    sel: async () => PANNE,
+    connexion: async () => PANNE,
+    snapshot: async () => ({ reseau: true, statut: 200, corps: { ok: true, tables: {} } }),
+    ecrire: async (_, m) => {
+      envoyees.push(m);
+      const r = reponses.shift() ?? OK;
+      return typeof r === 'function' ? r() : r;
+    },
+    deconnexion: async () => undefined,
+  };
+  const client = creerClient(
+    {
+      jeton: () => 'jeton',
+      identifiant: () => identifiant,
+      surDeconnexion: (m) => sorties.push(m),
+      surEnLigne: () => undefined,
+      surDonnees: () => undefined,
+      surFile: () => undefined,
+      surConflits: (c) => conflits.push(...c),
+    },
+    api,
+  );
+  return { client, envoyees, conflits, sorties };
+}
+
+const ops = () => lireFile().map((m) => m.op_uuid);
+
+beforeEach(() => localStorage.clear());
+
+describe('rejeu de la file hors ligne', () => {
+  it.each<[string, Reponse[], string[], string[]]>([
+    ['tout passe, dans l’ordre', [OK, OK, OK], ['a1', 'a2', 'a3'], ['p1']],
+    ['réseau perdu à la deuxième', [OK, PANNE], ['a1', 'a2'], ['a2', 'p1', 'a3']],
+    [
+      'refus pour le rôle : écartée sans message',
+      [{ reseau: true, statut: 403, corps: { ok: false } }, OK, OK],
+      ['a1', 'a2', 'a3'],
+      ['p1'],
+    ],
+  ])('%s', async (_, reponses, envoyees, restantes) => {
+    localStorage.setItem(
+      CLE_FILE,
+      JSON.stringify([
+        mutation('a1', 'grace'),
+        mutation('a2', 'Grace'),
+        mutation('p1', 'paul'),
+        mutation('a3', 'grace'),
+      ]),
+    );
+    const b = banc(reponses);
+    await b.client.rejouer();
+    // Seules les écritures du compte connecté partent, sans l'identifiant, sous sa session.
+    expect(b.envoyees.map((m) => m.op_uuid)).toEqual(envoyees);
+    for (const m of b.envoyees) {
+      expect(m).not.toHaveProperty('identifiant');
+      expect(m.force).toBe(false);
+    }
+    expect(ops().sort()).toEqual([...restantes].sort());
+  });
+
+  it('409 : conflit remis au dialogue, écriture sortie de file ; 401 : déconnexion', async () => {
+    localStorage.setItem(
+      CLE_FILE,
+      JSON.stringify([mutation('a1', 'grace', 'f1'), mutation('a2', 'grace')]),
+    );
+    const courant = { id: 'f1', code_dossier: 'bureau', version_enregistrement: 3 };
+    const b = banc([
+      { reseau: true, statut: 409, corps: { ok: false, current: courant } },
+      {
+        reseau: true,
+        statut: 401,
+        corps: { ok: false, erreur: 'Session révoquée par le Propriétaire.' },
+      },
+    ]);
+    await b.client.rejouer();
+    expect(b.sorties).toEqual(['Session révoquée par le Propriétaire.']);
+    expect(ops()).toEqual(['a2']);
+
+    const c = banc([{ reseau: true, statut: 409, corps: { ok: false, current: courant } }]);
+    await c.client.rejouer();
+    expect(c.conflits).toEqual([
+      {
+        table: 'demandes_visa',
+        id: 'a2',
+        local: mutation('a2', 'grace').record,
+        distant: courant,
+        source: 'wifi',
+      },
+    ]);
+    expect(ops()).toEqual([]);
+  });
+
+  it('une écriture mise en file pendant un rejeu survit à la fin du rejeu', async () => {
+    localStorage.setItem(CLE_FILE, JSON.stringify([mutation('a1', 'grace')]));
+    const b = banc([
+      () => {
+        // Écriture hors ligne arrivée pendant que le rejeu attend la réponse.
+        const file = JSON.parse(localStorage.getItem(CLE_FILE)!) as MutationEnFile[];
+        localStorage.setItem(CLE_FILE, JSON.stringify([...file, mutation('a9', 'grace')]));
+        return OK;
+      },
+    ]);
+    await b.client.rejouer();
+    expect(ops()).toEqual(['a9']);
+  });
+
+  it('« Garder ma version locale » force l’écriture et vide la file de la fiche', async () => {
+    localStorage.setItem(
+      CLE_FILE,
+      JSON.stringify([
+        mutation('a1', 'grace', 'f1'),
+        mutation('a2', 'grace', 'f1'),
+        mutation('a3', 'grace', 'f2'),
+      ]),
+    );
+    const b = banc([OK]);
+    const local = { id: 'f1', code_dossier: 'téléphone', version_enregistrement: 2 };
+    await b.client.resoudreConflit(
+      {
+        table: 'demandes_visa',
+        id: 'f1',
+        local,
+        distant: { id: 'f1', version_enregistrement: 5 },
+        source: 'wifi',
+      },
+      'local',
+    );
+    expect(b.envoyees).toEqual([
+      expect.objectContaining({
+        type: 'upsert',
+        force: true,
+        base_version: 5,
+        record: expect.objectContaining({ code_dossier: 'téléphone' }),
+      }),
+    ]);
+    expect(b.envoyees[0]!.op_uuid).toBe((b.envoyees[0]!.record as { op_uuid: string }).op_uuid);
+    expect(ops()).toEqual(['a3']);
+
+    const d = banc([]);
+    await d.client.resoudreConflit(
+      { table: 'demandes_visa', id: 'f2', local, distant: {}, source: 'wifi' },
+      'distant',
+    );
+    expect(d.envoyees).toEqual([]);
+    expect(ops()).toEqual([]);
+  });
+});

@@ -1,0 +1,260 @@
+// Client du collaborateur : lecture du snapshot du principal, écritures envoyées au serveur,
+// file hors ligne rejouée au retour du réseau, conflits 409 remis au dialogue de résolution,
+// déconnexion locale sur révocation ou expiration avec le message du serveur.
+import { MODULES } from '../core/catalogue';
+import { horodatageIso } from '../core/horodatage';
+import type { ValeursFiche } from '../core/types';
+import { nouvelUuid } from '../core/uuid';
+import type { EntreeConflit } from '../sync/conflits';
+import type { EcritureDistante, ResultatEcritureDistante } from '../workspace/module/contrat';
+import {
+  API_COLLABORATEUR,
+  erreurServeur,
+  type ApiCollaborateur,
+  type ReponseApi,
+} from './api-collaborateur';
+import {
+  fileDuCompte,
+  mettreEnFile,
+  retirerDeFile,
+  retirerFicheDeFile,
+  superposer,
+  type MutationEnFile,
+  type Tables,
+} from './file-hors-ligne';
+
+export const PERIODE_COLLABORATEUR_MS = 4000;
+
+export interface DonneesRecues {
+  compte?: Record<string, unknown>;
+  structure?: Record<string, unknown>;
+  tables?: Tables;
+}
+
+export interface RappelsClient {
+  jeton: () => string | null;
+  identifiant: () => string;
+  surDeconnexion: (message: string) => void;
+  surEnLigne: (enLigne: boolean) => void;
+  surDonnees: (donnees: DonneesRecues) => void;
+  /** La file du compte a changé (compteur du bandeau). */
+  surFile: (nombre: number) => void;
+  surConflits: (conflits: EntreeConflit[]) => void;
+}
+
+export interface ClientCollaborateur {
+  rafraichir: () => Promise<void>;
+  ecrire: (ecriture: EcritureDistante) => Promise<ResultatEcritureDistante>;
+  rejouer: () => Promise<void>;
+  /** Le geste de la cadence et du bouton « Synchroniser ». */
+  synchroniser: () => Promise<void>;
+  resoudreConflit: (entree: EntreeConflit, choix: 'local' | 'distant') => Promise<void>;
+  /** Tables reçues oubliées (déconnexion). */
+  oublier: () => void;
+}
+
+const objet = (v: unknown): Record<string, unknown> | undefined =>
+  typeof v === 'object' && v !== null && !Array.isArray(v)
+    ? (v as Record<string, unknown>)
+    : undefined;
+
+function conflitDe(
+  m: MutationEnFile | Record<string, unknown>,
+  r: ReponseApi,
+): EntreeConflit | null {
+  if (!r.reseau || r.statut !== 409) return null;
+  const courant = objet(r.corps.current);
+  const record = objet(m.record);
+  if (!courant || !record || m.type !== 'upsert') return null;
+  return {
+    table: String(m.table),
+    id: String(record.id),
+    local: record,
+    distant: courant,
+    source: 'wifi',
+  };
+}
+
+export function creerClient(
+  r: RappelsClient,
+  api: ApiCollaborateur = API_COLLABORATEUR,
+): ClientCollaborateur {
+  let recues: Tables = {};
+
+  const signalerFile = () => {
+    const file = fileDuCompte(r.identifiant());
+    r.surFile(file.length);
+    return file;
+  };
+  const publierTables = () => {
+    const file = signalerFile();
+    r.surDonnees({ tables: superposer(recues, file) });
+  };
+
+  const rafraichir = async () => {
+    const jeton = r.jeton();
+    if (!jeton) return;
+    const reponse = await api.snapshot(jeton);
+    if (reponse.reseau && (reponse.statut === 401 || reponse.statut === 403)) {
+      r.surDeconnexion(erreurServeur(reponse, 'Session expirée ou révoquée par le Propriétaire.'));
+      return;
+    }
+    if (!reponse.reseau || reponse.corps.ok !== true) {
+      r.surEnLigne(false);
+      return;
+    }
+    r.surEnLigne(true);
+    const { compte, structure, tables } = reponse.corps;
+    const donnees: DonneesRecues = {};
+    if (objet(compte)) donnees.compte = objet(compte);
+    if (objet(structure)) donnees.structure = objet(structure);
+    const lues = objet(tables);
+    if (lues) {
+      recues = {};
+      for (const m of MODULES)
+        recues[m.table] = Array.isArray(lues[m.table])
+          ? [...(lues[m.table] as ValeursFiche[])]
+          : [];
+      donnees.tables = superposer(recues, signalerFile());
+    }
+    r.surDonnees(donnees);
+  };
+
+  const ecrire = async (e: EcritureDistante): Promise<ResultatEcritureDistante> => {
+    const jeton = r.jeton();
+    if (!jeton) return { ok: false, message: 'Session Wi-Fi non active.' };
+    const mutation: MutationEnFile = {
+      op_uuid: e.type === 'upsert' && e.record?.op_uuid ? String(e.record.op_uuid) : nouvelUuid(),
+      type: e.type,
+      table: e.table,
+      ...(e.type === 'upsert' ? { record: e.record } : { id: e.id }),
+      ...(e.baseVersion !== undefined ? { base_version: e.baseVersion } : {}),
+      cree_le: horodatageIso(),
+      identifiant: r.identifiant(),
+    };
+    const { identifiant: _auteur, ...envoi } = mutation;
+    const reponse = await api.ecrire(jeton, { ...envoi, force: false });
+    if (!reponse.reseau) {
+      r.surEnLigne(false);
+      mettreEnFile(mutation);
+      publierTables();
+      return {
+        ok: true,
+        horsLigne: true,
+        ...(mutation.record ? { record: mutation.record } : {}),
+        message:
+          'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.',
+      };
+    }
+    if (reponse.statut === 401) {
+      r.surDeconnexion(erreurServeur(reponse, 'Session révoquée ou expirée par le Propriétaire.'));
+      return {
+        ok: false,
+        message: erreurServeur(reponse, 'Session révoquée ou expirée par le Propriétaire.'),
+      };
+    }
+    const conflit = conflitDe(mutation, reponse);
+    if (conflit) {
+      r.surConflits([conflit]);
+      return {
+        ok: false,
+        conflit: conflit.distant,
+        message: 'Conflit de version détecté (HTTP 409) : choisissez la version à conserver.',
+      };
+    }
+    if (reponse.statut === 403)
+      return { ok: false, message: erreurServeur(reponse, 'Action refusée pour votre rôle.') };
+    if (reponse.corps.ok === true) {
+      r.surEnLigne(true);
+      void rafraichir();
+      const record = objet(reponse.corps.record);
+      return {
+        ok: true,
+        message: '',
+        ...(record || mutation.record ? { record: record ?? mutation.record } : {}),
+      };
+    }
+    return {
+      ok: false,
+      message: erreurServeur(
+        reponse,
+        reponse.statut === 409 ? 'Conflit de version.' : "Action refusée par l'appareil maître.",
+      ),
+    };
+  };
+
+  let rejeuEnCours = false;
+  const rejouer = async () => {
+    const jeton = r.jeton();
+    if (!jeton || rejeuEnCours) return;
+    // Seules les écritures du compte connecté partent, sous sa session ; les autres attendent.
+    const file = fileDuCompte(r.identifiant());
+    if (file.length === 0) return;
+    rejeuEnCours = true;
+    const sorties = new Set<string>();
+    const conflits: EntreeConflit[] = [];
+    let reseauPerdu = false;
+    try {
+      for (const m of file) {
+        const { identifiant: _auteur, ...envoi } = m;
+        const reponse = await api.ecrire(jeton, { ...envoi, force: false });
+        if (!reponse.reseau) {
+          r.surEnLigne(false);
+          reseauPerdu = true;
+          break;
+        }
+        if (reponse.statut === 401) {
+          retirerDeFile(sorties);
+          r.surDeconnexion(erreurServeur(reponse, 'Session révoquée ou expirée.'));
+          return;
+        }
+        const conflit = conflitDe(m, reponse);
+        if (conflit) conflits.push(conflit);
+        sorties.add(m.op_uuid);
+      }
+    } finally {
+      rejeuEnCours = false;
+    }
+    retirerDeFile(sorties);
+    if (conflits.length > 0) r.surConflits(conflits);
+    signalerFile();
+    if (!reseauPerdu) await rafraichir();
+    else publierTables();
+  };
+
+  const synchroniser = async () => {
+    if (fileDuCompte(r.identifiant()).length > 0) await rejouer();
+    else await rafraichir();
+  };
+
+  const resoudreConflit = async (entree: EntreeConflit, choix: 'local' | 'distant') => {
+    const jeton = r.jeton();
+    if (choix === 'local' && jeton) {
+      const record = { ...entree.local, op_uuid: nouvelUuid() };
+      const baseVersion = Number(entree.distant.version_enregistrement);
+      await api.ecrire(jeton, {
+        op_uuid: record.op_uuid,
+        type: 'upsert',
+        table: entree.table,
+        record,
+        ...(Number.isFinite(baseVersion) ? { base_version: baseVersion } : {}),
+        cree_le: horodatageIso(),
+        force: true,
+      });
+    }
+    retirerFicheDeFile(r.identifiant(), entree.table, entree.id);
+    signalerFile();
+    await rafraichir();
+  };
+
+  return {
+    rafraichir,
+    ecrire,
+    rejouer,
+    synchroniser,
+    resoudreConflit,
+    oublier: () => {
+      recues = {};
+    },
+  };
+}

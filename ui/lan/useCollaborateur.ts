@@ -1,0 +1,164 @@
+// Session du collaborateur tenue par la racine : reprise d'un jeton au démarrage, connexion,
+// cadence de 4 secondes (rejeu de la file ou rafraîchissement), écritures, conflits Wi-Fi et
+// déconnexion. Le jeton ne vit que dans le magasin de session, retiré à chaque déconnexion.
+import { useCallback, useEffect, useMemo, useRef } from 'preact/hooks';
+import type { Compte } from '../access/compte';
+import { marquerActivite } from '../access/verrou';
+import { compterFichesTables } from '../app/compter-fiches';
+import type { EtatApplication } from '../app/etat';
+import { CLE_JETON_WIFI, ecrireSession, lireSession, supprimerSession } from '../app/session';
+import type { ValeursFiche } from '../core/types';
+import type { EcritureDistante, ResultatEcritureDistante } from '../workspace/module/contrat';
+import { fusionnerStructure } from '../workspace/parametres/structure';
+import { API_COLLABORATEUR, erreurServeur } from './api-collaborateur';
+import type { EntreeConflit } from '../sync/conflits';
+import type { SuccesConnexion } from './connexion-collaborateur';
+import { creerClient, PERIODE_COLLABORATEUR_MS, type DonneesRecues } from './client-collaborateur';
+
+type Modifier = (
+  c: Partial<EtatApplication> | ((e: EtatApplication) => Partial<EtatApplication>),
+) => void;
+
+export interface SessionCollaborateur {
+  /** Démarrage : un jeton gardé dans la session est essayé avec le snapshot. */
+  reprendre: () => Promise<Partial<EtatApplication>>;
+  connecter: (succes: SuccesConnexion) => void;
+  deconnecter: (message: string) => void;
+  ecrire: (ecriture: EcritureDistante) => Promise<ResultatEcritureDistante>;
+  synchroniser: () => void;
+  resoudre: (choix: 'local' | 'distant') => Promise<void>;
+}
+
+const compteRecu = (c: Record<string, unknown>) => c as unknown as Compte;
+
+export function useCollaborateur(
+  etat: EtatApplication,
+  modifier: Modifier,
+  revenirAccueil: () => void,
+): SessionCollaborateur {
+  const courant = useRef(etat);
+  courant.current = etat;
+  const jeton = useRef<string | null>(null);
+
+  // Sortie locale : jeton retiré, compte et tables oubliés, écran de jonction avec la raison.
+  const sortir = useCallback(
+    (message: string) => {
+      supprimerSession(CLE_JETON_WIFI);
+      jeton.current = null;
+      client.oublier();
+      modifier({
+        jeton: '',
+        compte: null,
+        tablesPrincipal: null,
+        compteurs: {},
+        enAttente: 0,
+        conflits: [],
+        messageConnexion: message,
+      });
+      revenirAccueil();
+    },
+    [], // eslint-disable-line react-hooks/exhaustive-deps
+  );
+
+  const client = useMemo(
+    () =>
+      creerClient({
+        jeton: () => jeton.current,
+        identifiant: () => courant.current.compte?.identifiant ?? '',
+        surDeconnexion: (message) => sortir(message),
+        surEnLigne: (enLigne) => modifier({ enLigne }),
+        surDonnees: (d: DonneesRecues) =>
+          modifier({
+            ...(d.compte ? { compte: compteRecu(d.compte) } : {}),
+            ...(d.structure ? { structure: fusionnerStructure(d.structure) } : {}),
+            ...(d.tables
+              ? {
+                  tablesPrincipal: d.tables as Record<string, ValeursFiche[]>,
+                  compteurs: compterFichesTables(d.tables),
+                }
+              : {}),
+          }),
+        surFile: (enAttente) => modifier({ enAttente }),
+        surConflits: (conflits: EntreeConflit[]) =>
+          modifier((e) => ({ conflits: [...e.conflits, ...conflits] })),
+      }),
+    [], // eslint-disable-line react-hooks/exhaustive-deps
+  );
+
+  const actif = etat.collaborateur && etat.jeton !== '' && etat.compte !== null;
+  useEffect(() => {
+    if (!actif) return;
+    const minuterie = setInterval(() => void client.synchroniser(), PERIODE_COLLABORATEUR_MS);
+    return () => clearInterval(minuterie);
+  }, [actif, client]);
+
+  const reprendre = useCallback(async (): Promise<Partial<EtatApplication>> => {
+    const garde = lireSession(CLE_JETON_WIFI);
+    if (!garde) return {};
+    const r = await API_COLLABORATEUR.snapshot(garde);
+    const compte = r.reseau ? r.corps.compte : undefined;
+    if (r.reseau && r.corps.ok === true && typeof compte === 'object' && compte !== null) {
+      jeton.current = garde;
+      marquerActivite();
+      // Les tables arrivent par le rafraîchissement, file hors ligne posée dessus.
+      setTimeout(() => void client.rafraichir(), 0);
+      return {
+        jeton: garde,
+        compte: compteRecu(compte as Record<string, unknown>),
+        structure: fusionnerStructure(r.corps.structure),
+      };
+    }
+    supprimerSession(CLE_JETON_WIFI);
+    return { messageConnexion: erreurServeur(r, '') };
+  }, [client]);
+
+  const connecter = useCallback(
+    (succes: SuccesConnexion) => {
+      ecrireSession(CLE_JETON_WIFI, succes.token);
+      jeton.current = succes.token;
+      marquerActivite();
+      modifier({
+        jeton: succes.token,
+        compte: compteRecu(succes.compte),
+        structure: fusionnerStructure(succes.structure),
+        messageConnexion: '',
+        enLigne: true,
+      });
+      revenirAccueil();
+      setTimeout(() => void client.rafraichir(), 0);
+    },
+    [client], // eslint-disable-line react-hooks/exhaustive-deps
+  );
+
+  const deconnecter = useCallback(
+    (message: string) => {
+      const ancien = jeton.current;
+      sortir(message);
+      if (ancien) void API_COLLABORATEUR.deconnexion(ancien).catch(() => undefined);
+    },
+    [sortir],
+  );
+
+  const resoudre = useCallback(
+    async (choix: 'local' | 'distant') => {
+      const entree = courant.current.conflits[0];
+      if (!entree || courant.current.resolutionEnCours) return;
+      modifier({ resolutionEnCours: true });
+      try {
+        await client.resoudreConflit(entree, choix);
+      } finally {
+        modifier((e) => ({ resolutionEnCours: false, conflits: e.conflits.slice(1) }));
+      }
+    },
+    [client], // eslint-disable-line react-hooks/exhaustive-deps
+  );
+
+  return {
+    reprendre,
+    connecter,
+    deconnecter,
+    ecrire: client.ecrire,
+    synchroniser: () => void client.synchroniser(),
+    resoudre,
+  };
+}
