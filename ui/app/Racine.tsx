@@ -403,7 +403,12 @@ export function Racine(): JSX.Element {
     return (
       <>
         <EnTeteNu />
-        <EcranConnexion comptes={etat.comptes} raison={etat.raisonVerrou} surConnecte={connecter} />
+        <EcranConnexion
+          comptes={etat.comptes}
+          raison={etat.raisonVerrou}
+          compteCourant={compte}
+          surConnecte={connecter}
+        />
       </>
     );
   }
