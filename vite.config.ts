@@ -32,6 +32,15 @@ export default defineConfig({
   worker: { plugins: () => [pluginHachageWasm()] },
   // Les essais de bout en bout ouvrent la page sous un nom d'hôte ordinaire (contexte non sécurisé).
   preview: { allowedHosts: ['collab.lan'] },
+  // Dépendances facultatives de jsPDF (html(), SVG) jamais appelées par les documents.
+  resolve: {
+    alias: Object.fromEntries(
+      ['html2canvas', 'dompurify', 'canvg'].map((nom) => [
+        nom,
+        resolve(racineUi, 'documents/pdf/module-absent.ts'),
+      ]),
+    ),
+  },
   build: {
     outDir: sortie,
     emptyOutDir: true,

@@ -58,7 +58,7 @@ export function EcranConnexion({ comptes, raison, surConnecte }: ProprietesConne
       <form class="tx-carte tx-acces__carte" onSubmit={soumettre} noValidate>
         <div class="tx-acces__tete">
           <div class="tx-acces__logos">
-            <img src="./favicon.svg" alt={`Logo ZOV ${IDENTITE.nom}`} width={44} height={44} />
+            <img src="./favicon.svg" alt={`Logo ${IDENTITE.nom}`} width={44} height={44} />
             <LogoFabricant hauteur={26} />
           </div>
           <h1 ref={titre} class="tx-acces__titre tx-acces__titre--ligne">

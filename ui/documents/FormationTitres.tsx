@@ -1,7 +1,7 @@
 // Écran de formation muni de ses titres : « Certificat officiel » d'un module réussi et
 // « Ouvrir le diplôme officiel TOLVEX » quand les cinq modules le sont.
 import type { JSX } from 'preact';
-import { useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import { dateDuJour } from '../core/dates';
 import { IDENTITE } from '../core/identite';
 import type { DefinitionModule } from '../core/types';
@@ -11,7 +11,7 @@ import {
   type ProprietesEcranFormation,
 } from '../workspace/formation/EcranFormation';
 import type { ProgressionLue } from '../workspace/formation/progression';
-import { DialogueTitre } from './DialogueTitre';
+import type { DialogueTitre as ComposantDialogue } from './DialogueTitre';
 import { type DonneesTitre, referenceDiplome } from './titres';
 
 type Afficher = (texte: string, ton?: TonMessage) => void;
@@ -38,6 +38,15 @@ export function FormationTitres(
   props: Omit<ProprietesEcranFormation, 'surCertificat' | 'surDiplome'>,
 ): JSX.Element {
   const [ouvert, setOuvert] = useState<{ titre: DonneesTitre; afficher: Afficher } | null>(null);
+  // La boîte des titres est chargée à sa première ouverture.
+  const [DialogueTitre, setDialogue] = useState<typeof ComposantDialogue | null>(null);
+  useEffect(() => {
+    if (ouvert && !DialogueTitre)
+      void import('./DialogueTitre').then(
+        (m) => setDialogue(() => m.DialogueTitre),
+        () => setOuvert(null),
+      );
+  }, [ouvert, DialogueTitre]);
   return (
     <>
       <EcranFormation
@@ -59,7 +68,7 @@ export function FormationTitres(
           });
         }}
       />
-      {ouvert && (
+      {ouvert && DialogueTitre && (
         <DialogueTitre
           titre={ouvert.titre}
           afficher={ouvert.afficher}

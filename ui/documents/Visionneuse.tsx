@@ -13,14 +13,13 @@ import {
   zoomArriere,
   zoomAvant,
 } from './visionneuseCalculs';
-import './documents.css';
 
 export interface ProprietesVisionneuse {
   donnees: DonneesDocument;
   /** Message courant de l'écran de module, montré quand le visualiseur n'a rien à dire. */
   message: string;
   surOrientation: (orientation: Orientation) => void;
-  surImprimer: () => void;
+  surImprimer: () => Promise<void>;
   surEnregistrer: () => Promise<void>;
   surExterne: () => Promise<void>;
   /** Rend le texte à afficher (partage d'une liste) ou null (l'écran l'annonce lui-même). */

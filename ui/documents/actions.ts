@@ -4,7 +4,6 @@ import { enregistrerFichier, octetsEnBase64, partagerFichier } from '../core/hot
 import { texteErreur } from '../core/resultat';
 import type { DonneesDocument } from './donnees';
 import { produirePdf } from './ecrivain';
-import { imprimerDocument } from './impression';
 import { LIBELLES_ORIENTATION, type Orientation } from './orientation';
 
 export const TYPE_PDF = 'application/pdf';
@@ -63,9 +62,11 @@ export async function exporterPdf(
     : { ok: false, message: textes.echec };
 }
 
-export function imprimer(d: DonneesDocument): ResultatDocument {
+/** Impression directe ; le gabarit HTML est chargé à la première impression. */
+export async function imprimer(d: DonneesDocument): Promise<ResultatDocument> {
   const libelle = LIBELLES_ORIENTATION[d.orientation];
   try {
+    const { imprimerDocument } = await import('./impression');
     const r = imprimerDocument(d);
     if (r.message) return { ok: r.ok, message: `${r.message} (${libelle})` };
     return r.ok

@@ -2,7 +2,7 @@
 // page et mode alignement, visualiseur, fiche vierge, exports PDF et impressions. L'écran n'y
 // branche que ses boutons ; il est remonté à chaque module ou mode, ce qui relit les préférences.
 import type { JSX } from 'preact';
-import { useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { dateDuJour } from '../core/dates';
 import type { DefinitionModule, ValeursFiche } from '../core/types';
 import type { TonMessage } from '../workspace/commun/BarreInformation';
@@ -38,7 +38,8 @@ import {
   donneesVierge,
 } from './donnees';
 import { lireOrientation, memoriserOrientation, type Orientation } from './orientation';
-import { Visionneuse } from './Visionneuse';
+import type { Visionneuse as ComposantVisionneuse } from './Visionneuse';
+import './documents.css';
 
 export interface RequeteVisionneuse {
   cibles: readonly ValeursFiche[];
@@ -90,6 +91,18 @@ export function useDocumentsModule(p: ParametresDocumentsModule) {
   const [alignement, setAlignement] = useState(false);
   const [choix, setChoix] = useState<CelluleChoisie | null>(null);
   const [requete, setRequete] = useState<RequeteVisionneuse | null>(null);
+  // Le visualiseur vit dans son propre morceau, chargé à sa première ouverture.
+  const [Visionneuse, setVisionneuse] = useState<typeof ComposantVisionneuse | null>(null);
+  useEffect(() => {
+    if (requete && !Visionneuse)
+      void import('./Visionneuse').then(
+        (m) => setVisionneuse(() => m.Visionneuse),
+        () => {
+          setRequete(null);
+          afficher('Visualiseur indisponible.', 'erreur');
+        },
+      );
+  }, [requete, Visionneuse, afficher]);
 
   const ctx = (): ContexteDocument => ({
     structure: p.structure,
@@ -222,7 +235,7 @@ export function useDocumentsModule(p: ParametresDocumentsModule) {
   ) : null;
 
   const visionneuse =
-    requete && donneesVisionneuse ? (
+    requete && donneesVisionneuse && Visionneuse ? (
       <Visionneuse
         donnees={donneesVisionneuse}
         message={p.message}
@@ -232,7 +245,7 @@ export function useDocumentsModule(p: ParametresDocumentsModule) {
             o,
           )
         }
-        surImprimer={() => annoncer(imprimer(donneesVisionneuse))}
+        surImprimer={async () => annoncer(await imprimer(donneesVisionneuse))}
         surEnregistrer={async () =>
           annoncer(
             await exporterPdf(
@@ -295,7 +308,7 @@ export function useDocumentsModule(p: ParametresDocumentsModule) {
         <button
           type="button"
           class="tx-bouton"
-          onClick={() => annoncer(imprimer(ficheEnDonnees(fiche)))}
+          onClick={async () => annoncer(await imprimer(ficheEnDonnees(fiche)))}
         >
           Imprimer
         </button>
@@ -319,7 +332,7 @@ export function useDocumentsModule(p: ParametresDocumentsModule) {
       </>
     ),
     consulterFiche,
-    imprimerFiche: (fiche: ValeursFiche) => annoncer(imprimer(ficheEnDonnees(fiche))),
+    imprimerFiche: async (fiche: ValeursFiche) => annoncer(await imprimer(ficheEnDonnees(fiche))),
     exporterSelection: async (fiches: readonly ValeursFiche[]) =>
       annoncer(
         await exporterPdf(

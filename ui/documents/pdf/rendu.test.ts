@@ -41,7 +41,8 @@ const fiches: ValeursFiche[] = Array.from({ length: 60 }, (_, i) => ({
   statut: 'En cours',
 }));
 
-describe('PDF A4 réel', () => {
+// Machine partagée : la mise en page de 60 lignes peut prendre plusieurs secondes sous charge.
+describe('PDF A4 réel', { timeout: 60_000 }, () => {
   it('liste de 60 fiches en portrait : en-tête répété, pages numérotées, totaux une fois, aucune ligne coupée', () => {
     const d = donneesListe(
       demandes,

@@ -155,7 +155,9 @@ interface CadrePage {
   y1: number;
   x2: number;
   y2: number;
-  traits: [number, number, number, number, number][];
+  /** Bas de chaque ligne et son épaisseur ; bord droit de chaque colonne intérieure. */
+  lignes: Map<number, number>;
+  colonnes: Set<number>;
 }
 
 function tableau(doc: jsPDF, d: DonneesDocument, y: number, marge: number, W: number): number {
@@ -217,23 +219,35 @@ function tableau(doc: jsPDF, d: DonneesDocument, y: number, marge: number, W: nu
       const page = doc.getCurrentPageInfo().pageNumber;
       let c = cadres.get(page);
       if (!c) {
-        c = { x1: x, y1: yc, x2: x + width, y2: yc + height, traits: [] };
+        c = {
+          x1: x,
+          y1: yc,
+          x2: x + width,
+          y2: yc + height,
+          lignes: new Map(),
+          colonnes: new Set(),
+        };
         cadres.set(page, c);
       }
       c.x1 = Math.min(c.x1, x);
       c.y1 = Math.min(c.y1, yc);
       c.x2 = Math.max(c.x2, x + width);
       c.y2 = Math.max(c.y2, yc + height);
-      c.traits.push([x, yc + height, x + width, yc + height, data.section === 'head' ? 0.9 : 0.65]);
-      if (data.column.index < n - 1) c.traits.push([x + width, yc, x + width, yc + height, 0.65]);
+      // Un filet par ligne et par colonne, pas par cellule : le PDF reste léger.
+      if (data.column.index === 0) c.lignes.set(yc + height, data.section === 'head' ? 0.9 : 0.65);
+      if (data.column.index < n - 1) c.colonnes.add(x + width);
     },
   });
   // La grille puis le cadre, tracés après les fonds des cellules pour ne pas être recouverts.
   const courante = doc.getCurrentPageInfo().pageNumber;
   for (const [page, c] of cadres) {
     doc.setPage(page);
-    for (const [x1, y1, x2, y2, e] of c.traits) trait(doc, x1, y1, x2, y2, e, GRILLE);
+    doc.setDrawColor(GRILLE);
+    doc.setLineWidth(0.65);
+    for (const x of c.colonnes) doc.line(x, c.y1, x, c.y2);
+    for (const [y, e] of c.lignes) if (e === 0.65) doc.line(c.x1, y, c.x2, y);
     doc.setLineWidth(0.9);
+    for (const [y, e] of c.lignes) if (e === 0.9) doc.line(c.x1, y, c.x2, y);
     doc.setDrawColor(CADRE);
     doc.rect(c.x1, c.y1, c.x2 - c.x1, c.y2 - c.y1, 'S');
   }
