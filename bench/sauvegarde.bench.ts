@@ -7,7 +7,7 @@ import { octetsEnBase64 } from '../ui/core/hote';
 import { nouvelUuid } from '../ui/core/uuid';
 import { base } from '../ui/store/base';
 import type { ValeursFiche } from '../ui/core/types';
-import { chiffrerSauvegarde, lireEnveloppe, serialiserEnveloppe } from '../ui/sync/chiffrement';
+import { chiffrerSauvegarde, lireEnveloppe, octetsEnveloppe } from '../ui/sync/chiffrement';
 import { construirePaquet, importerPaquet } from '../ui/sync/paquet-sync';
 import { construireContenu, restaurerFichierSauvegarde } from '../ui/sync/sauvegarde';
 import { fusionnerStructure } from '../ui/workspace/parametres/structure';
@@ -96,25 +96,27 @@ publierBanc(`Sauvegarde chiffrée et paquets de synchronisation (${TOTAL} fiches
   await viderModules();
   await bulkPutNu();
 
-  // Export : lecture des tables, chiffrement (dérivation comprise), texte de l'enveloppe, Base64 pour l'hôte.
-  let texte = '';
+  // Export : lecture des tables, chiffrement (dérivation comprise), octets du fichier, Base64 pour l'hôte.
+  let fichier = new Uint8Array();
   const mesures: Mesure[] = [
     await comparer(
-      'export de sauvegarde (lecture, chiffrement, enveloppe, Base64)',
+      'export de sauvegarde (lecture, chiffrement, octets du fichier, Base64)',
       {
         preparer: rien,
         executer: async () => {
           const contenu = await construireContenu(structure, new Date());
-          texte = serialiserEnveloppe(await chiffrerSauvegarde(contenu, PHRASE));
-          octetsEnBase64(texte);
+          fichier = octetsEnveloppe(await chiffrerSauvegarde(contenu, PHRASE));
+          octetsEnBase64(fichier);
         },
       },
       pbkdf2Seul,
     ),
   ];
+  // Le texte du fichier tel que la restauration le lit (file.text()).
+  const texte = new TextDecoder().decode(fichier);
   mesures.push({
     libelle: 'taille du fichier de sauvegarde',
-    valeur: texte.length / 1e6,
+    valeur: fichier.length / 1e6,
     unite: 'Mo',
   });
 
@@ -131,9 +133,9 @@ publierBanc(`Sauvegarde chiffrée et paquets de synchronisation (${TOTAL} fiches
   const enveloppe = await etape('chiffrement (dérivation comprise)', () =>
     chiffrerSauvegarde(contenu, PHRASE),
   );
-  const serialise = await etape('texte de l’enveloppe', () => serialiserEnveloppe(enveloppe));
-  await etape('Base64 du texte', () => octetsEnBase64(serialise));
-  await etape('lecture JSON de l’enveloppe (restauration)', () => lireEnveloppe(serialise));
+  const octets = await etape('octets de l’enveloppe', () => octetsEnveloppe(enveloppe));
+  await etape('Base64 des octets', () => octetsEnBase64(octets));
+  await etape('lecture JSON de l’enveloppe (restauration)', () => lireEnveloppe(texte));
 
   mesures.push(
     await comparer(

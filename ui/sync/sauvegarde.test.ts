@@ -6,7 +6,7 @@ import { viderBase } from '../store/essai-base';
 import { lireJournal } from '../store/journal';
 import { ecrireEnregistrements, ecrireValeur, lireTable, lireValeur } from '../store/tables';
 import { fusionnerStructure } from '../workspace/parametres/structure';
-import { chiffrerSauvegarde, serialiserEnveloppe } from './chiffrement';
+import { chiffrerSauvegarde, octetsEnveloppe } from './chiffrement';
 import { avecPanneApres, fiche, photographierBase } from './essai-sync';
 import {
   construireContenu,
@@ -82,7 +82,9 @@ describe('sauvegarde chiffrée : contrôle croisé avec le chiffrement de Node',
   it('une sauvegarde écrite par l’interface se déchiffre avec Node (600 000 itérations) et garde la forme exacte', async () => {
     await remplirBase();
     const contenu = await construireContenu(STRUCTURE, new Date('2026-03-01T10:00:00.000Z'));
-    const texte = serialiserEnveloppe(await chiffrerSauvegarde(contenu, PHRASE));
+    const texte = new TextDecoder().decode(
+      octetsEnveloppe(await chiffrerSauvegarde(contenu, PHRASE)),
+    );
 
     expect(texte).toBe(JSON.stringify(JSON.parse(texte), null, 2));
     const e = JSON.parse(texte);

@@ -19,7 +19,7 @@ import {
   chiffrerSauvegarde,
   dechiffrerSauvegarde,
   lireEnveloppe,
-  serialiserEnveloppe,
+  octetsEnveloppe,
 } from './chiffrement';
 import { defautTableRecue, estObjet } from './verification';
 
@@ -59,7 +59,7 @@ export async function exporterSauvegarde(
   return enregistrerFichier(
     nomFichierSauvegarde(instant.getTime()),
     'application/json',
-    octetsEnBase64(serialiserEnveloppe(enveloppe)),
+    octetsEnBase64(octetsEnveloppe(enveloppe)),
     false,
   );
 }
