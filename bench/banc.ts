@@ -51,3 +51,20 @@ export function publierBanc(titre: string, banc: () => Promise<Mesure[]>): void 
     },
   );
 }
+
+/** Champs saisis d'une demande de visa type, numérotée. */
+export function ficheType(i: number) {
+  return {
+    code_dossier: `DOS-2026-${String(i).padStart(5, '0')}`,
+    destination_consulat: 'France / Espace Schengen — TLScontact Brazzaville',
+    type_visa: 'Schengen Court Séjour (C)',
+    numero_formulaire: `FRA1BRA${i}`,
+    date_depart: '18/02/2027',
+    duree_jours: 21,
+    montant_attendu: 85000,
+    montant_verse: i % 85000,
+    statut: 'Constitution dossier',
+    observations:
+      'Vérifier la stricte concordance des dates entre vol, hôtel et assurance 30 000 €.',
+  };
+}

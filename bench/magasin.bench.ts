@@ -8,29 +8,13 @@ import { enregistrerFiche } from '../ui/store/fiches';
 import { EMPREINTE_INITIALE, texteChaine, type EntreeJournal } from '../ui/store/journal';
 import { lireTable } from '../ui/store/tables';
 import { verifierJournal } from '../ui/store/verification-journal';
-import { chronometrer, mediane, publierBanc } from './banc';
+import { chronometrer, ficheType, mediane, publierBanc } from './banc';
 
 const SAUVEGARDES = 1000;
 const VOLUME = 20000;
 const REPRISES = 5;
 
 const MODULE = MODULES[0]!;
-
-function ficheType(i: number) {
-  return {
-    code_dossier: `DOS-2026-${String(i).padStart(5, '0')}`,
-    destination_consulat: 'France / Espace Schengen — TLScontact Brazzaville',
-    type_visa: 'Schengen Court Séjour (C)',
-    numero_formulaire: `FRA1BRA${i}`,
-    date_depart: '18/02/2027',
-    duree_jours: 21,
-    montant_attendu: 85000,
-    montant_verse: i % 85000,
-    statut: 'Constitution dossier',
-    observations:
-      'Vérifier la stricte concordance des dates entre vol, hôtel et assurance 30 000 €.',
-  };
-}
 
 async function mesurerEnregistrements() {
   const durees = await chronometrer(SAUVEGARDES, async (i) => {

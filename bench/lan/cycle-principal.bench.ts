@@ -6,7 +6,7 @@ import { nouvelUuid } from '../../ui/core/uuid';
 import { base } from '../../ui/store/base';
 import { creerCoordination, type Tirage } from '../../ui/lan/coordination';
 import { STRUCTURE_DEFAUT } from '../../ui/workspace/parametres/structure';
-import { chronometrer, mediane, publierBanc } from '../banc';
+import { chronometrer, ficheType, mediane, publierBanc } from '../banc';
 
 const VOLUME = 20000;
 const REPRISES = 7;
@@ -17,17 +17,8 @@ function fiche(i: number) {
   return {
     id: nouvelUuid(),
     op_uuid: nouvelUuid(),
-    code_dossier: `DOS-2026-${String(i).padStart(5, '0')}`,
-    destination_consulat: 'France / Espace Schengen — TLScontact Brazzaville',
-    type_visa: 'Schengen Court Séjour (C)',
-    numero_formulaire: `FRA1BRA${i}`,
-    date_depart: '18/02/2027',
-    duree_jours: 21,
-    montant_attendu: 85000,
-    montant_verse: i % 85000,
+    ...ficheType(i),
     reste_a_payer: 85000 - (i % 85000),
-    statut: 'Constitution dossier',
-    observations: 'Vérifier la concordance des dates entre vol, hôtel et assurance.',
     version_enregistrement: 1,
     cree_le: instant,
     modifie_le: instant,
