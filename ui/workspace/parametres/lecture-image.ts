@@ -1,12 +1,13 @@
 // Lecture d'une image choisie (PNG, JPEG ou WebP) en adresse de données ; tout autre contenu
 // ou une lecture impossible est refusé.
-const TYPES_ADMIS = /^data:image\/(png|jpeg|webp);base64,/;
+import { formatImageDataUrl } from '../../core/imageDataUrl';
 
 export const ACCEPT_IMAGES = 'image/png,image/jpeg,image/webp';
 
-/** Vrai pour une adresse de données d'image admise (même règle à l'import et à la restauration). */
+/** Vrai pour une adresse de données d'image admise : la règle unique de l'import, de la
+ *  restauration et des documents (Base64 valide, octets du format annoncé). */
 export function adresseImageAdmise(valeur: unknown): valeur is string {
-  return typeof valeur === 'string' && TYPES_ADMIS.test(valeur);
+  return formatImageDataUrl(valeur) !== null;
 }
 
 export function lireImage(fichier: Blob): Promise<string | null> {
