@@ -26,7 +26,7 @@ export function formatImageDataUrl(adresse: unknown): FormatImage | null {
   const m = FORME.exec(adresse);
   if (!m) return null;
   const base64 = m[2];
-  if (base64.length < 16 || base64.length % 4 !== 0) return null;
+  if (base64.length === 0 || base64.length % 4 !== 0) return null;
   let debut: Uint8Array;
   try {
     debut = Uint8Array.from(atob(base64.slice(0, 16)), (c) => c.charCodeAt(0));
@@ -35,9 +35,4 @@ export function formatImageDataUrl(adresse: unknown): FormatImage | null {
   }
   const format = m[1] as FormatImage;
   return SIGNATURES[format](debut) ? format : null;
-}
-
-/** L'adresse quand elle est admise, sinon undefined : ce qui peut entrer dans un document. */
-export function imageAdmise(adresse: unknown): string | undefined {
-  return formatImageDataUrl(adresse) ? (adresse as string) : undefined;
 }

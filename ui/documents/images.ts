@@ -1,6 +1,6 @@
 // Images de l'organisation réellement apposées sur un document : seules les adresses de données
 // admises comptent ; une image refusée se comporte comme une image absente.
-import { imageAdmise } from '../core/imageDataUrl';
+import { formatImageDataUrl } from '../core/imageDataUrl';
 import type { Structure } from '../workspace/parametres/structure';
 
 export interface ImagesDocument {
@@ -8,6 +8,9 @@ export interface ImagesDocument {
   signature?: string;
   cachet?: string;
 }
+
+const imageAdmise = (adresse: string | undefined) =>
+  formatImageDataUrl(adresse) ? adresse : undefined;
 
 export function imagesDocument(structure: Structure): ImagesDocument {
   return {
