@@ -34,35 +34,39 @@ function ficheType(i: number) {
   };
 }
 
+/** Fiche telle que le magasin la garde : champs et métadonnées d'une création. */
+function ficheStockee(i: number, instant: string) {
+  return {
+    ...ficheType(i),
+    id: nouvelUuid(),
+    op_uuid: nouvelUuid(),
+    version_enregistrement: 1,
+    cree_le: instant,
+    modifie_le: instant,
+    est_exemple: false,
+    est_formation: false,
+  };
+}
+
 // Référence : une transaction sur les mêmes tables qui pose la même fiche et une entrée de journal
 // déjà calculée, sans rien lire.
 async function transactionNue(i: number) {
   const db = base();
   const tableFiches = db.table(MODULE.table);
-  const instant = new Date().toISOString();
-  const id = nouvelUuid();
+  const fiche = ficheStockee(i, new Date().toISOString());
   const entree: EntreeJournal = {
     id: nouvelUuid(),
     hash_precedent: EMPREINTE_INITIALE,
-    horodatage: instant,
+    horodatage: fiche.cree_le,
     utilisateur: 'banc',
     action: 'CREATION',
-    cible: `${MODULE.table}:${id}`,
+    cible: `${MODULE.table}:${fiche.id}`,
     details: 'version=1',
     hash_courant: EMPREINTE_INITIALE,
     ordre: -1 - i, // hors de la chaîne : ajouterJournal enchaîne sur le plus grand ordre
   };
   await db.transaction('rw', [tableFiches, db.journal, db.meta], async () => {
-    await tableFiches.put({
-      ...ficheType(i),
-      id,
-      op_uuid: nouvelUuid(),
-      version_enregistrement: 1,
-      cree_le: instant,
-      modifie_le: instant,
-      est_exemple: false,
-      est_formation: false,
-    });
+    await tableFiches.put(fiche);
     await db.journal.put(entree);
   });
 }
@@ -84,15 +88,8 @@ async function mesurerEnregistrements() {
 async function mesurerLectureTable() {
   const instant = new Date().toISOString();
   const fiches = Array.from({ length: VOLUME }, (_, i) => ({
-    ...ficheType(i),
+    ...ficheStockee(i, instant),
     reste_a_payer: 0,
-    id: nouvelUuid(),
-    op_uuid: nouvelUuid(),
-    version_enregistrement: 1,
-    cree_le: instant,
-    modifie_le: instant,
-    est_exemple: false,
-    est_formation: false,
   }));
   const table = base().table(MODULES[1]!.table);
   await table.clear();
