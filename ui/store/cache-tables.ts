@@ -178,6 +178,15 @@ export async function lireTableEnCache(
 }
 
 /**
+ * Marque de l'état de la copie d'une table : tant qu'elle ne change pas, ce qu'on a dérivé de la
+ * table (filtre, tri) reste juste. undefined quand la copie n'est pas chargée.
+ */
+export function marqueTable(table: string): number | undefined {
+  const e = etat(table);
+  return e.ordre && !Dexie.currentTransaction ? e.version : undefined;
+}
+
+/**
  * Point d'accroche des écritures faites hors de Dexie ou en dehors de l'intergiciel (ou d'un
  * doute) : la table nommée, ou toutes, sera relue du magasin à la prochaine lecture.
  */
