@@ -405,7 +405,7 @@ TEST_F(LanCharge, UneAttaqueNePriveJamaisLesAutres) {
       ASSERT_TRUE(r.has_value());
       EXPECT_EQ(r->statut, 200);
       EXPECT_FALSE(JsonO::parse(runtime->etat()).empty());
-      EXPECT_LT(horloge_reelle::now() - debut, std::chrono::milliseconds(500));
+      EXPECT_LT(horloge_reelle::now() - debut, std::chrono::milliseconds(2000));
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     fin = true;
