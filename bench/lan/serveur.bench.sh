@@ -10,3 +10,4 @@ else
   scripts/build
 fi
 node bench/lan/mesurer.mjs "$PWD/build/tolvex-lan-banc"
+node bench/lan/charge_hostile.mjs "$PWD/build/tolvex-lan-banc"

@@ -176,6 +176,10 @@ void terminer_envoi(Prise& prise) {
   ::shutdown(s(prise), SD_SEND);
 }
 
+void couper(const Prise& prise) {
+  ::shutdown(s(prise), SD_BOTH);
+}
+
 std::optional<std::string> adresse_locale_vers(std::string_view ip, std::uint16_t port) {
   const auto cible = adresse_ipv4(ip, port);
   if (!cible) return std::nullopt;
