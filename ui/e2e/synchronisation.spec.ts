@@ -69,6 +69,8 @@ async function fiche(page: Page): Promise<Fiche> {
 
 test.describe('deux profils sans réseau commun', () => {
   test.use({ viewport: FORMATS.bureau, acceptDownloads: true });
+  // Deux installations, chacune avec son propriétaire (PIN haché) et plusieurs échanges : long.
+  test.describe.configure({ timeout: 180_000 });
 
   test('paquets dans les deux sens, conflit arbitré, la version résolue l’emporte ensuite', async ({
     browser,
