@@ -18,13 +18,13 @@ namespace tolvex::lan {
 // d'adresses et laisse passer un appareil qui a déjà réussi pour ce compte.
 struct Freins {
   LimiteurTentatives par_pair_compte;  // 5 échecs : 30 s, puis le double, jusqu'à 15 min
-  LimiteurTentatives par_pair{{10, 30'000, 15 * 60'000}};
-  LimiteurTentatives par_compte{{20, 5 * 60'000, 60 * 60'000}};
+  LimiteurTentatives par_pair{{10, 30'000, 15ULL * 60'000}};
+  LimiteurTentatives par_compte{{20, 5ULL * 60'000, 60ULL * 60'000}};
   ReussitesConnues appareils_reconnus;  // clés (adresse, compte) d'une connexion réussie
   LimiteurTentatives rejoindre_par_pair;
   // Tout le serveur : un code de 6 chiffres valable 15 minutes reste hors de portée même
   // quand la devinette vient de 50 adresses.
-  LimiteurTentatives rejoindre_serveur{{10, 60'000, 15 * 60'000}};
+  LimiteurTentatives rejoindre_serveur{{10, 60'000, 15ULL * 60'000}};
 };
 
 struct ContexteWifi {

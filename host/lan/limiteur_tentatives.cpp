@@ -7,7 +7,7 @@ namespace tolvex::lan {
 namespace {
 
 // Au-delà de ce silence, une clé libre repart de zéro.
-constexpr std::uint64_t oubli_ms = 15 * 60'000;
+constexpr std::uint64_t oubli_ms = 15ULL * 60'000;
 // Nombre de clés suivies au-delà duquel les anciennes sont purgées (mémoire bornée).
 constexpr std::size_t cles_avant_purge = 4096;
 

@@ -15,7 +15,7 @@ namespace tolvex::lan {
 struct PolitiqueTentatives {
   unsigned echecs = 5;
   std::uint64_t premier_blocage_ms = 30'000;
-  std::uint64_t blocage_maximal_ms = 15 * 60'000;
+  std::uint64_t blocage_maximal_ms = 15ULL * 60'000;
 };
 
 class LimiteurTentatives {

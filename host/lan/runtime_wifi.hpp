@@ -36,7 +36,7 @@ struct OptionsRuntime {
   // Délai de toute une requête (en-tête et corps), quel que soit le débit du pair.
   std::chrono::milliseconds delai_requete = delai_connexion;
   // Corps en cours de lecture, toutes connexions confondues.
-  std::size_t corps_en_vol_max = 32 * 1024 * 1024;
+  std::size_t corps_en_vol_max = 32ULL * 1024 * 1024;
 };
 
 // Options du processus : horloge du système, dossier des données locales de la plateforme.

@@ -27,7 +27,7 @@ bool revoquer_sessions(JsonO& sessions, std::string_view jeton);
 
 // Une session inutilisable (révoquée, expirée, inactive) reste le temps que son appareil lise
 // le message de refus, puis disparaît : retire celles qui le sont depuis plus d'une heure.
-inline constexpr std::uint64_t garde_session_morte_ms = 60 * 60'000;
+inline constexpr std::uint64_t garde_session_morte_ms = 60ULL * 60'000;
 bool purger_sessions(JsonO& sessions, std::uint64_t maintenant);
 
 // Copie du compte sans sel ni empreintes : seule forme envoyée sur le réseau.

@@ -297,7 +297,7 @@ class LanCharge : public essai::ServeurEssai {
   void ajuster(tolvex::lan::OptionsRuntime& o) override {
     o.delai_requete = std::chrono::milliseconds(1000);
     o.connexions_par_pair_max = 8;
-    o.corps_en_vol_max = 6 * 1024 * 1024;
+    o.corps_en_vol_max = 6ULL * 1024 * 1024;
   }
 };
 

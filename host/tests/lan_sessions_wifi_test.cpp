@@ -333,7 +333,7 @@ TEST(LanLimiteur, CodesDInvitationDevinesEtPlafond) {
     attendu = std::min<std::uint64_t>(attendu * 2, 900);
   }
   // Après un long silence sans échec, la clé repart de zéro.
-  t += 16 * 60'000;
+  t += 16ULL * 60'000;
   for (int i = 0; i < 5; ++i) limiteur.echec("pair:10.0.0.9", t);
   EXPECT_EQ(limiteur.attente_s("pair:10.0.0.9", t), 30U);
 }
