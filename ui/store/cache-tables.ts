@@ -4,8 +4,8 @@
 // une transaction qui échoue laisse la copie intacte. Le magasin reste la vérité ; ce qu'on ne sait
 // pas rejouer exactement (écriture partielle, suppression par intervalle) fait relire la table.
 import Dexie, { type DBCore, type DBCoreMutateRequest, type Middleware } from 'dexie';
-import { MODULES } from '../core/catalogue';
 import type { ValeursFiche } from '../core/types';
+import { estTableModule, TABLES_MODULES } from './schema';
 
 interface EtatTable {
   /** Fiches dans l'ordre des clés primaires (celui de IndexedDB) ; undefined tant que non lue. */
@@ -24,7 +24,6 @@ type Changement =
 // Au-delà, reconstruire et trier coûte moins que des insertions une à une.
 const SEUIL_RECONSTRUCTION = 64;
 
-const TABLES_MODULES = new Set(MODULES.map((m) => m.table));
 const etats = new Map<string, EtatTable>();
 
 function etat(table: string): EtatTable {
@@ -37,7 +36,7 @@ function etat(table: string): EtatTable {
 }
 
 export function estTableEnCache(table: string): boolean {
-  return TABLES_MODULES.has(table);
+  return estTableModule(table);
 }
 
 /** Position de l'id dans l'ordre des clés, ou position où l'insérer (complément à un, négatif). */
@@ -127,7 +126,7 @@ export const intergicielCacheTables: Middleware<DBCore> = {
     ...bas,
     table: (nom) => {
       const tableBasse = bas.table(nom);
-      if (!TABLES_MODULES.has(nom)) return tableBasse;
+      if (!estTableModule(nom)) return tableBasse;
       return {
         ...tableBasse,
         mutate: async (req) => {
