@@ -4,8 +4,8 @@
 // une transaction qui échoue laisse la copie intacte. Le magasin reste la vérité ; ce qu'on ne sait
 // pas rejouer exactement (écriture partielle, suppression par intervalle) fait relire la table.
 import Dexie, { type DBCore, type DBCoreMutateRequest, type Middleware } from 'dexie';
-import { MODULES } from '../core/catalogue';
 import type { ValeursFiche } from '../core/types';
+import { estTableModule, TABLES_MODULES } from './schema';
 
 interface EtatTable {
   /** Fiches dans l'ordre des clés primaires (celui de IndexedDB) ; undefined tant que non lue. */
@@ -13,6 +13,12 @@ interface EtatTable {
   /** Croît à chaque écriture demandée : une lecture commencée avant n'est pas installée. */
   version: number;
   lecture: Promise<ValeursFiche[]> | undefined;
+  /**
+   * Écritures dont la transaction n'a pas encore été vue se terminer. Dexie tient sa promesse de
+   * transaction au même événement « complete » que nous, avant nous : le code qui l'attend peut
+   * relire avant que la copie soit à jour. Tant qu'il en reste, on lit le magasin.
+   */
+  enAttente: number;
 }
 
 type Changement =
@@ -24,20 +30,19 @@ type Changement =
 // Au-delà, reconstruire et trier coûte moins que des insertions une à une.
 const SEUIL_RECONSTRUCTION = 64;
 
-const TABLES_MODULES = new Set(MODULES.map((m) => m.table));
 const etats = new Map<string, EtatTable>();
 
 function etat(table: string): EtatTable {
   let e = etats.get(table);
   if (!e) {
-    e = { ordre: undefined, version: 0, lecture: undefined };
+    e = { ordre: undefined, version: 0, lecture: undefined, enAttente: 0 };
     etats.set(table, e);
   }
   return e;
 }
 
 export function estTableEnCache(table: string): boolean {
-  return TABLES_MODULES.has(table);
+  return estTableModule(table);
 }
 
 /** Position de l'id dans l'ordre des clés, ou position où l'insérer (complément à un, négatif). */
@@ -109,10 +114,11 @@ function changementDemande(req: DBCoreMutateRequest): Changement {
   }
 }
 
-function apresValidation(trans: unknown, action: () => void): void {
+function apresValidation(trans: unknown, action: () => void, echec: () => void): void {
   const idb = trans as Partial<IDBTransaction>;
   if (typeof idb.addEventListener === 'function') {
     idb.addEventListener('complete', action);
+    idb.addEventListener('abort', echec);
   } else {
     // Transaction d'un type inconnu : on ne sait pas quand elle valide, la table sera relue.
     action();
@@ -127,20 +133,34 @@ export const intergicielCacheTables: Middleware<DBCore> = {
     ...bas,
     table: (nom) => {
       const tableBasse = bas.table(nom);
-      if (!TABLES_MODULES.has(nom)) return tableBasse;
+      if (!estTableModule(nom)) return tableBasse;
       return {
         ...tableBasse,
         mutate: async (req) => {
           const e = etat(nom);
           e.version += 1;
+          e.enAttente += 1;
           const changement = changementDemande(req);
-          const reponse = await tableBasse.mutate(req);
+          let reponse: Awaited<ReturnType<typeof tableBasse.mutate>>;
+          try {
+            reponse = await tableBasse.mutate(req);
+          } catch (erreur) {
+            e.enAttente -= 1;
+            throw erreur;
+          }
           // Une partie des opérations a échoué sans faire échouer la transaction : relire.
           const effectif: Changement = reponse.numFailures > 0 ? { type: 'relire' } : changement;
-          apresValidation(req.trans, () => {
-            e.version += 1;
-            appliquer(nom, effectif);
-          });
+          apresValidation(
+            req.trans,
+            () => {
+              e.enAttente -= 1;
+              e.version += 1;
+              appliquer(nom, effectif);
+            },
+            () => {
+              e.enAttente -= 1;
+            },
+          );
           return reponse;
         },
       };
@@ -156,8 +176,8 @@ export async function lireTableEnCache(
   table: string,
   lireMagasin: () => Promise<ValeursFiche[]>,
 ): Promise<ValeursFiche[]> {
-  if (Dexie.currentTransaction) return lireMagasin();
   const e = etat(table);
+  if (Dexie.currentTransaction || e.enAttente > 0) return lireMagasin();
   if (e.ordre) return e.ordre.slice();
   e.lecture ??= (async () => {
     try {
