@@ -18,7 +18,8 @@ export interface LargeurColonne {
 /** Mesure d'un texte en px : `gras` pour les en-têtes. */
 export type Mesure = (texte: string, gras: boolean) => number;
 
-const MARGE_CELLULE = 20; // 10 px de chaque côté
+// Marges de cellule de la disposition par défaut (« normale », 12 px de chaque côté) et bordure.
+const MARGE_CELLULE = 26;
 const BADGE_EXEMPLE = 72; // badge « EXEMPLE » et son écart
 const BADGE_STATUT = 26; // rembourrage du badge de statut
 const TEXTE_MINIMUM = 110;
