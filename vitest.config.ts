@@ -8,5 +8,7 @@ export default defineConfig({
     include: ['ui/**/*.test.{ts,tsx}'],
     exclude: ['ui/e2e/**', 'node_modules/**'],
     environment: 'node',
+    // Les empreintes à 600 000 tours et les PDF réels dépassent 5 s sur une machine chargée.
+    testTimeout: 60_000,
   },
 });

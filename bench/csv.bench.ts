@@ -2,12 +2,12 @@
 // module de 20 000 fiches, à côté d'un bulkPut Dexie nu des mêmes fiches, dans le même passage.
 import { MODULES } from '../ui/core/catalogue';
 import { horodatageIso } from '../ui/core/horodatage';
-import { nouvelUuid } from '../ui/core/uuid';
 import { base } from '../ui/store/base';
 import type { Fiche } from '../ui/store/metadonnees';
 import { importerCsv } from '../ui/workspace/module/csv/actionsCsv';
 import { texteCsv } from '../ui/workspace/module/csv/csvExport';
 import { chronometrer, mediane, publierBanc, type Mesure } from './banc';
+import { ficheDemande, valeursDemande } from './fiches-type';
 
 const LIGNES = 10000;
 const EXISTANTES = 20000;
@@ -15,25 +15,10 @@ const REPRISES = 3;
 const MODULE = MODULES[0]!;
 const ctx = { module: MODULE, identifiant: 'banc', modeFormation: false };
 
-function ficheType(i: number) {
-  return {
-    code_dossier: `DOS-2026-${String(i).padStart(5, '0')}`,
-    destination_consulat: 'France / Espace Schengen — TLScontact Brazzaville',
-    type_visa: 'Schengen Court Séjour (C)',
-    numero_formulaire: `FRA1BRA${i}`,
-    date_depart: '18/02/2027',
-    duree_jours: 21,
-    montant_attendu: 85000,
-    montant_verse: i % 85000,
-    statut: 'Constitution dossier',
-    observations: 'Vérifier la concordance des dates\nentre vol, hôtel et assurance 30 000 €.',
-  };
-}
-
 const fichierCsv = new Blob([
   texteCsv(
     MODULE,
-    Array.from({ length: LIGNES }, (_, i) => ficheType(i)),
+    Array.from({ length: LIGNES }, (_, i) => valeursDemande(i)),
   ),
 ]);
 
@@ -44,19 +29,7 @@ async function preparer(n: number): Promise<void> {
   await table.clear();
   await db.journal.clear();
   const instant = horodatageIso();
-  await table.bulkPut(
-    Array.from({ length: n }, (_, i) => ({
-      ...ficheType(LIGNES + i),
-      reste_a_payer: 0,
-      id: nouvelUuid(),
-      op_uuid: nouvelUuid(),
-      version_enregistrement: 1,
-      cree_le: instant,
-      modifie_le: instant,
-      est_exemple: false,
-      est_formation: false,
-    })),
-  );
+  await table.bulkPut(Array.from({ length: n }, (_, i) => ficheDemande(LIGNES + i, instant)));
 }
 
 async function importer(): Promise<void> {
@@ -64,13 +37,15 @@ async function importer(): Promise<void> {
   if (!bilan.ok || bilan.ecrites !== LIGNES) throw new Error(bilan.message);
 }
 
-/** Médianes de l'import et du bulkPut nu des fiches que l'import a stockées, sur `n` fiches. */
+/**
+ * Médianes de l'import et du bulkPut nu des fiches que l'import a stockées, sur `n` fiches, en
+ * alternance ; la remise en état de la table reste hors chronomètre.
+ */
 async function mesurer(n: number): Promise<{ projet: number; nu: number }> {
-  // Les fiches « de référence » : celles qu'un import produit, relues telles que stockées.
+  // Les fiches de référence : celles qu'un import produit, relues telles que stockées.
   await preparer(0);
   await importer();
   const importees = await base().table<Fiche, string>(MODULE.table).toArray();
-
   const projet: number[] = [];
   const nu: number[] = [];
   for (let i = 0; i < REPRISES; i += 1) {
@@ -82,19 +57,17 @@ async function mesurer(n: number): Promise<{ projet: number; nu: number }> {
   return { projet: mediane(projet), nu: mediane(nu) };
 }
 
-function mesures(titre: string, r: { projet: number; nu: number }): Mesure[] {
-  return [
-    { libelle: `${titre} : import CSV, médiane de ${REPRISES}`, valeur: r.projet, unite: 'ms' },
-    { libelle: `${titre} : bulkPut Dexie nu, médiane de ${REPRISES}`, valeur: r.nu, unite: 'ms' },
-    {
-      libelle: `${titre} : rapport import / bulkPut (objectif ≤ 2)`,
-      valeur: r.projet / r.nu,
-      unite: '×',
-    },
-  ];
+function mesure(titre: string, r: { projet: number; nu: number }): Mesure {
+  return {
+    libelle: `${titre} : import CSV de ${LIGNES} lignes, médiane de ${REPRISES}`,
+    valeur: r.projet,
+    unite: 'ms',
+    reference: { libelle: 'bulkPut Dexie nu des mêmes fiches', valeur: r.nu },
+    objectif: { rapportMax: 2 },
+  };
 }
 
-publierBanc(`Import CSV de ${LIGNES} lignes (IndexedDB réel)`, async () => [
-  ...mesures('module vide', await mesurer(0)),
-  ...mesures(`module de ${EXISTANTES} fiches`, await mesurer(EXISTANTES)),
+publierBanc(`Import CSV (IndexedDB réel)`, async () => [
+  mesure('module vide', await mesurer(0)),
+  mesure(`module de ${EXISTANTES} fiches`, await mesurer(EXISTANTES)),
 ]);

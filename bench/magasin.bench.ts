@@ -9,6 +9,7 @@ import { EMPREINTE_INITIALE, texteChaine, type EntreeJournal } from '../ui/store
 import { lireTable } from '../ui/store/tables';
 import { verifierJournal } from '../ui/store/verification-journal';
 import { chronometrer, mediane, publierBanc } from './banc';
+import { ficheDemande, valeursDemande } from './fiches-type';
 
 const SAUVEGARDES = 1000;
 const VOLUME = 20000;
@@ -16,25 +17,9 @@ const REPRISES = 5;
 
 const MODULE = MODULES[0]!;
 
-function ficheType(i: number) {
-  return {
-    code_dossier: `DOS-2026-${String(i).padStart(5, '0')}`,
-    destination_consulat: 'France / Espace Schengen — TLScontact Brazzaville',
-    type_visa: 'Schengen Court Séjour (C)',
-    numero_formulaire: `FRA1BRA${i}`,
-    date_depart: '18/02/2027',
-    duree_jours: 21,
-    montant_attendu: 85000,
-    montant_verse: i % 85000,
-    statut: 'Constitution dossier',
-    observations:
-      'Vérifier la stricte concordance des dates entre vol, hôtel et assurance 30 000 €.',
-  };
-}
-
 async function mesurerEnregistrements() {
   const durees = await chronometrer(SAUVEGARDES, async (i) => {
-    const r = await enregistrerFiche(MODULE.table, ficheType(i), 'banc');
+    const r = await enregistrerFiche(MODULE.table, valeursDemande(i), 'banc');
     if (!r.ok) throw new Error(r.message);
   });
   return mediane(durees);
@@ -42,17 +27,7 @@ async function mesurerEnregistrements() {
 
 async function mesurerLectureTable() {
   const instant = new Date().toISOString();
-  const fiches = Array.from({ length: VOLUME }, (_, i) => ({
-    ...ficheType(i),
-    reste_a_payer: 0,
-    id: nouvelUuid(),
-    op_uuid: nouvelUuid(),
-    version_enregistrement: 1,
-    cree_le: instant,
-    modifie_le: instant,
-    est_exemple: false,
-    est_formation: false,
-  }));
+  const fiches = Array.from({ length: VOLUME }, (_, i) => ficheDemande(i, instant));
   const table = base().table(MODULES[1]!.table);
   await table.clear();
   await table.bulkPut(fiches.map((f) => ({ ...f, code_piece: f.code_dossier })));

@@ -1,5 +1,4 @@
 // Runtime du serveur local : ports, cycle de vie, snapshots, fichier d'état.
-#include <sys/stat.h>
 
 #include <atomic>
 #include <fstream>
@@ -156,9 +155,7 @@ TEST_F(LanRuntime, EtatPersisteAuRedemarrageDeLHote) {
   const int revision = r->json()["revision"];  // 3
 
   // Fichier : quatre clés, lisible par l'utilisateur seul.
-  struct stat infos {};
-  ASSERT_EQ(::stat(fichier_etat().c_str(), &infos), 0);
-  EXPECT_EQ(infos.st_mode & 0777, 0600);
+  EXPECT_TRUE(essai::reserve_a_l_utilisateur(fichier_etat()));
   std::ifstream f(fichier_etat());
   const auto contenu = JsonO::parse(f);
   EXPECT_EQ(contenu.size(), 4U);
@@ -231,7 +228,7 @@ TEST(LanRuntimeSeul, DossierDesDonneesLocalesDuSysteme) {
   };
 
   // L'environnement du processus est rendu tel quel à la fin.
-  const essai::VariableEnvironnement xdg("XDG_DATA_HOME", dossier.chemin().string());
+  const essai::Variables donnees(essai::variables_donnees_locales(dossier.chemin()));
   connexion(tolvex::lan::options_systeme());
   const auto fichier = dossier.chemin() / "TOLVEX" / "com.tolvex.orsenne" / "wifi_state.json";
   EXPECT_TRUE(fs::exists(fichier));
@@ -239,8 +236,7 @@ TEST(LanRuntimeSeul, DossierDesDonneesLocalesDuSysteme) {
 
   // Sans dossier de données : le serveur fonctionne et ne persiste rien.
   {
-    const essai::VariableEnvironnement sans_xdg("XDG_DATA_HOME", std::nullopt);
-    const essai::VariableEnvironnement sans_home("HOME", std::nullopt);
+    const essai::Variables sans_donnees(essai::variables_donnees_locales(std::nullopt));
     const auto options = tolvex::lan::options_systeme();
     EXPECT_FALSE(options.dossier_donnees.has_value());
     connexion(options);

@@ -16,7 +16,8 @@ function reference(secret: string, selHex: string, iterations: number): string {
   ).toString('hex');
 }
 
-describe("empreinte d'un secret", () => {
+// 600 000 itérations sur une machine chargée dépassent le délai par défaut de 5 s.
+describe("empreinte d'un secret", { timeout: 120_000 }, () => {
   it('donne les mêmes bits que OpenSSL (Node) avec WebCrypto et avec @noble/hashes, à 600 000 itérations', async () => {
     const attendu = reference('482913', SEL, 600_000);
     expect(attendu).toMatch(/^[0-9a-f]{64}$/);

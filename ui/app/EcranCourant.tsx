@@ -6,7 +6,6 @@ import type { Compte } from '../access/compte';
 import { EcranEquipe } from '../access/equipe/EcranEquipe';
 import type { SaisieCollaborateur } from '../access/equipe/operations-equipe';
 import type { Drapeaux } from '../access/roles';
-import { paysParCode, prefixeWhatsapp } from '../core/pays';
 import type { PartageWifi } from '../lan/usePartageWifi';
 import type { EcritureDistante, ResultatEcritureDistante } from '../workspace/module/contrat';
 import type { GenreDocument, Orientation } from '../documents/orientation';
@@ -132,7 +131,7 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
             etatWifi={etat.etatWifi}
             invitationAffichee={etat.invitationAffichee}
             message={etat.messageEquipe}
-            prefixeTelephone={prefixeWhatsapp(paysParCode(etat.structure.paysCode))}
+            prefixeTelephone={etat.prefixeWhatsapp}
             proprietaire={etat.compte?.nom_complet ?? ''}
             surBasculerPartage={p.partage.basculer}
             surRevoquerAppareil={(s) => void p.partage.revoquerAppareil(s)}

@@ -358,7 +358,10 @@ export function Racine(): JSX.Element {
   };
 
   const sauvegardeRestauree = (structure: Record<string, unknown> | undefined) => {
-    if (structure) modifier({ structure: fusionnerStructure(structure) });
+    if (structure) {
+      const restauree = fusionnerStructure(structure);
+      modifier({ structure: restauree, prefixeWhatsapp: prefixeWhatsappStructure(restauree) });
+    }
     void recompter();
   };
 
@@ -400,7 +403,12 @@ export function Racine(): JSX.Element {
     return (
       <>
         <EnTeteNu />
-        <EcranConnexion comptes={etat.comptes} raison={etat.raisonVerrou} surConnecte={connecter} />
+        <EcranConnexion
+          comptes={etat.comptes}
+          raison={etat.raisonVerrou}
+          compteCourant={compte}
+          surConnecte={connecter}
+        />
       </>
     );
   }
@@ -466,10 +474,13 @@ export function Racine(): JSX.Element {
         surGenererExemples={() => void exemples('generer', 'parametres')}
         surEffacerExemples={() => void exemples('effacer', 'parametres')}
         surVerifierJournal={() => void verifier()}
-        surDemarrerFormation={(id) => {
-          modifier({ modeFormation: true });
-          nav.ouvrirModule(id);
-        }}
+        surDemarrerFormation={(id) =>
+          // Saisie en cours : la confirmation d'abord, le mode formation seulement après.
+          nav.executerGarde(() => {
+            modifier({ modeFormation: true });
+            nav.ouvrirModule(id);
+          })
+        }
         surDonneesModifiees={() => {
           if (etat.collaborateur) return;
           void recompter();

@@ -13,6 +13,13 @@ const SIGNATURES: Readonly<Record<string, (o: Uint8Array) => boolean>> = {
 
 export type FormatImage = 'png' | 'jpeg' | 'webp';
 
+/** Format d'une image d'après ses premiers octets, sinon null (l'extension ne compte pas). */
+export function formatOctetsImage(octets: Uint8Array): FormatImage | null {
+  for (const [format, signature] of Object.entries(SIGNATURES))
+    if (signature(octets)) return format as FormatImage;
+  return null;
+}
+
 /** Format de l'image quand l'adresse est admise, sinon null. */
 export function formatImageDataUrl(adresse: unknown): FormatImage | null {
   if (typeof adresse !== 'string') return null;

@@ -75,3 +75,8 @@ export function formaterMontant(valeur: unknown, devise = 'FCFA'): string {
   const nombre = nombreOuZero(valeur);
   return `${grouperMilliers(Math.round(nombre))} ${devise}`;
 }
+
+/** Compte affiché (« 10 047 éléments ») : entier groupé par milliers comme les montants. */
+export function formaterCompte(n: number): string {
+  return grouperMilliers(Math.round(n));
+}

@@ -1,6 +1,6 @@
 // Images de l'organisation réellement apposées sur un document : seules les adresses de données
 // admises comptent ; une image refusée se comporte comme une image absente.
-import { adresseImageAdmise } from '../workspace/parametres/lecture-image';
+import { formatImageDataUrl } from '../core/imageDataUrl';
 import type { Structure } from '../workspace/parametres/structure';
 
 export interface ImagesDocument {
@@ -9,7 +9,8 @@ export interface ImagesDocument {
   cachet?: string;
 }
 
-const imageAdmise = (adresse: unknown) => (adresseImageAdmise(adresse) ? adresse : undefined);
+const imageAdmise = (adresse: string | undefined) =>
+  formatImageDataUrl(adresse) ? adresse : undefined;
 
 export function imagesDocument(structure: Structure): ImagesDocument {
   return {

@@ -82,25 +82,38 @@ test('20 collaborateurs × 200 écritures : chacune exactement une fois chez le 
     const { pin: _p, mdp: _m, ...enregistrement } = c;
     await ajouterDansStore(principal, 'comptes', enregistrement);
   }
+  // Rechargée, la page reprend le serveur du banc déjà en marche ; son premier cycle publie un
+  // snapshot qui porte les comptes écrits directement dans son magasin.
+  await principal.reload();
   await principal
     .getByRole('navigation', { name: 'Navigation latérale' })
     .getByRole('button', { name: 'Équipe', exact: true })
     .click();
-  await principal.getByRole('button', { name: 'Activer le partage Wi-Fi local' }).click();
   await expect(principal.getByText(/^Actif · http:\/\//)).toBeVisible();
 
   const adresse = `http://127.0.0.1:${banc.etat.port}`;
+  // Les comptes ne sont connus du serveur qu'après la première publication (un cycle) : on
+  // attend qu'il donne le sel du dernier, sans connexion ratée (elles sont comptées).
+  await expect
+    .poll(
+      async () =>
+        (await fetch(`${adresse}/api/wifi/salt?identifiant=charge.${CLIENTS}`).catch(() => null))
+          ?.status,
+      { timeout: 30_000 },
+    )
+    .toBe(200);
   const acceptees: string[] = [];
   const refus: string[] = [];
   const debut = Date.now();
   await Promise.all(
     comptes.map(async (c) => {
-      const ouverture = await appel(adresse, '/api/wifi/login', {
+      const connexion = {
         identifiant: c.identifiant,
         pin_hash_hex: c.pin_hash_hex,
         mot_de_passe_hash_hex: c.mot_de_passe_hash_hex,
         device_label: 'Navigateur collaborateur',
-      });
+      };
+      const ouverture = await appel(adresse, '/api/wifi/login', connexion);
       expect(ouverture?.statut, JSON.stringify(ouverture?.corps)).toBe(200);
       const jeton = String(ouverture!.corps.token);
       for (let n = 0; n < ECRITURES; n += 1) {

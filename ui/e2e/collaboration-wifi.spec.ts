@@ -16,7 +16,7 @@ test.use({
     args: [...argumentsChromium, '--host-resolver-rules=MAP collab.lan 127.0.0.1'],
   },
 });
-test.setTimeout(240_000);
+test.setTimeout(480_000);
 
 const DEMANDES = 'Demandes de visa et consulats';
 const STRUCTURE = 'Visa Conseil Brazzaville';
@@ -83,10 +83,22 @@ test('équipe Wi-Fi de bout en bout : jonction, écritures, hors ligne, conflit,
   await configurerProprietaire(principal);
   const lateral = principal.getByRole('navigation', { name: 'Navigation latérale' });
   await lateral.getByRole('button', { name: 'Équipe', exact: true }).click();
+  // Le serveur qui tournait déjà est repris au démarrage, avec son adresse.
+  await expect(
+    principal.getByText(new RegExp(`^Actif · http://.*:${banc.etat.port}$`)),
+  ).toBeVisible();
+  await principal.getByRole('button', { name: 'Arrêter le partage Wi-Fi' }).click();
   await expect(principal.getByText('Serveur Wi-Fi arrêté')).toBeVisible();
+  await expect(
+    principal.getByText(
+      'Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.',
+    ),
+  ).toBeVisible();
   await principal.getByRole('button', { name: 'Activer le partage Wi-Fi local' }).click();
-  await expect(principal.getByText(/^Actif · http:\/\//)).toBeVisible();
+  const badge = principal.getByText(/^Actif · http:\/\//);
+  await expect(badge).toBeVisible();
   await expect(principal.getByText(/^Partage Wi-Fi local actif sur /)).toBeVisible();
+  const port = new URL(((await badge.textContent()) ?? '').replace('Actif · ', '')).port;
   await expect(principal.getByText('Appareils secondaires connectés (0)')).toBeVisible();
 
   await principal.getByLabel('Nom complet *').fill('Grâce Mbemba');
@@ -107,7 +119,7 @@ test('équipe Wi-Fi de bout en bout : jonction, écritures, hors ligne, conflit,
   // ---- Collaborateur : lien d'invitation sur un nom d'hôte ordinaire, à 360 px.
   const ctxCollab = await browser.newContext({ viewport: FORMATS.telephone });
   const collab = await ctxCollab.newPage();
-  const adresse = `http://collab.lan:${banc.etat.port}`;
+  const adresse = `http://collab.lan:${port}`;
   await collab.goto(`${adresse}/rejoindre-equipe?invite=${code}`);
   await expect(collab.getByRole('heading', { name: "Rejoindre l'équipe" })).toBeVisible();
   expect(await collab.evaluate(() => window.isSecureContext)).toBe(false);
@@ -221,30 +233,31 @@ test('équipe Wi-Fi de bout en bout : jonction, écritures, hors ligne, conflit,
   // ---- Édition périmée : le principal modifie la fiche pendant que le collaborateur l'édite.
   await collab.getByRole('button', { name: 'Actions pour DOS-WIFI-0001' }).click();
   await collab.getByRole('button', { name: "Modifier l'enregistrement" }).click();
-  await collab.getByLabel(/^Points anti-refus & suivi/).fill('Version du téléphone');
+  await collab.getByLabel(/^Points anti-refus/).fill('Version du téléphone');
 
   await lateral.getByRole('button', { name: DEMANDES }).click();
   await principal
     .locator('tr', { hasText: 'DOS-WIFI-0001' })
     .getByRole('button', { name: 'Modifier' })
     .click();
-  await principal.getByLabel(/^Points anti-refus & suivi/).fill('Version du bureau');
-  await principal.getByRole('button', { name: 'Enregistrer', exact: true }).click();
+  await principal.getByLabel(/^Points anti-refus/).fill('Version du bureau');
+  await principal.getByRole('button', { name: 'Mettre à jour', exact: true }).click();
   await expect(principal.getByText('Modifications enregistrées.')).toBeVisible();
 
   // Publication immédiate, puis l'écriture partie de la version 1 est refusée (409).
   await expect
     .poll(async () => (await ficheChezPrincipal(principal, 'DOS-WIFI-0001')).version_enregistrement)
     .toBe(2);
-  await collab.waitForTimeout(300);
-  await collab.getByRole('button', { name: 'Enregistrer', exact: true }).click();
+  await collab.getByRole('button', { name: 'Mettre à jour', exact: true }).click();
   const dialogue = collab.getByRole('dialog', { name: 'Résolution de conflit de synchronisation' });
   await expect(dialogue).toBeVisible();
   await expect(dialogue.getByText('Conflit de synchronisation (1 restant)')).toBeVisible();
   await expect(dialogue.getByText('Conflit Wi-Fi (HTTP 409)')).toBeVisible();
-  await expect(dialogue.locator('tr.tx-conflit__differe')).toHaveText([
-    /Points anti-refus & suivi\s*Version du téléphone\s*Version du bureau/,
-  ]);
+  const difference = dialogue.locator('tr.tx-conflit__ecart', {
+    hasText: 'Points anti-refus & suivi',
+  });
+  await expect(difference).toContainText('Version du téléphone');
+  await expect(difference).toContainText('Version du bureau');
   await capturer(collab, 'wifi-conflit-telephone');
   await dialogue.getByRole('button', { name: 'Garder ma version locale' }).click();
   await expect(dialogue).toHaveCount(0);

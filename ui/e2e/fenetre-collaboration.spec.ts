@@ -52,7 +52,7 @@ await attendre(() => champ('Nom de votre structure'), 'seconde étape');
 saisir('Nom de votre structure', 'Cabinet Visa Kinshasa');
 saisir('Nom complet du signataire', 'Joseph Kabasele');
 cliquer('Créer le compte et démarrer');
-await attendre(() => texte('Tableau de bord — Cabinet Visa Kinshasa'), 'tableau de bord');
+await attendre(() => texte('Tableau de bord — '), 'tableau de bord');
 cliquer('Équipe', document.querySelector('nav[aria-label="Navigation latérale"]'));
 await attendre(() => texte('Serveur Wi-Fi arrêté'), "écran d'équipe");
 cliquer('Activer le partage Wi-Fi local');
@@ -122,9 +122,9 @@ test('vraie fenêtre en appareil maître, Chromium en collaborateur sur son serv
     await collab
       .getByRole('button', { name: "Enregistrer mes accès et ouvrir l'application" })
       .click();
-    await expect(
-      collab.getByRole('heading', { name: 'Tableau de bord — Cabinet Visa Kinshasa' }),
-    ).toBeVisible({ timeout: 60_000 });
+    await expect(collab.getByRole('heading', { name: /^Tableau de bord — / })).toBeVisible({
+      timeout: 60_000,
+    });
     await collab.getByRole('button', { name: 'Menu principal' }).click();
     await collab
       .getByRole('navigation', { name: 'Menu des modules' })

@@ -7,6 +7,7 @@ import { echec, type Echec, type Resultat } from '../core/resultat';
 import type { ValeursFiche } from '../core/types';
 import { nouvelUuid } from '../core/uuid';
 import { base } from './base';
+import { compteurAvancement, ecrireParTranches, type Progression } from './ecriture-tranches';
 import { ajouterEntreesJournal, ajouterJournal, type NouvelleEntree } from './journal';
 import { lireVersion, type Fiche } from './metadonnees';
 import { estTableModule } from './schema';
@@ -17,8 +18,6 @@ function identifiantFourni(valeur: unknown): string | undefined {
   const texte = valeur === undefined || valeur === null ? '' : String(valeur);
   return texte === '' ? undefined : texte;
 }
-
-const TRANCHE = 1000;
 
 /** Refus d'une table qui n'est pas celle d'un module, avant toute écriture. */
 function refusTable(table: string): Echec {
@@ -40,7 +39,7 @@ export async function enregistrerFiches(
   liste: readonly ValeursFiche[],
   auteur: string,
   formation = false,
-  suivi?: (faites: number, total: number) => void,
+  progression?: Progression,
 ): Promise<Resultat<{ fiches: Fiche[] }>> {
   if (!estTableModule(table)) return refusTable(table);
   try {
@@ -99,11 +98,11 @@ export async function enregistrerFiches(
       }
       if (aEcrire.size === 0) return rendues;
       // Par tranches, pour rendre compte de l'avancement d'un gros lot ; même transaction.
-      const ecrites = [...aEcrire.values()];
-      for (let i = 0; i < ecrites.length; i += TRANCHE) {
-        await tableFiches.bulkPut(ecrites.slice(i, i + TRANCHE));
-        suivi?.(Math.min(i + TRANCHE, ecrites.length), ecrites.length);
-      }
+      await ecrireParTranches(
+        tableFiches,
+        [...aEcrire.values()],
+        compteurAvancement(aEcrire.size, progression),
+      );
       if (!formation) {
         await leverTombstones(table, aEcrire.keys());
         await ajouterEntreesJournal(entrees);

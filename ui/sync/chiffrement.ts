@@ -70,25 +70,60 @@ export async function dechiffrerSauvegarde(
   return JSON.parse(new TextDecoder('utf-8', { fatal: true }).decode(clair));
 }
 
-// Une liste d'octets indentée comme JSON.stringify(…, null, 2) l'écrit au deuxième niveau ;
-// join sur le tableau typé évite une copie en tableau ordinaire de plusieurs millions d'éléments.
-function listeOctets(octets: Uint8Array): string {
-  return octets.length === 0 ? '[]' : `[\n    ${octets.join(',\n    ')}\n  ]`;
+// Le fichier s'écrit directement en octets ASCII : ni texte intermédiaire de 90 Mo, ni encodage
+// UTF-8 d'un tel texte. Chaque octet est un nombre JSON sur sa ligne, indenté comme
+// JSON.stringify(…, null, 2) l'écrit au deuxième niveau.
+const encodeur = new TextEncoder();
+const CHIFFRES = Array.from({ length: 256 }, (_, o) => encodeur.encode(String(o)));
+const SEPARATEUR = encodeur.encode(',\n    ');
+const OUVERTURE = encodeur.encode('[\n    ');
+const FERMETURE = encodeur.encode('\n  ]');
+
+// Listes jamais vides ici : sel (16), IV (12), chiffré suivi de l'étiquette (16 au moins).
+function tailleListe(octets: Uint8Array): number {
+  let n = OUVERTURE.length + FERMETURE.length + (octets.length - 1) * SEPARATEUR.length;
+  for (const o of octets) n += CHIFFRES[o]!.length;
+  return n;
 }
 
-/** Texte du fichier : membres dans l'ordre fixé, indentation de deux espaces, octets en nombres. */
-export function serialiserEnveloppe(e: EnveloppeSauvegarde): string {
-  return [
-    '{',
-    `  "version": ${JSON.stringify(e.version)},`,
-    `  "algorithme": ${JSON.stringify(e.algorithme)},`,
-    `  "kdf": ${JSON.stringify(e.kdf)},`,
-    `  "iterations": ${JSON.stringify(e.iterations)},`,
-    `  "sel": ${listeOctets(e.sel)},`,
-    `  "iv": ${listeOctets(e.iv)},`,
-    `  "donnees": ${listeOctets(e.donnees)}`,
-    '}',
-  ].join('\n');
+function ecrireListe(sortie: Uint8Array, position: number, octets: Uint8Array): number {
+  let p = position;
+  sortie.set(OUVERTURE, p);
+  p += OUVERTURE.length;
+  for (let i = 0; i < octets.length; i += 1) {
+    if (i > 0) {
+      sortie.set(SEPARATEUR, p);
+      p += SEPARATEUR.length;
+    }
+    const chiffres = CHIFFRES[octets[i]!]!;
+    for (let k = 0; k < chiffres.length; k += 1) sortie[p++] = chiffres[k]!;
+  }
+  sortie.set(FERMETURE, p);
+  return p + FERMETURE.length;
+}
+
+/** Octets du fichier : membres dans l'ordre fixé, indentation de deux espaces, octets en nombres. */
+export function octetsEnveloppe(e: EnveloppeSauvegarde): Uint8Array<ArrayBuffer> {
+  // Textes et listes alternent : texte, liste, texte, liste, texte, liste, texte.
+  const textes = [
+    `{\n  "version": ${JSON.stringify(e.version)},\n  "algorithme": ${JSON.stringify(e.algorithme)},` +
+      `\n  "kdf": ${JSON.stringify(e.kdf)},\n  "iterations": ${JSON.stringify(e.iterations)},\n  "sel": `,
+    ',\n  "iv": ',
+    ',\n  "donnees": ',
+    '\n}',
+  ].map((t) => encodeur.encode(t));
+  const listes = [e.sel, e.iv, e.donnees];
+  const taille =
+    textes.reduce((n, t) => n + t.length, 0) + listes.reduce((n, l) => n + tailleListe(l), 0);
+  const sortie = new Uint8Array(taille);
+  let p = 0;
+  for (const [i, texte] of textes.entries()) {
+    sortie.set(texte, p);
+    p += texte.length;
+    const liste = listes[i];
+    if (liste) p = ecrireListe(sortie, p, liste);
+  }
+  return sortie;
 }
 
 function octets(valeur: unknown, nom: string): Uint8Array<ArrayBuffer> {

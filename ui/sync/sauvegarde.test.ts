@@ -6,7 +6,7 @@ import { viderBase } from '../store/essai-base';
 import { lireJournal } from '../store/journal';
 import { ecrireEnregistrements, ecrireValeur, lireTable, lireValeur } from '../store/tables';
 import { fusionnerStructure } from '../workspace/parametres/structure';
-import { chiffrerSauvegarde, serialiserEnveloppe } from './chiffrement';
+import { chiffrerSauvegarde, octetsEnveloppe } from './chiffrement';
 import { avecPanneApres, fiche, photographierBase } from './essai-sync';
 import {
   construireContenu,
@@ -16,6 +16,9 @@ import {
 } from './sauvegarde';
 
 const PHRASE = 'Baobab-2026 été';
+// PNG d'un pixel, signature comprise : la même règle que l'import d'image des paramètres.
+const PNG =
+  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
 const STRUCTURE = fusionnerStructure({ nomOrganisme: 'Visa Conseil', niveaux: ['Agence Sud'] });
 
 /** Sauvegarde écrite par Node seul (OpenSSL) : PBKDF2 puis AES-256-GCM, étiquette à la suite. */
@@ -79,7 +82,9 @@ describe('sauvegarde chiffrée : contrôle croisé avec le chiffrement de Node',
   it('une sauvegarde écrite par l’interface se déchiffre avec Node (600 000 itérations) et garde la forme exacte', async () => {
     await remplirBase();
     const contenu = await construireContenu(STRUCTURE, new Date('2026-03-01T10:00:00.000Z'));
-    const texte = serialiserEnveloppe(await chiffrerSauvegarde(contenu, PHRASE));
+    const texte = new TextDecoder().decode(
+      octetsEnveloppe(await chiffrerSauvegarde(contenu, PHRASE)),
+    );
 
     expect(texte).toBe(JSON.stringify(JSON.parse(texte), null, 2));
     const e = JSON.parse(texte);
@@ -139,7 +144,7 @@ describe('sauvegarde chiffrée : contrôle croisé avec le chiffrement de Node',
       exporte_le: '2026-02-01T00:00:00.000Z',
       structure: {
         nomOrganisme: 'Agence Restaurée',
-        logoDataUrl: 'data:image/png;base64,iVBORw0KGgo=',
+        logoDataUrl: PNG,
       },
       demandes_visa: [
         fiche('d9', 7, { code_dossier: 'DOS-9' }),
@@ -233,6 +238,22 @@ describe('restauration refusée ou en échec : rien ne change', () => {
         ),
       PHRASE,
       "Fichier de sauvegarde refusé (image « cachetDataUrl » des paramètres non admise : PNG, JPEG ou WebP attendu) : rien n'a été modifié.",
+    ],
+    [
+      'image annoncée PNG dont les octets sont un GIF',
+      () =>
+        sauvegardeNode(
+          {
+            ...contenuValide(),
+            structure: {
+              logoDataUrl: `data:image/png;base64,${Buffer.from('GIF89a-pas-un-png-du-tout').toString('base64')}`,
+            },
+          },
+          PHRASE,
+          1000,
+        ),
+      PHRASE,
+      "Fichier de sauvegarde refusé (image « logoDataUrl » des paramètres non admise : PNG, JPEG ou WebP attendu) : rien n'a été modifié.",
     ],
   ])('%s', async (_cas, fichier, phrase, message) => {
     await remplirBase();

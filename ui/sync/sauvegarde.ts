@@ -3,6 +3,7 @@
 import { MODULES } from '../core/catalogue';
 import { enregistrerFichier, octetsEnBase64, type ResultatFichier } from '../core/hote';
 import { horodatageIso } from '../core/horodatage';
+import { formatImageDataUrl } from '../core/imageDataUrl';
 import { IDENTITE } from '../core/identite';
 import type { Resultat } from '../core/resultat';
 import type { ValeursFiche } from '../core/types';
@@ -13,13 +14,12 @@ import {
   type TableRecue,
 } from '../store/restauration';
 import { lireTable } from '../store/tables';
-import { adresseImageAdmise } from '../workspace/parametres/lecture-image';
 import type { Structure } from '../workspace/parametres/structure';
 import {
   chiffrerSauvegarde,
   dechiffrerSauvegarde,
   lireEnveloppe,
-  serialiserEnveloppe,
+  octetsEnveloppe,
 } from './chiffrement';
 import { defautTableRecue, estObjet } from './verification';
 
@@ -59,7 +59,7 @@ export async function exporterSauvegarde(
   return enregistrerFichier(
     nomFichierSauvegarde(instant.getTime()),
     'application/json',
-    octetsEnBase64(serialiserEnveloppe(enveloppe)),
+    octetsEnBase64(octetsEnveloppe(enveloppe)),
     false,
   );
 }
@@ -94,7 +94,7 @@ export async function preparerRestauration(
   }
   const structure = estObjet(contenu.structure) ? contenu.structure : undefined;
   for (const cle of IMAGES_STRUCTURE) {
-    if (structure?.[cle] !== undefined && !adresseImageAdmise(structure[cle]))
+    if (structure?.[cle] !== undefined && !formatImageDataUrl(structure[cle]))
       return refus(`image « ${cle} » des paramètres non admise : PNG, JPEG ou WebP attendu`);
   }
   return { ok: true, contenu: { tables, structure } };

@@ -14,6 +14,8 @@ export interface ProprietesDialogue {
   large?: boolean;
   /** Largeur maximale en pixels, quand la fenêtre en fixe une. */
   largeurMax?: number;
+  /** Bouton posé à droite du titre (« Fermer ») : le titre lui laisse sa place et passe à la ligne. */
+  actionTitre?: ComponentChildren;
   children?: ComponentChildren;
 }
 
@@ -24,6 +26,7 @@ export function Dialogue({
   actions,
   large,
   largeurMax,
+  actionTitre,
   children,
 }: ProprietesDialogue): JSX.Element {
   const fenetre = useRef<HTMLDivElement>(null);
@@ -65,7 +68,14 @@ export function Dialogue({
         tabIndex={-1}
         style={largeurMax ? { width: `min(100%, ${largeurMax}px)` } : undefined}
       >
-        <h2 class="tx-dialogue__titre">{titre}</h2>
+        {actionTitre ? (
+          <div class="tx-dialogue__tete">
+            <h2 class="tx-dialogue__titre">{titre}</h2>
+            {actionTitre}
+          </div>
+        ) : (
+          <h2 class="tx-dialogue__titre">{titre}</h2>
+        )}
         <div class="tx-dialogue__corps">{children}</div>
         {actions && <div class="tx-dialogue__actions">{actions}</div>}
       </div>

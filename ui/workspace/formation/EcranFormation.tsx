@@ -1,7 +1,7 @@
 // Écran « Formation hors ligne » : une carte par module avec ses fiches d'entraînement et sa note,
 // l'évaluation notée sur 20, et le diplôme quand les cinq modules sont réussis.
 import type { JSX } from 'preact';
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { dateDuJour } from '../../core/dates';
 import { IDENTITE } from '../../core/identite';
 import { MODULES } from '../../core/catalogue';
@@ -67,6 +67,17 @@ export function EcranFormation({
     };
   }, [apprenant]);
 
+  // Ce qui vient de s'ouvrir (l'évaluation) ou de s'afficher (le message) est amené à l'écran :
+  // au téléphone la carte touchée peut être loin sous l'endroit où ils apparaissent.
+  const racine = useRef<HTMLElement>(null);
+  const moduleEvalue = evaluation?.module.id;
+  useEffect(() => {
+    if (moduleEvalue) racine.current?.querySelector('.tx-formation__quiz')?.scrollIntoView();
+  }, [moduleEvalue]);
+  useEffect(() => {
+    if (info.message) racine.current?.querySelector('.tx-barre-info')?.scrollIntoView();
+  }, [info.message]);
+
   const questions = useMemo(
     () => (evaluation ? questionsEvaluation(evaluation.module) : []),
     [evaluation?.module],
@@ -109,7 +120,7 @@ export function EcranFormation({
   };
 
   return (
-    <section class="tx-formation">
+    <section class="tx-formation" ref={racine}>
       <header class="tx-formation__entete">
         <h1 class="tx-formation__titre">Formation officielle — {IDENTITE.nom}</h1>
         <p class="tx-formation__sous-titre">

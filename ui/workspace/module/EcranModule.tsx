@@ -5,6 +5,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks'
 import { drapeauxPourRole } from '../../access/roles';
 import { appliquerCalcules } from '../../core/catalogue';
 import { envoyerMessageWhatsApp } from '../../core/hote';
+import { formaterCompte } from '../../core/nombres';
 import type { ValeursFiche } from '../../core/types';
 import { BarreInformation, useBarreInformation } from '../commun/BarreInformation';
 import { useDispositionTelephone } from '../commun/disposition-telephone';
@@ -20,6 +21,7 @@ import { DialogueSuppression, type DemandeSuppression } from './dialogues/Dialog
 import { enregistrerValeurs, supprimerIds, type ContexteEcriture, type Edition } from './ecriture';
 import { EnTeteModule } from './EnTeteModule';
 import { useEtatListe } from './liste/etatListe';
+import { useSelection } from './liste/selection';
 import { FeuilleActionsLigne } from './liste/FeuilleActionsLigne';
 import { ligneCompte } from './liste/indicateursListe';
 import { OutilsModule, type AvancementImport } from './OutilsModule';
@@ -68,7 +70,6 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
 
   const [vue, setVue] = useState<SousVueModule>('liste');
   const [donnees, setDonnees] = useState<DonneesModule | null>(null);
-  const [selection, setSelection] = useState<string[]>([]);
   const [formulaire, setFormulaire] = useState<EtatFormulaire>(FORMULAIRE_VIDE);
   const [dialogueQuitter, setDialogueQuitter] = useState(false);
   const [ficheOuverte, setFicheOuverte] = useState<ValeursFiche | null>(null);
@@ -109,7 +110,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   const fiches = donnees?.fiches ?? VIDE;
   const etatListe = useEtatListe(module, fiches, devise);
   const { liste } = etatListe;
-  const ensembleSelection = useMemo(() => new Set(selection), [selection]);
+  const selection = useSelection(liste);
 
   // ---- Documents (aperçu, PDF, impression, mise en page)
   const partagerWhatsApp = (fiche: ValeursFiche) => {
@@ -300,11 +301,14 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
       return;
     }
     const supprimes = new Set(demande.ids);
-    setSelection((s) => s.filter((id) => !supprimes.has(id)));
+    selection.retirer(supprimes);
     if (ficheOuverte && supprimes.has(String(ficheOuverte.id))) revenirListe();
     await recharger();
     props.surDonneesModifiees();
-    info.afficher(`${demande.ids.length} élément(s) supprimé(s) définitivement.`, 'succes');
+    info.afficher(
+      `${formaterCompte(demande.ids.length)} élément(s) supprimé(s) définitivement.`,
+      'succes',
+    );
   };
 
   // ---- CSV
@@ -384,8 +388,8 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           recherche={etatListe.recherche}
           filtreStatut={etatListe.filtreStatut}
           tri={etatListe.tri}
-          selection={ensembleSelection}
-          nbSelectionnes={selection.length}
+          selection={selection.ensemble}
+          nbSelectionnes={selection.selection.length}
           devise={devise}
           telephone={telephone}
           peutEcrire={peutEcrire}
@@ -394,19 +398,16 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           surFiltre={etatListe.setFiltreStatut}
           surEffacerFiltres={etatListe.effacerFiltres}
           surTri={etatListe.basculerTri}
-          surSelection={(id) =>
-            setSelection((s) => (s.includes(id) ? s.filter((x) => x !== id) : [...s, id]))
-          }
-          surToutSelectionner={() =>
-            setSelection((s) =>
-              s.length === liste.length && liste.length > 0 ? [] : liste.map((f) => String(f.id)),
+          surSelection={selection.basculer}
+          surToutSelectionner={selection.toutBasculer}
+          surSupprimerSelection={() =>
+            demanderSuppression(
+              selection.selection,
+              `${formaterCompte(selection.selection.length)} élément(s) sélectionné(s)`,
             )
           }
-          surSupprimerSelection={() =>
-            demanderSuppression(selection, `${selection.length} élément(s) sélectionné(s)`)
-          }
           surExporterSelection={() =>
-            void docs.exporterSelection(liste.filter((f) => ensembleSelection.has(String(f.id))))
+            void docs.exporterSelection(liste.filter((f) => selection.ensemble.has(String(f.id))))
           }
           alignement={docs.alignementTableau}
           surCreer={ouvrirCreation}

@@ -4,6 +4,7 @@ import { horodatageIso } from '../../core/horodatage';
 import { texteErreur } from '../../core/resultat';
 import type { DefinitionModule, ValeursFiche } from '../../core/types';
 import { nouvelUuid } from '../../core/uuid';
+import type { Progression } from '../../store/ecriture-tranches';
 import { enregistrerFiche, enregistrerFiches, supprimerFiches } from '../../store/fiches';
 import type { EcritureDistante, ResultatEcritureDistante } from './contrat';
 
@@ -91,9 +92,6 @@ export async function enregistrerValeurs(
   }
 }
 
-/** Avancement d'une écriture groupée : fiches écrites sur le total. */
-export type SuiviEcriture = (faites: number, total: number) => void;
-
 /**
  * Plusieurs nouvelles fiches (import CSV). Dans le magasin local, toutes ou aucune (une
  * transaction) ; sur un collaborateur, une à une vers l'appareil maître, une fiche refusée passée.
@@ -101,7 +99,7 @@ export type SuiviEcriture = (faites: number, total: number) => void;
 export async function enregistrerLot(
   ctx: ContexteEcriture,
   liste: readonly ValeursFiche[],
-  suivi: SuiviEcriture,
+  suivi: Progression,
 ): Promise<{ ok: true; ecrites: number } | { ok: false; message: string }> {
   suivi(0, liste.length);
   if (!versDistant(ctx)) {

@@ -1,6 +1,7 @@
 // Écran des paramètres (propriétaire sur le principal) : rubriques au téléphone, message,
 // identité, visuels A4, orientation des documents et affichage des formulaires.
 import type { JSX } from 'preact';
+import { useRef } from 'preact/hooks';
 import { CommandesSauvegarde } from '../../sync/CommandesSauvegarde';
 import {
   NOMS_ORIENTATION,
@@ -60,6 +61,10 @@ const RUBRIQUES = [
 ] as const;
 
 export function EcranParametres(p: ProprietesEcranParametres): JSX.Element {
+  // Paramètres du dernier rendu : la lecture d'une image dure, ce qui est tapé pendant ce temps
+  // doit partir avec l'image.
+  const structureCourante = useRef(p.structure);
+  structureCourante.current = p.structure;
   const importer = async (genre: GenreVisuel, fichier: File) => {
     const visuel = VISUELS.find((v) => v.genre === genre)!;
     const adresse = await lireImage(fichier);
@@ -68,7 +73,7 @@ export function EcranParametres(p: ProprietesEcranParametres): JSX.Element {
       return;
     }
     p.surEnregistrer(
-      { ...p.structure, [visuel.image]: adresse, [visuel.interrupteur]: true },
+      { ...structureCourante.current, [visuel.image]: adresse, [visuel.interrupteur]: true },
       'Visuel importé et activé pour vos documents A4.',
     );
   };

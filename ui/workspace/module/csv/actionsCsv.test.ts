@@ -2,6 +2,7 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { moduleParId } from '../../../core/catalogue';
 import { base } from '../../../store/base';
+import { TAILLE_TRANCHE } from '../../../store/ecriture-tranches';
 import { viderBase } from '../../../store/essai-base';
 import { lireJournal } from '../../../store/journal';
 import type { EcritureDistante } from '../contrat';
@@ -20,7 +21,7 @@ beforeEach(viderBase);
 describe('importerCsv', () => {
   it('contrôle tout avant d’écrire, écrit les lignes retenues et rend compte des autres', async () => {
     const avancement: [number, number][] = [];
-    const lignes = Array.from({ length: 1200 }, (_, i) => `D-${i};Paris;${i}`);
+    const lignes = Array.from({ length: TAILLE_TRANCHE + 200 }, (_, i) => `D-${i};Paris;${i}`);
     const bilan = await importerCsv(
       ctx,
       fichier(
@@ -30,18 +31,18 @@ describe('importerCsv', () => {
     );
     expect(bilan).toEqual({
       ok: true,
-      ecrites: 1200,
-      message:
-        "1200 ligne(s) importée(s) depuis le fichier CSV. 2 ligne(s) ignorée(s) : ligne 4 (ligne vide), ligne 5 (« Frais visa & centre » : « 0x10 » n'est pas un nombre).",
+      ecrites: TAILLE_TRANCHE + 200,
+      message: `${TAILLE_TRANCHE + 200} ligne(s) importée(s) depuis le fichier CSV. 2 ligne(s) ignorée(s) : ligne 4 (ligne vide), ligne 5 (« Frais visa & centre » : « 0x10 » n'est pas un nombre).`,
     });
+    const total = TAILLE_TRANCHE + 200;
     expect(avancement).toEqual([
-      [0, 1200],
-      [1000, 1200],
-      [1200, 1200],
+      [0, total],
+      [TAILLE_TRANCHE, total],
+      [total, total],
     ]);
-    expect(await fiches()).toHaveLength(1200);
+    expect(await fiches()).toHaveLength(TAILLE_TRANCHE + 200);
     const journal = await lireJournal();
-    expect(journal).toHaveLength(1200);
+    expect(journal).toHaveLength(TAILLE_TRANCHE + 200);
     expect(journal.every((e) => e.action === 'CREATION' && e.utilisateur === 'amina')).toBe(true);
   }, 60_000);
 

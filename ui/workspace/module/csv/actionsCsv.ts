@@ -5,7 +5,8 @@ import { enregistrerFichier, octetsEnBase64 } from '../../../core/hote';
 import type { DefinitionModule, ValeursFiche } from '../../../core/types';
 import { nomFichierCsv, texteCsv, TYPE_MIME_CSV } from './csvExport';
 import { analyserCsv, decoderCsv, MESSAGE_CSV_ILLISIBLE, texteLignesIgnorees } from './csvImport';
-import { enregistrerLot, type ContexteEcriture, type SuiviEcriture } from '../ecriture';
+import type { Progression } from '../../../store/ecriture-tranches';
+import { enregistrerLot, type ContexteEcriture } from '../ecriture';
 
 export async function exporterCsv(
   module: DefinitionModule,
@@ -31,7 +32,7 @@ export interface BilanImport {
 export async function importerCsv(
   ctx: ContexteEcriture,
   fichier: Blob,
-  suivi: SuiviEcriture = () => {},
+  suivi: Progression = () => {},
 ): Promise<BilanImport> {
   let ecrites = 0;
   try {

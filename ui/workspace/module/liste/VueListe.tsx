@@ -4,6 +4,7 @@ import type { JSX } from 'preact';
 import { champStatut } from '../../../core/catalogue';
 import type { DefinitionModule, ValeursFiche } from '../../../core/types';
 import type { AlignementTableau } from '../../../documents/useDocumentsModule';
+import { BarreSelection } from './BarreSelection';
 import { CartesIndicateurs } from './CartesIndicateurs';
 import { TOUS } from './filtrage';
 import type { CarteIndicateur } from './indicateursListe';
@@ -60,6 +61,7 @@ function Tableau(props: ProprietesVueListe): JSX.Element {
   return (
     <TableLarge
       {...commun}
+      toutes={props.toutes}
       peutEcrire={props.peutEcrire}
       surModifier={props.surModifier}
       alignement={props.alignement}
@@ -103,7 +105,6 @@ function ZoneListe(props: ProprietesVueListe): JSX.Element {
 export function VueListe(props: ProprietesVueListe): JSX.Element {
   const { module } = props;
   const statut = champStatut(module);
-  const n = props.nbSelectionnes;
   return (
     <>
       <CartesIndicateurs cartes={props.cartes} />
@@ -143,27 +144,20 @@ export function VueListe(props: ProprietesVueListe): JSX.Element {
           </button>
         )}
       </div>
-      {n > 0 && (
-        <div class="tx-module__barre-selection" role="region" aria-label="Sélection">
-          <span>{n} élément(s) sélectionné(s)</span>
-          {props.peutSupprimer && (
-            <button
-              type="button"
-              class="tx-bouton tx-bouton--petit tx-bouton--danger"
-              onClick={props.surSupprimerSelection}
-            >
-              Supprimer ({n})
-            </button>
-          )}
-          <button
-            type="button"
-            class="tx-bouton tx-bouton--petit"
-            onClick={props.surExporterSelection}
-          >
-            Exporter PDF sélection
-          </button>
-        </div>
-      )}
+      <BarreSelection
+        nbSelectionnes={props.nbSelectionnes}
+        nbAffiches={props.liste.length}
+        peutSupprimer={props.peutSupprimer}
+        surSupprimer={props.surSupprimerSelection}
+      >
+        <button
+          type="button"
+          class="tx-bouton tx-bouton--petit"
+          onClick={props.surExporterSelection}
+        >
+          Exporter PDF sélection
+        </button>
+      </BarreSelection>
       <ZoneListe {...props} />
     </>
   );
