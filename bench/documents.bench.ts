@@ -10,25 +10,14 @@ import { produirePdf } from '../ui/documents/ecrivain';
 import { installerPolices } from '../ui/documents/pdf/polices';
 import { STRUCTURE_DEFAUT } from '../ui/workspace/parametres/structure';
 import { chronometrerEnAlternance, mediane, publierBanc } from './banc';
+import { ficheDemande } from './fiches-type';
 
 const MODULE = MODULES[0]!;
 const LIGNES = 500;
 const REPRISES = 7;
 const ctx = { structure: { ...STRUCTURE_DEFAUT }, devise: 'FCFA', dateDocument: '14/03/2027' };
 
-const fiches = Array.from({ length: LIGNES }, (_, i) => ({
-  id: `id-${i}`,
-  code_dossier: `DOS-2026-${String(i).padStart(5, '0')}`,
-  destination_consulat: 'France / Espace Schengen — TLScontact Brazzaville',
-  type_visa: 'Schengen Court Séjour (C)',
-  numero_formulaire: `FRA1BRA${i}`,
-  date_depart: '18/02/2027',
-  duree_jours: 21,
-  montant_attendu: 85000,
-  montant_verse: i % 85000,
-  reste_a_payer: 85000 - (i % 85000),
-  statut: 'Constitution dossier',
-}));
+const fiches = Array.from({ length: LIGNES }, (_, i) => ficheDemande(i));
 
 /** Le même tableau par l'écrivain nu : polices, en-tête répété, lignes entières, pages numérotées. */
 function ecrivainNu(entetes: string[], lignes: string[][], totaux: string[] | undefined) {

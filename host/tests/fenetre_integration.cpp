@@ -395,6 +395,33 @@ r.accueilMs = Math.round(performance.now());
 return JSON.stringify(r);
 )JS";
 
+// Un propriétaire, les exemples, puis « Exporter PDF » sur la fiche d'un dossier : le PDF est
+// enregistré par l'hôte dans les Documents et son chemin annoncé dans la barre d'information.
+constexpr const char* script_export_pdf = R"JS(
+await attendre(() => texteVisible("Initialisation de l'appareil maître"), 'écran de configuration');
+saisir(champ('Code PIN personnel (6 chiffres) *'), '739150');
+cliquer('Configurer ma structure');
+await attendre(() => champ('Nom de votre structure'), 'seconde étape');
+saisir(champ('Nom de votre structure'), 'Cabinet Visa Pointe-Noire');
+saisir(champ('Nom complet du signataire'), 'Joseph Kabasele');
+await cliquerJusquAccueil('Créer le compte et démarrer', 'Tableau de bord — Cabinet Visa Pointe-Noire');
+cliquer('Charger des exemples (5 modules)');
+await attendre(() => !bouton('Charger des exemples (5 modules)'), 'exemples chargés');
+const nav = document.querySelector('nav[aria-label="Navigation latérale"]');
+const entree = [...nav.querySelectorAll('button')].find((b) => b.innerText.includes('Demandes'));
+entree.click();
+await attendre(() => bouton('Ouvrir'), 'liste des demandes');
+cliquer('Ouvrir');
+await attendre(() => bouton('Exporter PDF'), 'fiche ouverte');
+const debut = performance.now();
+cliquer('Exporter PDF');
+const message = await attendre(() => {
+  const barre = document.querySelector('.tx-barre-info__texte');
+  return barre && barre.textContent.startsWith('Fichier enregistré dans : ') ? barre.textContent : null;
+}, 'message d\'export');
+return JSON.stringify({ message, premierDocumentMs: Math.round(performance.now() - debut) });
+)JS";
+
 }  // namespace
 
 TEST_F(FenetreReelle, PontFichierEtPersistanceEntreDeuxProcessus) {
@@ -504,6 +531,30 @@ TEST_F(FenetreReelle, PremierDemarrageConfigurationPuisDeverrouillageParPin) {
       p.value("configurationMs", -1), c.value("creationMs", -1), c["webcrypto"].value("ms", -1),
       c["travailleur"].value("ms", -1), d.value("verrouMs", -1), d.value("deverrouillageMs", -1),
       d.value("accueilMs", -1));
+}
+
+TEST_F(FenetreReelle, ExporterPdfEnregistreLaFicheDansDocuments) {
+  const auto s = executer_page(std::string(outils_page) + script_export_pdf,
+                               dossier_construction / "fenetre-export-pdf.png");
+  ASSERT_EQ(s.code, 0) << s.sortie << s.erreurs;
+  const json r = resultat_page(s);
+  const std::string message = r.value("message", "");
+  const std::string prefixe = "Fichier enregistré dans : ";
+  const std::string suffixe = " (Portrait (A4 vertical))";
+  ASSERT_TRUE(message.starts_with(prefixe) && message.ends_with(suffixe)) << message;
+  const fs::path chemin = message.substr(prefixe.size(), message.size() - prefixe.size() - suffixe.size());
+  EXPECT_EQ(chemin.parent_path(), maison.chemin() / "Documents" / "TOLVEX Orsenne");
+  EXPECT_TRUE(chemin.filename().string().starts_with("module1-portrait-")) << chemin;
+  EXPECT_EQ(chemin.extension(), ".pdf");
+  ASSERT_TRUE(fs::exists(chemin)) << chemin;
+  EXPECT_TRUE(essai::lire_fichier(chemin).starts_with("%PDF-"));
+  // pdfinfo (poppler-utils) lit une page A4 portrait.
+  const auto info = lancer({"/usr/bin/pdfinfo", chemin.string()}, {}, temporaire.chemin());
+  EXPECT_EQ(info.code, 0) << info.erreurs;
+  EXPECT_NE(info.sortie.find("595.28 x 841.89 pts (A4)"), std::string::npos) << info.sortie;
+  EXPECT_NE(info.sortie.find("Pages:           1\n"), std::string::npos) << info.sortie;
+  std::printf("mesure — fenêtre : premier document de la session (écrivain chargé) %d ms\n",
+              r.value("premierDocumentMs", -1));
 }
 
 TEST(DemarrageProduit, SansAffichageLeProduitLeDitEtSortEnErreur) {

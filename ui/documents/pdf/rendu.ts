@@ -22,6 +22,11 @@ import { FAMILLE, installerPolices } from './polices';
 const MARGE_BAS = 42;
 const GRILLE = '#94A3B8';
 const CADRE = '#64748B';
+// Couleurs des cellules en composantes : l'écrivain les applique à chaque cellule dessinée.
+const ZEBRE: [number, number, number] = [248, 250, 252];
+const TEXTE: [number, number, number] = [17, 19, 24];
+const FOND_ENTETE: [number, number, number] = [29, 63, 145];
+const FOND_TOTAUX: [number, number, number] = [228, 231, 236];
 
 /** Taille de police des cellules selon le nombre de colonnes et l'orientation. */
 export function taillePoliceTableau(nbColonnes: number, portrait: boolean): number {
@@ -195,24 +200,25 @@ function tableau(doc: jsPDF, d: DonneesDocument, y: number, marge: number, W: nu
       font: FAMILLE,
       fontStyle: 'normal',
       fontSize: taille,
-      textColor: '#111318',
+      textColor: TEXTE,
       cellPadding: { left: ph, right: ph, top: pv, bottom: pv },
       lineWidth: 0,
       valign: 'middle',
       overflow: 'linebreak',
     },
-    headStyles: { fontStyle: 'bold', textColor: '#FFFFFF', fillColor: BLEU },
-    footStyles: { fontStyle: 'bold', textColor: '#111318', fillColor: '#E4E7EC' },
+    headStyles: { fontStyle: 'bold', textColor: 255, fillColor: FOND_ENTETE },
+    footStyles: { fontStyle: 'bold', textColor: TEXTE, fillColor: FOND_TOTAUX },
     columnStyles: Object.fromEntries(largeurs.map((l, i) => [i, { cellWidth: l }])),
     didParseCell: (data) => {
       const reglage = reglageDe(data);
       const st = data.cell.styles;
       st.halign = reglage?.h ?? d.alignements?.[data.column.index] ?? 'left';
-      if (data.section === 'body' && data.row.index % 2 === 1) st.fillColor = '#F8FAFC';
-      if (data.section === 'foot') return;
-      st.valign = reglage?.v ?? 'middle';
+      if (data.section === 'body' && data.row.index % 2 === 1) st.fillColor = ZEBRE;
+      if (data.section === 'foot' || !reglage) return;
+      st.valign = reglage.v ?? 'middle';
       const m = margesVerticales(reglage);
-      st.cellPadding = { left: ph, right: ph, top: pv + m.haut, bottom: pv + m.bas };
+      if (m.haut || m.bas)
+        st.cellPadding = { left: ph, right: ph, top: pv + m.haut, bottom: pv + m.bas };
     },
     didDrawCell: (data) => {
       const { x, y: yc, width, height } = data.cell;
