@@ -2,6 +2,7 @@ import { defineConfig, type Plugin } from 'vite';
 import preact from '@preact/preset-vite';
 import { cpSync, existsSync } from 'node:fs';
 import { resolve } from 'node:path';
+import { pluginHachageWasm } from './ui/access/plugin-hachage-wasm';
 import { pluginIcones } from './ui/icones/plugin-icones';
 
 const racineUi = resolve(import.meta.dirname, 'ui');
@@ -26,9 +27,20 @@ export default defineConfig({
   root: racineUi,
   base: './',
   publicDir: false,
-  plugins: [preact(), copierStatiques(), pluginIcones(sortie)],
+  plugins: [preact(), copierStatiques(), pluginIcones(sortie), pluginHachageWasm()],
+  // Le worker d'empreinte est construit à part : il lui faut aussi le module WebAssembly.
+  worker: { plugins: () => [pluginHachageWasm()] },
   // Les essais de bout en bout ouvrent la page sous un nom d'hôte ordinaire (contexte non sécurisé).
   preview: { allowedHosts: ['collab.lan'] },
+  // Dépendances facultatives de jsPDF (html(), SVG) jamais appelées par les documents.
+  resolve: {
+    alias: Object.fromEntries(
+      ['html2canvas', 'dompurify', 'canvg'].map((nom) => [
+        nom,
+        resolve(racineUi, 'documents/pdf/module-absent.ts'),
+      ]),
+    ),
+  },
   build: {
     outDir: sortie,
     emptyOutDir: true,

@@ -5,6 +5,11 @@ export interface Mesure {
   libelle: string;
   valeur: number;
   unite: string;
+  /** Référence nue du même chemin, mesurée dans le même passage et dans la même unité : le
+   * lanceur imprime les deux côte à côte avec leur rapport. */
+  reference?: { libelle: string; valeur: number };
+  /** Objectif : plafond de la valeur, ou du rapport à la référence. */
+  objectif?: { max?: number; rapportMax?: number };
 }
 
 export interface ResultatBanc {
@@ -40,6 +45,22 @@ export async function chronometrer(
   return durees;
 }
 
+/** Durées de deux chemins mesurés en alternance (a, b, a, b…), pour que la charge de la machine
+ * pèse autant sur l'un que sur l'autre. */
+export async function chronometrerEnAlternance(
+  n: number,
+  a: (i: number) => Promise<unknown>,
+  b: (i: number) => Promise<unknown>,
+): Promise<[number[], number[]]> {
+  const da: number[] = [];
+  const db: number[] = [];
+  for (let i = 0; i < n; i += 1) {
+    da.push(...(await chronometrer(1, () => a(i))));
+    db.push(...(await chronometrer(1, () => b(i))));
+  }
+  return [da, db];
+}
+
 /** Lance le banc et publie ses mesures (ou son erreur) pour le lanceur. */
 export function publierBanc(titre: string, banc: () => Promise<Mesure[]>): void {
   banc().then(
@@ -50,21 +71,4 @@ export function publierBanc(titre: string, banc: () => Promise<Mesure[]>): void 
       window.__resultatBanc = { titre, mesures: [], erreur: String(erreur) };
     },
   );
-}
-
-/** Champs saisis d'une demande de visa type, numérotée. */
-export function ficheType(i: number) {
-  return {
-    code_dossier: `DOS-2026-${String(i).padStart(5, '0')}`,
-    destination_consulat: 'France / Espace Schengen — TLScontact Brazzaville',
-    type_visa: 'Schengen Court Séjour (C)',
-    numero_formulaire: `FRA1BRA${i}`,
-    date_depart: '18/02/2027',
-    duree_jours: 21,
-    montant_attendu: 85000,
-    montant_verse: i % 85000,
-    statut: 'Constitution dossier',
-    observations:
-      'Vérifier la stricte concordance des dates entre vol, hôtel et assurance 30 000 €.',
-  };
 }

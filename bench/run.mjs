@@ -1,11 +1,16 @@
-// Lanceur des bancs d'essai : chaque bench/**/*.bench.ts(x) est construit par Vite (JSX et CSS
-// compris), servi sur 127.0.0.1 et exécuté dans Chromium sans affichage ; ses mesures sont imprimées.
-// Usage : npm run bench [-- filtre…]   (filtre = morceau du nom de fichier)
+// Lanceur de tous les bancs d'essai du projet, trouvés par leur nom sous bench/ :
+// - *.bench.ts(x) : page construite par Vite (JSX et CSS compris), servie sur 127.0.0.1 et exécutée
+//   dans Chromium sans affichage ; elle publie ses mesures par publierBanc (bench/banc.ts) ;
+// - *.bench.mjs, *.bench.sh : processus lancé depuis la racine (node ou bash) ; il écrit son
+//   résultat, au format ResultatBanc de bench/banc.ts, dans le fichier nommé par TOLVEX_BANC_SORTIE
+//   (ce qu'il imprime lui-même passe tel quel).
+// Chaque mesure est imprimée avec sa référence nue du même passage, le rapport, et son objectif.
+// Usage : npm run bench [-- filtre…]   (filtre = morceau du nom du banc)
+import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { basename, extname, join, resolve } from 'node:path';
-import preact from '@preact/preset-vite';
 import { build } from 'vite';
 import { chromium } from 'playwright-core';
 
@@ -24,99 +29,171 @@ const ARGS_CHROMIUM = [
 const filtres = process.argv.slice(2);
 const TYPES = { '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8' };
 
-// Nom d'un banc : son chemin sous bench/ sans extension, « / » remplacé par « - ».
+const PAGE = /\.bench\.tsx?$/;
+const PROCESSUS = /\.bench\.(mjs|sh)$/;
+
+// Nom d'un banc : son chemin sous bench/ sans « .bench.* », « / » remplacé par « - ».
 const fichiersBancs = new Map(
   (await readdir(dossierBancs, { recursive: true }))
-    .filter((f) => /\.bench\.tsx?$/.test(f))
-    .map((f) => [f.replace(/\.bench\.tsx?$/, '').replaceAll('/', '-'), resolve(dossierBancs, f)]),
+    .filter((f) => PAGE.test(f) || PROCESSUS.test(f))
+    .map((f) => [f.replace(/\.bench\.\w+$/, '').replaceAll('/', '-'), resolve(dossierBancs, f)]),
 );
-const bancs = [...fichiersBancs.keys()]
+const retenus = [...fichiersBancs.keys()]
   .filter((nom) => filtres.length === 0 || filtres.some((f) => nom.includes(f)))
   .sort();
-if (bancs.length === 0) {
+const bancs = retenus.filter((nom) => PAGE.test(fichiersBancs.get(nom)));
+const processus = retenus.filter((nom) => PROCESSUS.test(fichiersBancs.get(nom)));
+if (retenus.length === 0) {
   console.error('Aucun banc ne correspond.');
   process.exit(1);
 }
 
-const sortie = await mkdtemp(join(tmpdir(), 'tolvex-bench-'));
-await build({
-  configFile: false,
-  root: racine,
-  logLevel: 'warn',
-  plugins: [preact()],
-  build: {
-    outDir: sortie,
-    emptyOutDir: true,
-    target: 'es2022',
-    modulePreload: false,
-    rolldownOptions: {
-      input: Object.fromEntries(bancs.map((nom) => [nom, fichiersBancs.get(nom)])),
-      output: {
-        entryFileNames: '[name].js',
-        chunkFileNames: '[name]-[hash].js',
-        assetFileNames: '[name][extname]',
+const nombre = (v) => (Math.abs(v) >= 100 ? v.toFixed(0) : v.toFixed(2));
+const bilan = { tenus: 0, manques: [] };
+let echecs = 0;
+
+function imprimer(nom, resultat) {
+  console.log(`\n${resultat.titre} (${nom})`);
+  if (resultat.erreur) {
+    echecs += 1;
+    console.log(`  ÉCHEC : ${resultat.erreur}`);
+  }
+  for (const m of resultat.mesures ?? []) {
+    let ligne = `  ${m.libelle} : ${nombre(m.valeur)} ${m.unite}`;
+    const rapport = m.reference ? m.valeur / m.reference.valeur : undefined;
+    if (m.reference) {
+      ligne += `  |  ${m.reference.libelle} : ${nombre(m.reference.valeur)} ${m.unite}`;
+      ligne += `  |  rapport ${rapport.toFixed(2)}×`;
+    }
+    const o = m.objectif;
+    if (o) {
+      const tenu =
+        (o.max === undefined || m.valeur <= o.max) &&
+        (o.rapportMax === undefined || (rapport !== undefined && rapport <= o.rapportMax));
+      const cible = [
+        o.max !== undefined ? `≤ ${o.max} ${m.unite}` : '',
+        o.rapportMax !== undefined ? `rapport ≤ ${o.rapportMax}×` : '',
+      ]
+        .filter(Boolean)
+        .join(', ');
+      ligne += `  [objectif ${cible} : ${tenu ? 'tenu' : 'NON TENU'}]`;
+      if (tenu) bilan.tenus += 1;
+      else bilan.manques.push(`${resultat.titre} — ${m.libelle}`);
+    }
+    console.log(ligne);
+  }
+}
+
+// Bancs-processus d'abord : ils n'ont besoin ni de Vite ni de Chromium.
+for (const nom of processus) {
+  const fichier = fichiersBancs.get(nom);
+  const dossierSortie = await mkdtemp(join(tmpdir(), 'tolvex-bench-processus-'));
+  const fichierSortie = join(dossierSortie, 'resultat.json');
+  try {
+    console.log(`\n— ${nom} —`);
+    const execution = spawnSync(fichier.endsWith('.sh') ? 'bash' : process.execPath, [fichier], {
+      cwd: racine,
+      stdio: 'inherit',
+      env: { ...process.env, TOLVEX_BANC_SORTIE: fichierSortie },
+      timeout: DELAI_BANC_MS,
+    });
+    let resultat;
+    try {
+      resultat = JSON.parse(await readFile(fichierSortie, 'utf8'));
+    } catch {
+      resultat = {
+        titre: nom,
+        mesures: [],
+        erreur: 'aucun résultat écrit dans TOLVEX_BANC_SORTIE',
+      };
+    }
+    if (execution.status !== 0) {
+      resultat.erreur ??= `sortie en erreur (${execution.status ?? execution.signal})`;
+    }
+    imprimer(nom, resultat);
+  } finally {
+    await rm(dossierSortie, { recursive: true, force: true });
+  }
+}
+
+if (bancs.length > 0) await executerPages();
+console.log(
+  `\nObjectifs : ${bilan.tenus} tenu(s), ${bilan.manques.length} non tenu(s)` +
+    bilan.manques.map((m) => `\n  non tenu : ${m}`).join(''),
+);
+process.exit(echecs === 0 ? 0 : 1);
+
+async function executerPages() {
+  const sortie = await mkdtemp(join(tmpdir(), 'tolvex-bench-'));
+  await build({
+    configFile: resolve(dossierBancs, 'vite.config.ts'),
+    root: racine,
+    logLevel: 'warn',
+    build: {
+      outDir: sortie,
+      emptyOutDir: true,
+      target: 'es2022',
+      modulePreload: false,
+      rolldownOptions: {
+        input: Object.fromEntries(bancs.map((nom) => [nom, fichiersBancs.get(nom)])),
+        output: {
+          entryFileNames: '[name].js',
+          chunkFileNames: '[name]-[hash].js',
+          assetFileNames: '[name][extname]',
+        },
       },
     },
-  },
-});
+  });
 
-// Une page HTML par banc, générée à la volée ; le reste est servi depuis le dossier construit.
-const serveur = createServer(async (requete, reponse) => {
-  const chemin = decodeURIComponent(new URL(requete.url ?? '/', 'http://x').pathname).replace(
-    /^\/+/,
-    '',
-  );
+  // Une page HTML par banc, générée à la volée ; le reste est servi depuis le dossier construit.
+  const serveur = createServer(async (requete, reponse) => {
+    const chemin = decodeURIComponent(new URL(requete.url ?? '/', 'http://x').pathname).replace(
+      /^\/+/,
+      '',
+    );
+    try {
+      if (chemin.endsWith('.html')) {
+        const nom = basename(chemin, '.html');
+        reponse.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+        reponse.end(
+          `<!doctype html><html data-theme="clair"><meta charset="utf-8"><link rel="stylesheet" href="./${nom}.css">` +
+            `<script type="module" src="./${nom}.js"></script></html>`,
+        );
+        return;
+      }
+      const fichier = resolve(sortie, chemin);
+      const type = TYPES[extname(fichier)];
+      if (!fichier.startsWith(`${sortie}/`) || !type) throw new Error('hors dossier');
+      const contenu = await readFile(fichier);
+      reponse.writeHead(200, { 'content-type': type });
+      reponse.end(contenu);
+    } catch {
+      reponse.writeHead(404).end();
+    }
+  });
+  await new Promise((ok) => serveur.listen(0, '127.0.0.1', ok));
+  const adresse = `http://127.0.0.1:${serveur.address().port}`;
+
+  const navigateur = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ARGS_CHROMIUM,
+  });
   try {
-    if (chemin.endsWith('.html')) {
-      const nom = basename(chemin, '.html');
-      reponse.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-      reponse.end(
-        `<!doctype html><html data-theme="clair"><meta charset="utf-8"><link rel="stylesheet" href="./${nom}.css">` +
-          `<script type="module" src="./${nom}.js"></script></html>`,
-      );
-      return;
+    for (const nom of bancs) {
+      const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 800 } });
+      const page = await contexte.newPage();
+      page.on('pageerror', (e) => console.error(`[${nom}] ${e.message}`));
+      await page.goto(`${adresse}/${nom}.html`);
+      const poignee = await page.waitForFunction(() => window.__resultatBanc, null, {
+        timeout: DELAI_BANC_MS,
+        polling: 500,
+      });
+      imprimer(nom, await poignee.jsonValue());
+      await contexte.close();
     }
-    const fichier = resolve(sortie, chemin);
-    const type = TYPES[extname(fichier)];
-    if (!fichier.startsWith(`${sortie}/`) || !type) throw new Error('hors dossier');
-    const contenu = await readFile(fichier);
-    reponse.writeHead(200, { 'content-type': type });
-    reponse.end(contenu);
-  } catch {
-    reponse.writeHead(404).end();
+  } finally {
+    await navigateur.close();
+    serveur.close();
+    await rm(sortie, { recursive: true, force: true });
   }
-});
-await new Promise((ok) => serveur.listen(0, '127.0.0.1', ok));
-const adresse = `http://127.0.0.1:${serveur.address().port}`;
-
-const navigateur = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ARGS_CHROMIUM,
-});
-let echecs = 0;
-try {
-  for (const nom of bancs) {
-    const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 800 } });
-    const page = await contexte.newPage();
-    page.on('pageerror', (e) => console.error(`[${nom}] ${e.message}`));
-    await page.goto(`${adresse}/${nom}.html`);
-    const poignee = await page.waitForFunction(() => window.__resultatBanc, null, {
-      timeout: DELAI_BANC_MS,
-      polling: 500,
-    });
-    const resultat = await poignee.jsonValue();
-    console.log(`\n${resultat.titre} (${nom})`);
-    if (resultat.erreur) {
-      echecs += 1;
-      console.log(`  ÉCHEC : ${resultat.erreur}`);
-    }
-    for (const m of resultat.mesures)
-      console.log(`  ${m.libelle} : ${m.valeur.toFixed(2)} ${m.unite}`);
-    await contexte.close();
-  }
-} finally {
-  await navigateur.close();
-  serveur.close();
-  await rm(sortie, { recursive: true, force: true });
 }
-process.exit(echecs === 0 ? 0 : 1);

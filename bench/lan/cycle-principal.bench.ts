@@ -2,36 +2,21 @@
 // changement (tirage vide, publication sautée) et avec une écriture tirée (application, snapshot
 // reconstruit et sérialisé). L'analyse du snapshot par l'hôte n'est pas comptée ici.
 import { MODULES } from '../../ui/core/catalogue';
-import { nouvelUuid } from '../../ui/core/uuid';
 import { base } from '../../ui/store/base';
 import { creerCoordination, type Tirage } from '../../ui/lan/coordination';
 import { STRUCTURE_DEFAUT } from '../../ui/workspace/parametres/structure';
-import { chronometrer, ficheType, mediane, publierBanc } from '../banc';
+import { chronometrer, mediane, publierBanc } from '../banc';
+import { ficheDemande } from '../fiches-type';
 
 const VOLUME = 20000;
 const REPRISES = 7;
 const TABLE = MODULES[0]!.table;
 
-function fiche(i: number) {
-  const instant = new Date().toISOString();
-  return {
-    id: nouvelUuid(),
-    op_uuid: nouvelUuid(),
-    ...ficheType(i),
-    reste_a_payer: 85000 - (i % 85000),
-    version_enregistrement: 1,
-    cree_le: instant,
-    modifie_le: instant,
-    est_exemple: false,
-    est_formation: false,
-  };
-}
-
 async function mesurer() {
   await base().table(TABLE).clear();
   await base()
     .table(TABLE)
-    .bulkPut(Array.from({ length: VOLUME }, (_, i) => fiche(i)));
+    .bulkPut(Array.from({ length: VOLUME }, (_, i) => ficheDemande(i)));
 
   let aTirer: Tirage = { mutations: [] };
   let octetsPublies = 0;
@@ -55,7 +40,9 @@ async function mesurer() {
   const sansChangement = await chronometrer(REPRISES, () => coordination.cycle());
   const avecChangement = await chronometrer(REPRISES, async (i) => {
     aTirer = {
-      mutations: [{ type: 'upsert', table: TABLE, record: fiche(VOLUME + i), utilisateur: 'banc' }],
+      mutations: [
+        { type: 'upsert', table: TABLE, record: ficheDemande(VOLUME + i), utilisateur: 'banc' },
+      ],
     };
     await coordination.cycle();
   });

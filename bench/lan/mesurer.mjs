@@ -1,6 +1,6 @@
 // Mesures du serveur Wi-Fi local (pas un test) : snapshot de 5 modules × 4000 enregistrements,
 // charge wrk sur la boucle locale, durée de maj_snapshot_wifi par le banc sans fenêtre.
-// Usage : node bench/lan/mesurer.mjs CHEMIN/tolvex-lan-banc
+// Usage : node bench/lan/mesurer.mjs CHEMIN/tolvex-lan-banc (bench/lan/serveur.bench.sh le fait)
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -162,6 +162,23 @@ try {
   console.log(
     `GET / (index.html)     : ${statique.rps} req/s, p99 ${statique.p99}, ${octetsIndex} octets, non-2xx ${statique.erreurs}`,
   );
+  // Résultat pour le lanceur commun (bench/run.mjs), au format ResultatBanc de bench/banc.ts.
+  if (process.env.TOLVEX_BANC_SORTIE) {
+    const mesure = (libelle, valeur, unite) => ({ libelle, valeur: Number(valeur), unite });
+    writeFileSync(
+      process.env.TOLVEX_BANC_SORTIE,
+      JSON.stringify({
+        titre: `Serveur Wi-Fi local, snapshot de ${MODULES.length} × ${PAR_MODULE} enregistrements`,
+        mesures: [
+          mesure('maj_snapshot_wifi (aller-retour), médiane', durees[2], 'ms'),
+          mesure('GET /api/wifi/snapshot', lecture.rps, 'req/s'),
+          mesure('GET /api/wifi/snapshot, octets par réponse', octetsSnapshot, 'octets'),
+          mesure('POST /api/wifi/mutate', ecriture.rps, 'req/s'),
+          mesure('GET / (index.html)', statique.rps, 'req/s'),
+        ],
+      }),
+    );
+  }
 } finally {
   enfant.stdin.end();
   await new Promise((r) => enfant.on('exit', r));

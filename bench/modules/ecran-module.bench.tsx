@@ -1,17 +1,19 @@
-// Banc de l'écran de module sur 20 000 fiches, dans Chromium avec un vrai IndexedDB : ouverture du
-// module jusqu'aux premières lignes affichées, frappe dans la recherche jusqu'à la liste à jour, tri.
+// Banc de l'écran de module sur 20 000 fiches, dans Chromium avec un vrai IndexedDB : première
+// ouverture (table lue du magasin) face à un getAll nu de la table, réouverture (copie mémoire),
+// frappe dans la recherche jusqu'à la liste à jour, tri.
 import { render } from 'preact';
 import { MODULES } from '../../ui/core/catalogue';
 import { nouvelUuid } from '../../ui/core/uuid';
 import { base } from '../../ui/store/base';
-import { lireTable } from '../../ui/store/tables';
+import { rafraichirCache } from '../../ui/store/cache-tables';
+import { table as tableBrute } from '../../ui/store/tables';
 import { donneesLocales } from '../../ui/workspace/module/chargement';
 import { EcranModule } from '../../ui/workspace/module/EcranModule';
 import { trierFiches, triParDefaut } from '../../ui/workspace/module/liste/tri';
 import { STRUCTURE_DEFAUT } from '../../ui/workspace/parametres/structure';
 import '../../ui/workspace/theme/jetons.css';
 import '../../ui/workspace/theme/composants.css';
-import { mediane, publierBanc, type Mesure } from '../banc';
+import { chronometrerEnAlternance, mediane, publierBanc, type Mesure } from '../banc';
 
 const VOLUME = 20000;
 const OUVERTURES = 5;
@@ -111,12 +113,16 @@ publierBanc(`Écran de module, ${VOLUME} fiches`, async () => {
   await table.clear();
   await table.bulkPut(Array.from({ length: VOLUME }, (_, i) => ficheType(i, instant)));
 
-  const lectures: number[] = [];
-  for (let i = 0; i < OUVERTURES; i += 1) {
-    const debut = performance.now();
-    await lireTable(MODULE.table);
-    lectures.push(performance.now() - debut);
-  }
+  // Première ouverture : la copie mémoire est oubliée, la table est lue du magasin ; en alternance
+  // avec un getAll nu de la même table.
+  const [premieres, getAllNus] = await chronometrerEnAlternance(
+    OUVERTURES,
+    async () => {
+      rafraichirCache(MODULE.table);
+      await ouvrir();
+    },
+    () => tableBrute(MODULE.table).toArray(),
+  );
   const chargements: number[] = [];
   const tris: number[] = [];
   for (let i = 0; i < OUVERTURES; i += 1) {
@@ -161,26 +167,34 @@ publierBanc(`Écran de module, ${VOLUME} fiches`, async () => {
 
   const mesures: Mesure[] = [
     {
-      libelle: 'Ouverture du module (lecture, tri, premières lignes peintes), médiane',
+      libelle: 'Première ouverture (lecture du magasin, tri, premières lignes peintes), médiane',
+      valeur: mediane(premieres),
+      unite: 'ms',
+      reference: { libelle: 'getAll nu de la table', valeur: mediane(getAllNus) },
+      objectif: { rapportMax: 1.2 },
+    },
+    {
+      libelle: 'Réouverture (copie mémoire) jusqu’aux premières lignes peintes, médiane',
       valeur: mediane(ouvertures),
       unite: 'ms',
+      objectif: { max: 100 },
     },
-    { libelle: 'Ouverture du module, pire cas', valeur: Math.max(...ouvertures), unite: 'ms' },
-    {
-      libelle: 'dont lecture de la table entière (magasin), médiane',
-      valeur: mediane(lectures),
-      unite: 'ms',
-    },
+    { libelle: 'Réouverture, pire cas', valeur: Math.max(...ouvertures), unite: 'ms' },
     {
       libelle:
-        'dont chargement du module (lecture, filtre formation, ordre de modification), médiane',
+        'dont chargement du module (copie mémoire, filtre formation, ordre de modification), médiane',
       valeur: mediane(chargements),
       unite: 'ms',
     },
     { libelle: 'dont tri par défaut (dates), médiane', valeur: mediane(tris), unite: 'ms' },
     { libelle: 'Lignes de tableau construites', valeur: domLignes, unite: 'lignes' },
     { libelle: 'Première frappe dans la recherche → liste à jour', valeur: premiere, unite: 'ms' },
-    { libelle: 'Frappe suivante → liste à jour, médiane', valeur: mediane(suivantes), unite: 'ms' },
+    {
+      libelle: 'Frappe suivante → liste à jour, médiane',
+      valeur: mediane(suivantes),
+      unite: 'ms',
+      objectif: { max: 50 },
+    },
     { libelle: 'Frappe suivante, pire cas', valeur: Math.max(...suivantes), unite: 'ms' },
     {
       libelle: 'Clic de tri sur une colonne texte → liste retriée, médiane',

@@ -1,19 +1,91 @@
 #include "connexion_http.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <exception>
+
 namespace tolvex::lan {
 
-void traiter_connexion(plateforme::Prise& prise, const Repondeur& repondre) {
-  if (!plateforme::regler_delais(prise, delai_connexion)) return;
-  const auto requete = lire_requete([&](char* tampon, std::size_t taille) {
+namespace {
+
+using horloge = std::chrono::steady_clock;
+
+// Lecture qui ne dépasse jamais l'échéance de la requête, quel que soit le débit du pair.
+LireMorceau lecteur(plateforme::Prise& prise, horloge::time_point echeance) {
+  return [&prise, echeance](char* tampon, std::size_t taille) -> std::ptrdiff_t {
+    const auto reste = std::chrono::ceil<std::chrono::milliseconds>(echeance - horloge::now());
+    if (reste.count() <= 0 || !plateforme::regler_delais(prise, reste)) return -1;
     return plateforme::recevoir(prise, std::span<char>(tampon, taille));
-  });
+  };
+}
+
+Reponse repondre_sans_lever(const ServiceConnexion& service, const Requete& requete) {
+  try {
+    return service.repondre(requete);
+  } catch (const std::exception& e) {
+    signaler_exception(e.what());
+  } catch (...) {
+    signaler_exception("exception inconnue");
+  }
+  return reponse_erreur(500, "Erreur interne du serveur.");
+}
+
+}  // namespace
+
+bool BudgetCorps::prendre(std::size_t n) {
+  const std::lock_guard garde(verrou_);
+  if (n > reste_) return false;
+  reste_ -= n;
+  return true;
+}
+
+void BudgetCorps::rendre(std::size_t n) {
+  const std::lock_guard garde(verrou_);
+  reste_ += n;
+}
+
+void signaler_exception(const char* quoi) {
+  static std::atomic<bool> deja{false};
+  if (!deja.exchange(true)) std::fprintf(stderr, "Serveur Wi-Fi local : connexion interrompue (%s)\n", quoi);
+}
+
+void traiter_connexion(plateforme::Prise& prise, const ServiceConnexion& service) {
+  const auto lire = lecteur(prise, horloge::now() + service.delai);
+  auto requete = lire_entete(lire);
   if (!requete) return;  // fermeture sans réponse
-  const Reponse reponse = repondre(*requete);
+
+  std::size_t reserve = 0;
+  bool corps_laisse = requete->corps.size() < requete->longueur_declaree;
+  std::optional<Reponse> refus;
+  if (!service.prend_corps(*requete)) {
+    requete->corps.clear();
+  } else if (corps_laisse) {
+    if (service.budget == nullptr || service.budget->prendre(requete->longueur_declaree)) {
+      reserve = service.budget == nullptr ? 0 : requete->longueur_declaree;
+      completer_corps(lire, *requete);
+      corps_laisse = false;
+    } else {
+      refus = reponse_erreur(503, "Serveur occupé : réessayez dans un instant.");
+    }
+  }
+  const Reponse reponse = refus ? *refus : repondre_sans_lever(service, *requete);
+  requete->corps = std::string();
+  if (reserve > 0) service.budget->rendre(reserve);
+
   // Les échecs d'envoi sont ignorés : le pair est parti ou trop lent.
-  if (plateforme::envoyer_tout(prise, entete_reponse(reponse)) && requete->methode != "HEAD") {
+  if (plateforme::regler_delais(prise, delai_connexion) &&
+      plateforme::envoyer_tout(prise, entete_reponse(reponse)) && requete->methode != "HEAD") {
     plateforme::envoyer_tout(prise, reponse.corps);
   }
   plateforme::terminer_envoi(prise);
+  if (corps_laisse) {
+    // Fermer avec des octets non lus enverrait un RST qui peut effacer la réponse chez le pair :
+    // le corps ignoré est lu et jeté, jusqu'à l'échéance de la requête au plus.
+    char poubelle[taille_morceau];
+    while (lire(poubelle, sizeof poubelle) > 0) {
+    }
+  }
 }
 
 }  // namespace tolvex::lan

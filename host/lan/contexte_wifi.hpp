@@ -12,14 +12,32 @@
 
 namespace tolvex::lan {
 
+// Freins des échecs de connexion et d'invitation. Un inconnu du Wi-Fi ne doit pas pouvoir
+// bloquer l'appareil d'un utilisateur : les échecs comptent par (adresse, compte) et par
+// adresse ; la limite par compte, lente, n'arrête que la devinette répartie sur beaucoup
+// d'adresses et laisse passer un appareil qui a déjà réussi pour ce compte.
+struct Freins {
+  LimiteurTentatives par_pair_compte;  // 5 échecs : 30 s, puis le double, jusqu'à 15 min
+  LimiteurTentatives par_pair{{10, 30'000, 15ULL * 60'000}};
+  LimiteurTentatives par_compte{{20, 5ULL * 60'000, 60ULL * 60'000}};
+  ReussitesConnues appareils_reconnus;  // clés (adresse, compte) d'une connexion réussie
+  LimiteurTentatives rejoindre_par_pair;
+  // Tout le serveur : un code de 6 chiffres valable 15 minutes reste hors de portée même
+  // quand la devinette vient de 50 adresses.
+  LimiteurTentatives rejoindre_serveur{{10, 60'000, 15ULL * 60'000}};
+};
+
 struct ContexteWifi {
+  explicit ContexteWifi(std::optional<std::filesystem::path> dossier_donnees = std::nullopt,
+                        Horloge h = horloge_systeme)
+      : horloge(std::move(h)), fichier(std::move(dossier_donnees)) {}
+
   EtatWifi etat;
-  LimiteurTentatives limiteur;
-  Horloge horloge = horloge_systeme;
-  std::optional<std::filesystem::path> dossier_donnees;  // absent : rien n'est persisté
+  Freins freins;
+  Horloge horloge;
+  EcrivainEtat fichier;  // sans dossier de données : rien n'est persisté
 
   std::uint64_t maintenant() const { return horloge(); }
-  void persister() const { ecrire_fichier_etat(dossier_donnees, etat); }
 };
 
 }  // namespace tolvex::lan

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "nom_segment.hpp"
 #include "plateforme/fichier_atomique.hpp"
@@ -32,15 +33,58 @@ std::optional<std::filesystem::path> chemin_fichier_etat(
          "wifi_state.json";
 }
 
-void ecrire_fichier_etat(const std::optional<std::filesystem::path>& dossier_donnees, const EtatWifi& etat) {
-  const auto chemin = chemin_fichier_etat(dossier_donnees, etat);
-  if (!chemin) return;
+EcrivainEtat::~EcrivainEtat() {
+  {
+    const std::lock_guard garde(attente_);
+    arret_ = true;
+  }
+  reveil_.notify_all();
+  if (fil_.joinable()) fil_.join();
+}
+
+std::optional<EcrivainEtat::Contenu> EcrivainEtat::preparer(const EtatWifi& etat) {
+  auto chemin = chemin_fichier_etat(dossier_, etat);
+  if (!chemin) return std::nullopt;
   JsonO doc = JsonO::object();
   doc["sessions"] = etat.sessions;
   doc["applied_op_uuids"] = etat.applied_op_uuids;
   doc["revision"] = etat.revision;
   doc[cle_file] = etat.file_mutations;
-  (void)plateforme::ecrire_fichier_atomique(*chemin, serialiser(doc));
+  return Contenu{++generation_, std::move(*chemin), serialiser(doc)};
+}
+
+void EcrivainEtat::ecrire_si_recent(const Contenu& contenu) {
+  const std::lock_guard garde(fichier_);
+  if (contenu.generation <= ecrite_) return;
+  ecrite_ = contenu.generation;
+  (void)plateforme::ecrire_fichier_atomique(contenu.chemin, contenu.texte);
+}
+
+void EcrivainEtat::ecrire(const EtatWifi& etat) {
+  if (auto contenu = preparer(etat)) ecrire_si_recent(*contenu);
+}
+
+void EcrivainEtat::ecrire_plus_tard(const EtatWifi& etat) {
+  auto contenu = preparer(etat);
+  if (!contenu) return;
+  {
+    const std::lock_guard garde(attente_);
+    en_attente_ = std::move(*contenu);  // remplace une demande plus ancienne pas encore écrite
+    if (!fil_.joinable()) fil_ = std::thread(&EcrivainEtat::boucle, this);
+  }
+  reveil_.notify_one();
+}
+
+void EcrivainEtat::boucle() {
+  std::unique_lock garde(attente_);
+  for (;;) {
+    reveil_.wait(garde, [this] { return en_attente_.has_value() || arret_; });
+    if (!en_attente_) return;
+    const Contenu contenu = std::move(*std::exchange(en_attente_, std::nullopt));
+    garde.unlock();
+    ecrire_si_recent(contenu);
+    garde.lock();
+  }
 }
 
 void relire_fichier_etat(const std::optional<std::filesystem::path>& dossier_donnees, EtatWifi& etat,
@@ -50,6 +94,10 @@ void relire_fichier_etat(const std::optional<std::filesystem::path>& dossier_don
   std::ifstream f(*chemin, std::ios::binary);
   if (!f) return;
   const std::string texte{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  appliquer_fichier_etat(texte, etat, maintenant);
+}
+
+void appliquer_fichier_etat(std::string_view texte, EtatWifi& etat, std::uint64_t maintenant) {
   const JsonO doc = lire_corps_json(texte);
   if (!doc.is_object()) return;
 

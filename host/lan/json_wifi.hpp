@@ -1,5 +1,5 @@
-// Valeurs JSON du serveur local : l'ordre des clés des enregistrements est conservé, pour les
-// rendre tels que le Propriétaire les a publiés.
+// Valeurs JSON du serveur local. L'ordre des clés n'a pas de sens sur le fil : un objet trié
+// (insertion en temps logarithmique) ne laisse pas un corps de 100 000 membres geler l'analyse.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 namespace tolvex::lan {
 
-using JsonO = nlohmann::ordered_json;
+using JsonO = nlohmann::json;
 
 // Forme compacte ; un texte UTF-8 invalide est réparé au lieu de lever une exception.
 std::string serialiser(const JsonO& valeur);
@@ -28,8 +28,16 @@ std::string texte_ou(const JsonO& objet, std::string_view cle, std::string_view 
 // Vrai seulement quand le membre vaut la valeur JSON true.
 bool est_vrai(const JsonO& objet, std::string_view cle);
 
-// Corps de requête : une valeur JSON, ou un objet vide quand il est vide, invalide ou trop
-// profondément imbriqué (la sérialisation récursive ne doit pas épuiser la pile).
+// Texte JSON : une valeur, ou un objet vide quand il est vide, invalide ou trop profondément
+// imbriqué (la sérialisation récursive ne doit pas épuiser la pile).
 JsonO lire_corps_json(std::string_view corps);
+
+// Bornes d'un corps de requête venu du réseau.
+inline constexpr std::size_t membres_par_objet_max = 1000;
+inline constexpr std::size_t elements_corps_max = 50'000;
+
+// Corps d'une route de l'API : comme lire_corps_json, mais absent quand il dépasse la
+// profondeur, le nombre de membres d'un objet ou le nombre total d'éléments (réponse 400).
+std::optional<JsonO> analyser_corps(std::string_view corps);
 
 }  // namespace tolvex::lan

@@ -22,6 +22,12 @@ void retirer_tombstones(JsonO& tombstones, const std::string& table, const std::
       tombstones.end());
 }
 
+constexpr std::string_view version_invalide = "Version d'enregistrement invalide.";
+
+bool est_table_module(std::string_view table) {
+  return std::find(tables_modules.begin(), tables_modules.end(), table) != tables_modules.end();
+}
+
 struct Ecriture {
   std::string table;
   std::string op_uuid;
@@ -39,9 +45,16 @@ void mettre_en_file(ContexteWifi& ctx, const Ecriture& e, std::string_view type,
   mutation["table"] = e.table;
   mutation[cle] = std::move(valeur);
   mutation["utilisateur"] = e.utilisateur;
-  ctx.etat.file_mutations.push_back(std::move(mutation));
-  ++ctx.etat.revision;
-  ctx.persister();
+  auto& etat = ctx.etat;
+  etat.file_mutations.push_back(std::move(mutation));
+  ++etat.revision;
+  etat.applied_op_uuids.push_back(e.op_uuid);
+  if (etat.applied_op_uuids.size() > operations_gardees) {
+    etat.applied_op_uuids.erase(
+        etat.applied_op_uuids.begin(),
+        etat.applied_op_uuids.end() - static_cast<std::ptrdiff_t>(operations_gardees));
+  }
+  ctx.fichier.ecrire(etat);  // sur le disque avant la réponse 200
 }
 
 Reponse upsert(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
@@ -51,6 +64,7 @@ Reponse upsert(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
   const std::string id = texte_ou(copie, "id");
   if (id.empty()) return reponse_erreur(400, "Identifiant d'enregistrement manquant.");
   const auto version_base = entier_membre(corps, "base_version");
+  if (version_base && *version_base > version_maximale) return reponse_erreur(400, version_invalide);
   const bool force = est_vrai(corps, "force");
 
   auto& etat = ctx.etat;
@@ -74,6 +88,7 @@ Reponse upsert(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
       return reponse_json(409, r);
     }
     version = std::max(actuelle, version_base.value_or(0)) + 1;
+    if (version > version_maximale) return reponse_erreur(400, version_invalide);
     if (const JsonO* c = membre(*trouve, "cree_le"); c != nullptr && c->is_string()) {
       cree_le = c->get<std::string>();
     }
@@ -90,12 +105,6 @@ Reponse upsert(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
   }
   etat.tables_changees();
   retirer_tombstones(etat.tombstones, e.table, id);
-  etat.applied_op_uuids.push_back(e.op_uuid);
-  if (etat.applied_op_uuids.size() > operations_gardees) {
-    etat.applied_op_uuids.erase(
-        etat.applied_op_uuids.begin(),
-        etat.applied_op_uuids.end() - static_cast<std::ptrdiff_t>(operations_gardees));
-  }
   mettre_en_file(ctx, e, "upsert", "record", copie);
 
   JsonO r = JsonO::object();
@@ -122,7 +131,10 @@ Reponse suppression(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
   tombstone["deleted_at"] = e.instant;
   tombstone["deleted_by"] = e.utilisateur;
   etat.tombstones.push_back(std::move(tombstone));
-  etat.applied_op_uuids.push_back(e.op_uuid);
+  if (etat.tombstones.size() > tombstones_gardees) {
+    etat.tombstones.erase(etat.tombstones.begin(),
+                          etat.tombstones.end() - static_cast<std::ptrdiff_t>(tombstones_gardees));
+  }
   mettre_en_file(ctx, e, "delete", "id", id);
 
   JsonO r = JsonO::object();
@@ -133,10 +145,9 @@ Reponse suppression(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
 
 }  // namespace
 
-Reponse route_mutate(ContexteWifi& ctx, const Requete& requete) {
+Reponse route_mutate(ContexteWifi& ctx, const Requete& requete, const JsonO& corps) {
   auto session = verifier_session(ctx, requete.jeton);
   if (!session) return session.error();
-  const JsonO corps = lire_corps_json(requete.corps);
   const std::string role = texte_ou(session->compte, "role", "lecteur");
   const std::string type = texte_ou(corps, "type");
   Ecriture e{texte_ou(corps, "table"),
@@ -152,7 +163,7 @@ Reponse route_mutate(ContexteWifi& ctx, const Requete& requete) {
                           "Rôle Opérateur : suppression réservée au Gestionnaire ou au "
                           "Propriétaire.");
   }
-  if (e.table.empty() || e.op_uuid.empty()) {
+  if (!est_table_module(e.table) || e.op_uuid.empty()) {
     return reponse_erreur(400, "Paramètres de mutation incomplets (table/op_uuid).");
   }
   const auto& appliquees = ctx.etat.applied_op_uuids;

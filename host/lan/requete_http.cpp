@@ -80,7 +80,7 @@ std::optional<Requete> analyser_entete(std::string_view brut) {
   return r;
 }
 
-std::optional<Requete> lire_requete(const LireMorceau& lire) {
+std::optional<Requete> lire_entete(const LireMorceau& lire) {
   std::string recu;
   char morceau[taille_morceau];
   std::size_t fin = std::string::npos;
@@ -97,17 +97,25 @@ std::optional<Requete> lire_requete(const LireMorceau& lire) {
 
   auto requete = analyser_entete(std::string_view(recu).substr(0, fin));
   if (!requete) return std::nullopt;
+  requete->corps = recu.substr(fin + fin_entete.size());
+  if (requete->corps.size() > requete->longueur_declaree) requete->corps.resize(requete->longueur_declaree);
+  return requete;
+}
 
-  const std::size_t voulu = requete->longueur_declaree;
-  std::string& corps = requete->corps;
-  corps = recu.substr(fin + fin_entete.size());
-  if (corps.size() > voulu) corps.resize(voulu);
-  corps.reserve(voulu);
+void completer_corps(const LireMorceau& lire, Requete& requete) {
+  const std::size_t voulu = requete.longueur_declaree;
+  std::string& corps = requete.corps;
+  char morceau[taille_morceau];
   while (corps.size() < voulu) {
     const auto n = lire(morceau, std::min(sizeof morceau, voulu - corps.size()));
-    if (n <= 0) break;  // le corps reste tel quel
+    if (n <= 0) break;
     corps.append(morceau, static_cast<std::size_t>(n));
   }
+}
+
+std::optional<Requete> lire_requete(const LireMorceau& lire) {
+  auto requete = lire_entete(lire);
+  if (requete) completer_corps(lire, *requete);
   return requete;
 }
 

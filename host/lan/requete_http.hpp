@@ -25,8 +25,15 @@ struct Requete {
 // Lit au plus `taille` octets dans `tampon` : > 0 octets lus, 0 pair fermé, < 0 échec.
 using LireMorceau = std::function<std::ptrdiff_t(char* tampon, std::size_t taille)>;
 
-// Absente quand il faut fermer sans répondre (pair parti, délai, en-tête trop long, ligne de
-// requête incomplète).
+// En-tête seul ; `corps` reçoit ce qui est déjà arrivé après lui (au plus la longueur
+// déclarée). Absente quand il faut fermer sans répondre (pair parti, délai, en-tête trop long,
+// ligne de requête incomplète).
+std::optional<Requete> lire_entete(const LireMorceau& lire);
+
+// Complète le corps jusqu'à la longueur déclarée ; un pair parti ou trop lent le laisse tel quel.
+void completer_corps(const LireMorceau& lire, Requete& requete);
+
+// En-tête puis corps.
 std::optional<Requete> lire_requete(const LireMorceau& lire);
 
 // Analyse un en-tête complet, sans sa ligne vide finale.

@@ -34,42 +34,75 @@ Reponse route_snapshot(ContexteWifi& ctx, const Requete& requete) {
   return {200, std::string(type_json), std::move(corps)};
 }
 
-using Route = std::function<Reponse(ContexteWifi&, const Requete&, std::string_view pair)>;
+using Route =
+    std::function<Reponse(ContexteWifi&, const Requete&, const JsonO& corps, std::string_view pair)>;
 
 struct EntreeRoute {
   std::string_view methode;
   std::string_view chemin;
+  bool avec_corps;  // analysé avant de prendre le verrou
   Route route;
 };
 
 const std::array<EntreeRoute, 7>& routes() {
   static const std::array<EntreeRoute, 7> table{{
-      {"GET", "/api/wifi/info",
-       [](ContexteWifi& ctx, const Requete&, std::string_view) { return route_info(ctx); }},
-      {"GET", "/api/wifi/salt",
-       [](ContexteWifi& ctx, const Requete& r, std::string_view) { return route_salt(ctx, r); }},
-      {"POST", "/api/wifi/rejoindre", route_rejoindre},
-      {"POST", "/api/wifi/login", route_login},
-      {"GET", "/api/wifi/snapshot",
-       [](ContexteWifi& ctx, const Requete& r, std::string_view) { return route_snapshot(ctx, r); }},
-      {"POST", "/api/wifi/logout",
-       [](ContexteWifi& ctx, const Requete& r, std::string_view) { return route_logout(ctx, r); }},
-      {"POST", "/api/wifi/mutate",
-       [](ContexteWifi& ctx, const Requete& r, std::string_view) { return route_mutate(ctx, r); }},
+      {"GET", "/api/wifi/info", false,
+       [](ContexteWifi& ctx, const Requete&, const JsonO&, std::string_view) { return route_info(ctx); }},
+      {"GET", "/api/wifi/salt", false,
+       [](ContexteWifi& ctx, const Requete& r, const JsonO&, std::string_view) {
+         return route_salt(ctx, r);
+       }},
+      {"POST", "/api/wifi/rejoindre", true,
+       [](ContexteWifi& ctx, const Requete&, const JsonO& corps, std::string_view pair) {
+         return route_rejoindre(ctx, corps, pair);
+       }},
+      {"POST", "/api/wifi/login", true,
+       [](ContexteWifi& ctx, const Requete&, const JsonO& corps, std::string_view pair) {
+         return route_login(ctx, corps, pair);
+       }},
+      {"GET", "/api/wifi/snapshot", false,
+       [](ContexteWifi& ctx, const Requete& r, const JsonO&, std::string_view) {
+         return route_snapshot(ctx, r);
+       }},
+      {"POST", "/api/wifi/logout", false,
+       [](ContexteWifi& ctx, const Requete& r, const JsonO&, std::string_view) {
+         return route_logout(ctx, r);
+       }},
+      {"POST", "/api/wifi/mutate", true,
+       [](ContexteWifi& ctx, const Requete& r, const JsonO& corps, std::string_view) {
+         return route_mutate(ctx, r, corps);
+       }},
   }};
   return table;
 }
 
+const EntreeRoute* route_de(const Requete& requete) {
+  for (const auto& e : routes()) {
+    if (e.methode == requete.methode && e.chemin == requete.chemin) return &e;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+bool prend_un_corps(const Requete& requete) {
+  const EntreeRoute* e = route_de(requete);
+  return e != nullptr && e->avec_corps;
+}
 
 Reponse router_requete(std::mutex& verrou, ContexteWifi& ctx, const ServiceStatique& statique,
                        const Requete& requete, std::string_view pair) {
   if (requete.methode == "OPTIONS") return reponse_texte(204, "");
-  for (const auto& e : routes()) {
-    if (e.methode == requete.methode && e.chemin == requete.chemin) {
-      const std::lock_guard garde(verrou);
-      return e.route(ctx, requete, pair);
+  if (const EntreeRoute* e = route_de(requete)) {
+    // Analyse hors du verrou : un gros corps ne fait attendre que son propre client.
+    JsonO corps;
+    if (e->avec_corps) {
+      auto analyse = analyser_corps(requete.corps);
+      if (!analyse) return reponse_erreur(400, "Requête trop volumineuse ou trop imbriquée.");
+      corps = std::move(*analyse);
     }
+    const std::lock_guard garde(verrou);
+    return e->route(ctx, requete, corps, pair);
   }
   if (requete.methode == "GET" || requete.methode == "HEAD") return statique.repondre(requete.chemin);
   return reponse_texte(405, "Method Not Allowed");

@@ -11,6 +11,9 @@
 
 namespace tolvex::lan {
 
+// Vrai pour les routes qui lisent un corps ; les autres n'en attendent ni n'en gardent aucun.
+bool prend_un_corps(const Requete& requete);
+
 // `pair` : adresse IPv4 du client, pour freiner les tentatives répétées.
 Reponse router_requete(std::mutex& verrou, ContexteWifi& ctx, const ServiceStatique& statique,
                        const Requete& requete, std::string_view pair);

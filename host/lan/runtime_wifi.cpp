@@ -1,6 +1,7 @@
 #include "runtime_wifi.hpp"
 
 #include <chrono>
+#include <memory>
 #include <system_error>
 
 #include "connexion_http.hpp"
@@ -34,17 +35,20 @@ OptionsRuntime options_systeme() {
 }
 
 RuntimeWifi::RuntimeWifi(OptionsRuntime options)
-    : statique_(std::move(options.dossier_secours)), connexions_max_(options.connexions_simultanees_max) {
-  ctx_.horloge = std::move(options.horloge);
-  ctx_.dossier_donnees = std::move(options.dossier_donnees);
-}
+    : ctx_(std::move(options.dossier_donnees), std::move(options.horloge)),
+      statique_(std::move(options.dossier_secours)),
+      connexions_max_(options.connexions_simultanees_max),
+      par_pair_max_(options.connexions_par_pair_max),
+      delai_requete_(options.delai_requete),
+      budget_(options.corps_en_vol_max) {}
 
 RuntimeWifi::~RuntimeWifi() {
   {
     const std::lock_guard garde(cycle_);
-    en_marche_ = false;
+    arreter();
     if (fil_acceptation_.joinable()) fil_acceptation_.join();
   }
+  couper_connexions();  // celles que la boucle a lancées pendant l'arrêt
   attendre_connexions();
 }
 
@@ -66,7 +70,7 @@ std::expected<std::string, std::string> RuntimeWifi::demarrer(std::uint16_t port
   if (auto snapshot = analyser_snapshot(snapshot_json)) {
     const std::lock_guard garde(verrou_);
     appliquer_snapshot(ctx_.etat, *snapshot);
-    relire_fichier_etat(ctx_.dossier_donnees, ctx_.etat, ctx_.maintenant());
+    relire_fichier_etat(ctx_.fichier.dossier(), ctx_.etat, ctx_.maintenant());
   }
 
   const std::lock_guard cycle(cycle_);
@@ -110,10 +114,12 @@ std::expected<std::string, std::string> RuntimeWifi::demarrer(std::uint16_t port
 
 void RuntimeWifi::arreter() {
   en_marche_ = false;
+  couper_connexions();
 }
 
 std::string RuntimeWifi::etat() {
   const std::lock_guard garde(verrou_);
+  purger_sessions(ctx_.etat.sessions, ctx_.maintenant());
   return document_etat();
 }
 
@@ -142,18 +148,18 @@ std::string RuntimeWifi::tirer() {
     doc["invitations_maj"] = etat.invitations_modifiees ? etat.invitations : JsonO(nullptr);
     etat.comptes_modifies = false;
     etat.invitations_modifiees = false;
+    purger_sessions(etat.sessions, ctx_.maintenant());
     doc["sessions"] = sessions_actives(etat.sessions, ctx_.maintenant());
     doc["revision"] = etat.revision;
     // Le fichier garde la file tant qu'elle n'a pas été remise : on l'y vide aussi.
-    if (file_videe) ctx_.persister();
+    if (file_videe) ctx_.fichier.ecrire(etat);
   }
   return serialiser(doc);  // la file remise peut être longue : sérialisée hors du verrou
 }
 
 void RuntimeWifi::revoquer(std::string_view jeton) {
   const std::lock_guard garde(verrou_);
-  revoquer_sessions(ctx_.etat.sessions, jeton);
-  ctx_.persister();
+  if (revoquer_sessions(ctx_.etat.sessions, jeton)) ctx_.fichier.ecrire_plus_tard(ctx_.etat);
 }
 
 void RuntimeWifi::boucle_acceptation(plateforme::Prise ecoute) {
@@ -171,32 +177,60 @@ void RuntimeWifi::boucle_acceptation(plateforme::Prise ecoute) {
 }
 
 void RuntimeWifi::lancer_connexion(plateforme::ConnexionAcceptee connexion) {
+  auto c = std::make_shared<plateforme::ConnexionAcceptee>(std::move(connexion));
   {
     const std::lock_guard garde(verrou_connexions_);
-    if (connexions_ >= connexions_max_) return;  // la prise se ferme en sortant
-    ++connexions_;
+    // Arrêt en cours : la connexion ne serait plus coupée. Plafonds atteints : fermée aussitôt.
+    if (!en_marche_ || vivantes_.size() >= connexions_max_ || par_pair_[c->adresse_pair] >= par_pair_max_) {
+      if (par_pair_[c->adresse_pair] == 0) par_pair_.erase(c->adresse_pair);
+      return;  // la prise se ferme en sortant
+    }
+    vivantes_.insert(c.get());
+    ++par_pair_[c->adresse_pair];
   }
-  auto fin = [this] {
-    const std::lock_guard garde(verrou_connexions_);
-    --connexions_;
-    connexions_terminees_.notify_all();
-  };
   try {
-    std::thread([this, fin, c = std::move(connexion)]() mutable {
-      traiter_connexion(c.prise, [&](const Requete& requete) {
-        return router_requete(verrou_, ctx_, statique_, requete, c.adresse_pair);
-      });
-      c.prise.fermer();
-      fin();
-    }).detach();
+    std::thread([this, c] { servir(*c); }).detach();
   } catch (const std::system_error&) {
-    fin();  // plus de fil disponible : la connexion est fermée sans réponse
+    fin_connexion(*c);  // plus de fil disponible : la connexion est fermée sans réponse
   }
+}
+
+void RuntimeWifi::servir(plateforme::ConnexionAcceptee& c) {
+  // Bord du fil : une exception (allocation impossible…) ne doit pas terminer le processus.
+  try {
+    const ServiceConnexion service{prend_un_corps,
+                                   [&](const Requete& requete) {
+                                     return router_requete(verrou_, ctx_, statique_, requete, c.adresse_pair);
+                                   },
+                                   &budget_, delai_requete_};
+    traiter_connexion(c.prise, service);
+  } catch (const std::exception& e) {
+    signaler_exception(e.what());
+  } catch (...) {
+    signaler_exception("exception inconnue");
+  }
+  fin_connexion(c);
+}
+
+void RuntimeWifi::fin_connexion(plateforme::ConnexionAcceptee& c) {
+  const std::lock_guard garde(verrou_connexions_);
+  vivantes_.erase(&c);
+  if (const auto it = par_pair_.find(c.adresse_pair); it != par_pair_.end() && --it->second == 0) {
+    par_pair_.erase(it);
+  }
+  // La prise est fermée sous le verrou : couper_connexions ne touche jamais une poignée réutilisée.
+  c.prise.fermer();
+  connexions_terminees_.notify_all();
+}
+
+void RuntimeWifi::couper_connexions() {
+  const std::lock_guard garde(verrou_connexions_);
+  for (const auto* c : vivantes_) plateforme::couper(c->prise);
 }
 
 void RuntimeWifi::attendre_connexions() {
   std::unique_lock garde(verrou_connexions_);
-  connexions_terminees_.wait(garde, [this] { return connexions_ == 0; });
+  connexions_terminees_.wait(garde, [this] { return vivantes_.empty(); });
 }
 
 }  // namespace tolvex::lan

@@ -13,7 +13,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "connexion_http.hpp"
 #include "contexte_wifi.hpp"
 #include "plateforme/reseau.hpp"
 #include "service_statique.hpp"
@@ -28,6 +31,12 @@ struct OptionsRuntime {
   // Au-delà, une connexion est fermée aussitôt : un voisin du Wi-Fi ne doit pas pouvoir
   // épuiser les fils du processus.
   std::size_t connexions_simultanees_max = 256;
+  // Par adresse, bien en dessous du total : un voisin qui inonde ne prive pas les autres.
+  std::size_t connexions_par_pair_max = 16;
+  // Délai de toute une requête (en-tête et corps), quel que soit le débit du pair.
+  std::chrono::milliseconds delai_requete = delai_connexion;
+  // Corps en cours de lecture, toutes connexions confondues.
+  std::size_t corps_en_vol_max = 32ULL * 1024 * 1024;
 };
 
 // Options du processus : horloge du système, dossier des données locales de la plateforme.
@@ -42,6 +51,8 @@ class RuntimeWifi {
 
   // Résultats : textes JSON des documents (état, tirage) ou texte d'erreur français.
   std::expected<std::string, std::string> demarrer(std::uint16_t port, std::string_view snapshot_json);
+  // Ferme aussi les connexions en cours : revient en moins d'une seconde quoi que fassent
+  // les pairs.
   void arreter();
   std::string etat();
   std::expected<std::string, std::string> maj_snapshot(std::string_view snapshot_json);
@@ -52,6 +63,9 @@ class RuntimeWifi {
   std::string document_etat();  // sous verrou_
   void boucle_acceptation(plateforme::Prise ecoute);
   void lancer_connexion(plateforme::ConnexionAcceptee connexion);
+  void servir(plateforme::ConnexionAcceptee& connexion);
+  void fin_connexion(plateforme::ConnexionAcceptee& connexion);
+  void couper_connexions();
   void attendre_connexions();
 
   std::mutex verrou_;  // garde ctx_
@@ -62,10 +76,15 @@ class RuntimeWifi {
   std::mutex cycle_;  // démarrage, arrêt et fil d'acceptation ; jamais pris sous verrou_
   std::thread fil_acceptation_;
 
+  // Connexions vivantes (pour les couper à l'arrêt) et leur nombre par adresse.
   std::mutex verrou_connexions_;
   std::condition_variable connexions_terminees_;
-  std::size_t connexions_ = 0;
+  std::unordered_set<plateforme::ConnexionAcceptee*> vivantes_;
+  std::unordered_map<std::string, std::size_t> par_pair_;
   const std::size_t connexions_max_;
+  const std::size_t par_pair_max_;
+  const std::chrono::milliseconds delai_requete_;
+  BudgetCorps budget_;
 };
 
 }  // namespace tolvex::lan

@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view libelle_appareil_defaut = "Appareil collaborateur";
 constexpr std::size_t longueur_libelle_appareil = 80;
+constexpr std::string_view cle_serveur = "serveur";
 
 std::string identifiant_de(const JsonO& compte) {
   return en_minuscules(texte_ou(compte, "identifiant"));
@@ -36,13 +37,42 @@ std::string cle_pair(std::string_view pair) {
 std::string cle_compte(std::string_view identifiant) {
   return "compte:" + std::string(identifiant);
 }
+std::string cle_pair_compte(std::string_view pair, std::string_view identifiant) {
+  return "pair:" + std::string(pair) + "|compte:" + std::string(identifiant);
+}
+
+// Clé d'un limiteur et la limite qui la suit.
+struct Frein {
+  const LimiteurTentatives& limiteur;
+  std::string cle;
+};
 
 // Refus 429 quand l'une des clés est bloquée, avec la plus longue attente.
-std::optional<Reponse> freiner(const ContexteWifi& ctx, std::initializer_list<std::string> cles) {
+std::optional<Reponse> freiner(const ContexteWifi& ctx, std::initializer_list<Frein> freins) {
   std::uint64_t attente = 0;
-  for (const auto& cle : cles) attente = std::max(attente, ctx.limiteur.attente_s(cle, ctx.maintenant()));
+  for (const auto& f : freins) attente = std::max(attente, f.limiteur.attente_s(f.cle, ctx.maintenant()));
   if (attente == 0) return std::nullopt;
   return reponse_erreur(429, "Trop de tentatives : réessayez dans " + std::to_string(attente) + " secondes.");
+}
+
+// Au-delà, les plus anciennes sessions du compte disparaissent à chaque connexion.
+constexpr std::size_t sessions_par_compte = 20;
+
+void limiter_sessions_du_compte(JsonO& sessions, const JsonO& compte_id) {
+  std::size_t n = 0;
+  for (const auto& s : sessions) {
+    const JsonO* id = membre(s, "compte_id");
+    if (id != nullptr && *id == compte_id) ++n;
+  }
+  for (auto it = sessions.begin(); it != sessions.end() && n >= sessions_par_compte;) {
+    const JsonO* id = membre(*it, "compte_id");
+    if (id != nullptr && *id == compte_id) {
+      it = sessions.erase(it);
+      --n;
+    } else {
+      ++it;
+    }
+  }
 }
 
 std::string libelle_appareil(const JsonO& corps) {
@@ -124,9 +154,12 @@ Reponse route_salt(ContexteWifi& ctx, const Requete& requete) {
   return reponse_json(200, r);
 }
 
-Reponse route_rejoindre(ContexteWifi& ctx, const Requete& requete, std::string_view pair) {
-  if (auto frein = freiner(ctx, {cle_pair(pair)})) return *frein;
-  const JsonO corps = lire_corps_json(requete.corps);
+Reponse route_rejoindre(ContexteWifi& ctx, const JsonO& corps, std::string_view pair) {
+  auto& freins = ctx.freins;
+  if (auto frein = freiner(ctx, {{freins.rejoindre_par_pair, cle_pair(pair)},
+                                 {freins.rejoindre_serveur, std::string(cle_serveur)}})) {
+    return *frein;
+  }
   const std::string code(rogner(texte_ou(corps, "code")));
   JsonO* invitation = nullptr;
   for (auto& inv : ctx.etat.invitations) {
@@ -137,7 +170,8 @@ Reponse route_rejoindre(ContexteWifi& ctx, const Requete& requete, std::string_v
     }
   }
   if (invitation == nullptr) {
-    ctx.limiteur.echec(cle_pair(pair), ctx.maintenant());
+    freins.rejoindre_par_pair.echec(cle_pair(pair), ctx.maintenant());
+    freins.rejoindre_serveur.echec(std::string(cle_serveur), ctx.maintenant());
     return reponse_erreur(404, "Code d'invitation introuvable sur l'appareil maître.");
   }
   const auto statut = texte_ou(*invitation, "statut");
@@ -180,25 +214,33 @@ Reponse route_rejoindre(ContexteWifi& ctx, const Requete& requete, std::string_v
   return reponse_json(200, r);
 }
 
-Reponse route_login(ContexteWifi& ctx, const Requete& requete, std::string_view pair) {
-  const JsonO corps = lire_corps_json(requete.corps);
+Reponse route_login(ContexteWifi& ctx, const JsonO& corps, std::string_view pair) {
   const auto identifiant = en_minuscules(rogner(texte_ou(corps, "identifiant")));
   const std::string code_invite(rogner(texte_ou(corps, "code_invite")));
   const auto appareil = libelle_appareil(corps);
-  if (auto frein = freiner(ctx, {cle_pair(pair), cle_compte(identifiant)})) return *frein;
+  auto& freins = ctx.freins;
+  const std::string appareil_compte = cle_pair_compte(pair, identifiant);
+  if (auto frein =
+          freiner(ctx, {{freins.par_pair, cle_pair(pair)}, {freins.par_pair_compte, appareil_compte}})) {
+    return *frein;
+  }
+  if (!freins.appareils_reconnus.contient(appareil_compte)) {
+    if (auto frein = freiner(ctx, {{freins.par_compte, cle_compte(identifiant)}})) return *frein;
+  }
 
   const auto maintenant = ctx.maintenant();
   JsonO* compte = compte_par_identifiant(ctx.etat.comptes, identifiant);
   if (compte == nullptr) {
-    ctx.limiteur.echec(cle_pair(pair), maintenant);
+    freins.par_pair.echec(cle_pair(pair), maintenant);
     return reponse_erreur(401, "Identifiant introuvable sur l'appareil maître.");
   }
   if (!est_vrai(*compte, "actif")) {
     return reponse_erreur(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
   }
   const auto echec = [&](std::string_view message) {
-    ctx.limiteur.echec(cle_pair(pair), maintenant);
-    ctx.limiteur.echec(cle_compte(identifiant), maintenant);
+    freins.par_pair.echec(cle_pair(pair), maintenant);
+    freins.par_pair_compte.echec(appareil_compte, maintenant);
+    freins.par_compte.echec(cle_compte(identifiant), maintenant);
     return reponse_erreur(401, message);
   };
   if (!secrets_egaux(texte_ou(corps, "pin_hash_hex"), texte_ou(*compte, "pin_hash_hex"))) {
@@ -219,7 +261,8 @@ Reponse route_login(ContexteWifi& ctx, const Requete& requete, std::string_view 
   }
   const auto jeton = nouveau_jeton();
   if (!jeton) return reponse_erreur(500, "Source aléatoire du système indisponible.");
-  ctx.limiteur.succes(cle_compte(identifiant));
+  freins.par_pair_compte.succes(appareil_compte);
+  freins.appareils_reconnus.ajouter(appareil_compte);
 
   if (premier_acces) {
     (*compte)["sel_hex"] = nouveau_sel;
@@ -249,8 +292,10 @@ Reponse route_login(ContexteWifi& ctx, const Requete& requete, std::string_view 
   session["derniere_activite_ms"] = maintenant;
   session["expire_le_ms"] = maintenant + duree_session_ms;
   session["revoquee"] = false;
+  purger_sessions(ctx.etat.sessions, maintenant);
+  limiter_sessions_du_compte(ctx.etat.sessions, session["compte_id"]);
   ctx.etat.sessions.push_back(std::move(session));
-  ctx.persister();
+  ctx.fichier.ecrire_plus_tard(ctx.etat);
 
   JsonO r = JsonO::object();
   r["ok"] = true;
@@ -261,15 +306,32 @@ Reponse route_login(ContexteWifi& ctx, const Requete& requete, std::string_view 
   return reponse_json(200, r);
 }
 
-void revoquer_sessions(JsonO& sessions, std::string_view jeton) {
+bool revoquer_sessions(JsonO& sessions, std::string_view jeton) {
+  bool change = false;
   for (auto& s : sessions) {
-    if (secrets_egaux(texte_ou(s, "token"), jeton)) s["revoquee"] = true;
+    if (secrets_egaux(texte_ou(s, "token"), jeton) && !est_vrai(s, "revoquee")) {
+      s["revoquee"] = true;
+      change = true;
+    }
   }
+  return change;
+}
+
+bool purger_sessions(JsonO& sessions, std::uint64_t maintenant) {
+  const auto avant = sessions.size();
+  sessions.erase(std::remove_if(sessions.begin(), sessions.end(),
+                                [&](const JsonO& s) {
+                                  const auto fin = entier_membre(s, "expire_le_ms").value_or(0);
+                                  return inactivite_ms(s, maintenant) > garde_session_morte_ms ||
+                                         fin + garde_session_morte_ms < maintenant;
+                                }),
+                 sessions.end());
+  return sessions.size() != avant;
 }
 
 Reponse route_logout(ContexteWifi& ctx, const Requete& requete) {
-  revoquer_sessions(ctx.etat.sessions, requete.jeton);
-  ctx.persister();
+  // Un jeton inconnu ne change rien et ne coûte aucune écriture.
+  if (revoquer_sessions(ctx.etat.sessions, requete.jeton)) ctx.fichier.ecrire_plus_tard(ctx.etat);
   JsonO r = JsonO::object();
   r["ok"] = true;
   return reponse_json(200, r);

@@ -17,8 +17,7 @@ class CommandesHote : public ::testing::Test {
   CommandesHote() { tolvex::enregistrer_commandes_hote(table); }
 
   essai::DossierTemporaire maison;
-  essai::VariableEnvironnement home{"HOME", maison.chemin().string()};
-  essai::VariableEnvironnement documents{"XDG_DOCUMENTS_DIR", std::nullopt};
+  essai::Variables profil{essai::variables_profil(maison.chemin())};
   essai::LanceurFactice lanceur;
   tolvex::TableCommandes table;
 };
@@ -76,8 +75,7 @@ TEST_F(CommandesHote, EnregistrerPuisOuvrirLeFichier) {
 }
 
 TEST_F(CommandesHote, LEchecDOuvertureNAnnulePasLEnregistrement) {
-  const essai::DossierTemporaire vide;
-  const essai::VariableEnvironnement path{"PATH", vide.chemin().string()};
+  const essai::LanceurAbsent absent;
   const auto r = table.executer("enregistrer_fichier_local", sauvegarde(true));
   ASSERT_TRUE(r.has_value()) << r.error();
   EXPECT_EQ(essai::lire_fichier(r->get<std::string>()), "%PDF-1.4\n");

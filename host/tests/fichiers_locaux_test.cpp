@@ -11,12 +11,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Dossier personnel temporaire : les fichiers vont dans <HOME>/Documents.
+// Profil temporaire : les fichiers vont dans <profil>/Documents.
 class FichiersLocaux : public ::testing::Test {
  protected:
   essai::DossierTemporaire maison;
-  essai::VariableEnvironnement home{"HOME", maison.chemin().string()};
-  essai::VariableEnvironnement documents{"XDG_DOCUMENTS_DIR", std::nullopt};
+  essai::Variables profil{essai::variables_profil(maison.chemin())};
   fs::path docs() const { return maison.chemin() / "Documents"; }
 };
 
@@ -57,14 +56,6 @@ TEST_F(FichiersLocaux, UnSecondEnregistrementRemplaceLePremierEnEntier) {
   ASSERT_TRUE(chemin.has_value());
   EXPECT_EQ(essai::lire_fichier(*chemin), "xy");
   EXPECT_EQ(std::distance(fs::directory_iterator(docs() / "D"), fs::directory_iterator()), 1);
-}
-
-TEST_F(FichiersLocaux, LeDossierXdgDesDocumentsEstSuivi) {
-  essai::DossierTemporaire ailleurs;
-  essai::VariableEnvironnement xdg{"XDG_DOCUMENTS_DIR", (ailleurs.chemin() / "Mes docs").string()};
-  const auto chemin = tolvex::enregistrer_fichier_local("TOLVEX Orsenne", "a.pdf", "QUJD");
-  ASSERT_TRUE(chemin.has_value());
-  EXPECT_EQ(*chemin, ailleurs.chemin() / "Mes docs" / "TOLVEX Orsenne" / "a.pdf");
 }
 
 TEST_F(FichiersLocaux, Erreurs) {

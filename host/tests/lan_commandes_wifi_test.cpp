@@ -1,15 +1,9 @@
 // Les six commandes du pont, et le banc sans fenêtre qui les expose sur l'entrée standard.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fstream>
 #include <sstream>
 
 #include "commandes_wifi.hpp"
 #include "lan_essai.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -78,22 +72,10 @@ TEST(LanBanc, ContratEntreeSortie) {
                         << "\n";
   const auto port = std::to_string(essai::port_libre());
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, entree.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const std::string xdg = "XDG_DATA_HOME=" + dossier.chemin().string();
-  char* env[] = {const_cast<char*>(xdg.c_str()), nullptr};
-  std::vector<std::string> args = {TOLVEX_LAN_BANC, "--snapshot", snapshot.string(), "--port", port};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, TOLVEX_LAN_BANC, &actions, nullptr, argv.data(), env), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  int statut = 0;
-  ASSERT_EQ(waitpid(pid, &statut, 0), pid);
-  EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+  const auto code = essai::executer_programme(
+      TOLVEX_LAN_BANC, {"--snapshot", snapshot.string(), "--port", port}, entree, sortie, dossier.chemin());
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 0);
 
   std::ifstream f(sortie);
   std::vector<JsonO> lignes;

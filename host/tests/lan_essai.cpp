@@ -1,5 +1,9 @@
 #include "lan_essai.hpp"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 namespace essai {
 
 std::string ReponseRecue::entete(std::string_view nom) const {
@@ -20,12 +24,41 @@ std::uint16_t port_libre() {
 std::optional<ReponseRecue> echanger(std::uint16_t port, std::string_view brut) {
   auto prise = tolvex::plateforme::connecter("127.0.0.1", port);
   if (!prise) return std::nullopt;
-  tolvex::plateforme::regler_delais(*prise, std::chrono::milliseconds(20000));
   tolvex::plateforme::envoyer_tout(*prise, brut);
+  return lire_reponse(*prise);
+}
+
+tolvex::plateforme::Prise connecter_depuis(std::string_view source, std::uint16_t port) {
+  tolvex::plateforme::Prise prise(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_in locale{};
+  locale.sin_family = AF_INET;
+  ::inet_pton(AF_INET, std::string(source).c_str(), &locale.sin_addr);
+  sockaddr_in serveur{};
+  serveur.sin_family = AF_INET;
+  serveur.sin_port = htons(port);
+  serveur.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int fd = static_cast<int>(prise.poignee());
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&locale), sizeof locale) != 0 ||
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&serveur), sizeof serveur) != 0) {
+    return {};
+  }
+  return prise;
+}
+
+std::optional<ReponseRecue> echanger_depuis(std::string_view source, std::uint16_t port,
+                                            std::string_view brut) {
+  auto prise = connecter_depuis(source, port);
+  if (!prise.valide()) return std::nullopt;
+  tolvex::plateforme::envoyer_tout(prise, brut);
+  return lire_reponse(prise);
+}
+
+std::optional<ReponseRecue> lire_reponse(tolvex::plateforme::Prise& prise) {
+  tolvex::plateforme::regler_delais(prise, std::chrono::milliseconds(20000));
   std::string recu;
   char tampon[8192];
   for (;;) {
-    const auto n = tolvex::plateforme::recevoir(*prise, tampon);
+    const auto n = tolvex::plateforme::recevoir(prise, tampon);
     if (n <= 0) break;
     recu.append(tampon, static_cast<std::size_t>(n));
   }
@@ -103,12 +136,12 @@ JsonO snapshot_essai() {
       {{"code", "333333"}, {"collaborateur_id", "c-oper"}, {"statut", "annulee"}},
       {{"code", "444444"}, {"identifiant", "INACTIF"}, {"statut", "active"}},
   });
-  s["tables"] = {{"dossiers", JsonO::array({{{"id", "r3"},
-                                             {"nom", "Trois"},
-                                             {"version_enregistrement", 3},
-                                             {"cree_le", "2025-01-01T00:00:00.000Z"}},
-                                            {{"id", "sans-version"}, {"nom", "Sans"}}})}};
-  s["tombstones"] = JsonO::array({{{"table", "dossiers"},
+  s["tables"] = {{"demandes_visa", JsonO::array({{{"id", "r3"},
+                                                  {"nom", "Trois"},
+                                                  {"version_enregistrement", 3},
+                                                  {"cree_le", "2025-01-01T00:00:00.000Z"}},
+                                                 {{"id", "sans-version"}, {"nom", "Sans"}}})}};
+  s["tombstones"] = JsonO::array({{{"table", "demandes_visa"},
                                    {"id", "mort"},
                                    {"deleted_at", "2025-01-01T00:00:00.000Z"},
                                    {"deleted_by", "proprietaire"}}});
@@ -129,6 +162,7 @@ void ServeurEssai::redemarrer_runtime() {
   tolvex::lan::OptionsRuntime options;
   options.horloge = horloge.fonction();
   options.dossier_donnees = donnees.chemin();
+  ajuster(options);
   runtime = std::make_unique<tolvex::lan::RuntimeWifi>(std::move(options));
 }
 

@@ -36,6 +36,13 @@ std::uint16_t port_libre();
 // répondre.
 std::optional<ReponseRecue> echanger(std::uint16_t port, std::string_view brut);
 
+// Connexion au serveur depuis une autre adresse de la boucle locale (127.x.y.z) : un autre pair.
+tolvex::plateforme::Prise connecter_depuis(std::string_view source, std::uint16_t port);
+std::optional<ReponseRecue> echanger_depuis(std::string_view source, std::uint16_t port,
+                                            std::string_view brut);
+// Lit la réponse jusqu'à la fermeture.
+std::optional<ReponseRecue> lire_reponse(tolvex::plateforme::Prise& prise);
+
 std::string requete(std::string_view methode, std::string_view cible, std::string_view corps = {},
                     std::string_view jeton = {});
 
@@ -59,6 +66,8 @@ class ServeurEssai : public ::testing::Test {
   void SetUp() override;
   void TearDown() override { runtime.reset(); }
   void redemarrer_runtime();  // nouveau runtime, même dossier : un redémarrage de l'hôte
+  // Réglages propres à une suite (délais, plafonds), avant chaque création du runtime.
+  virtual void ajuster(tolvex::lan::OptionsRuntime&) {}
 
   std::optional<ReponseRecue> envoyer(std::string_view methode, std::string_view cible,
                                       const JsonO& corps = nullptr, std::string_view jeton = {});

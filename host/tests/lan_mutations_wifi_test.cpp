@@ -20,14 +20,14 @@ class LanMutations : public essai::ServeurEssai {
     return envoyer("POST", "/api/wifi/mutate", corps, jeton.empty() ? jeton_gest : jeton);
   }
   JsonO lignes() {
-    return envoyer("GET", "/api/wifi/snapshot", nullptr, jeton_gest)->json()["tables"]["dossiers"];
+    return envoyer("GET", "/api/wifi/snapshot", nullptr, jeton_gest)->json()["tables"]["demandes_visa"];
   }
   std::string jeton_gest;
 };
 
 JsonO upsert(std::string op, std::string id, std::optional<int> base, bool force = false) {
   JsonO m = {{"type", "upsert"},
-             {"table", "dossiers"},
+             {"table", "demandes_visa"},
              {"op_uuid", op},
              {"record",
               {{"id", id}, {"nom", "par " + op}, {"version_enregistrement", 99}, {"est_formation", true}}}};
@@ -94,7 +94,7 @@ TEST_F(LanMutations, VersionsConflitsEtForce) {
 TEST_F(LanMutations, RolesEtRefus) {
   const auto lecteur = connecter("lect");
   const auto operateur = connecter("oper");
-  const JsonO suppression = {{"type", "delete"}, {"table", "dossiers"}, {"op_uuid", "d1"}, {"id", "r3"}};
+  const JsonO suppression = {{"type", "delete"}, {"table", "demandes_visa"}, {"op_uuid", "d1"}, {"id", "r3"}};
   struct Cas {
     std::string jeton;
     std::string corps;  // texte brut
@@ -108,20 +108,30 @@ TEST_F(LanMutations, RolesEtRefus) {
       {operateur, suppression.dump(), 403,
        "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire."},
       {jeton_gest, "pas du json", 400, "Paramètres de mutation incomplets (table/op_uuid)."},
-      {jeton_gest, R"({"type":"upsert","table":"dossiers"})", 400,
+      {jeton_gest, R"({"type":"upsert","table":"demandes_visa"})", 400,
        "Paramètres de mutation incomplets (table/op_uuid)."},
-      {jeton_gest, R"({"type":"upsert","table":"dossiers","op_uuid":"u","record":[1]})", 400,
+      {jeton_gest, R"({"type":"upsert","table":"demandes_visa","op_uuid":"u","record":[1]})", 400,
        "Enregistrement manquant."},
-      {jeton_gest, R"({"type":"upsert","table":"dossiers","op_uuid":"u","record":{"id":""}})", 400,
+      {jeton_gest, R"({"type":"upsert","table":"demandes_visa","op_uuid":"u","record":{"id":""}})", 400,
        "Identifiant d'enregistrement manquant."},
-      {jeton_gest, R"({"type":"upsert","table":"dossiers","op_uuid":"u","record":{"id":5}})", 400,
+      {jeton_gest, R"({"type":"upsert","table":"demandes_visa","op_uuid":"u","record":{"id":5}})", 400,
        "Identifiant d'enregistrement manquant."},
-      {jeton_gest, R"({"type":"delete","table":"dossiers","op_uuid":"u"})", 400,
+      {jeton_gest, R"({"type":"delete","table":"demandes_visa","op_uuid":"u"})", 400,
        "Identifiant à supprimer manquant."},
-      {jeton_gest, R"({"type":"copier","table":"dossiers","op_uuid":"u"})", 400, "Type de mutation inconnu."},
-      // Imbrication excessive : lue comme un objet vide.
+      {jeton_gest, R"({"type":"copier","table":"demandes_visa","op_uuid":"u"})", 400,
+       "Type de mutation inconnu."},
+      // Imbrication excessive, objet trop grand : refusés avant toute analyse.
       {jeton_gest, std::string(10000, '[') + std::string(10000, ']'), 400,
-       "Paramètres de mutation incomplets (table/op_uuid)."},
+       "Requête trop volumineuse ou trop imbriquée."},
+      {jeton_gest,
+       R"({"type":"upsert","table":"demandes_visa","op_uuid":"u","record":[)" +
+           [] {
+             std::string l = "0";
+             for (int i = 0; i < 60000; ++i) l += ",0";
+             return l;
+           }() +
+           "]}",
+       400, "Requête trop volumineuse ou trop imbriquée."},
   };
   for (const auto& c : cas) {
     const auto r = essai::echanger(port, essai::requete("POST", "/api/wifi/mutate", c.corps, c.jeton));
@@ -137,17 +147,19 @@ TEST_F(LanMutations, RolesEtRefus) {
 }
 
 TEST_F(LanMutations, SuppressionsTombstonesEtIdempotence) {
-  const JsonO suppr = {{"type", "delete"}, {"table", "dossiers"}, {"op_uuid", "d1"}, {"id", "r3"}};
+  const JsonO suppr = {{"type", "delete"}, {"table", "demandes_visa"}, {"op_uuid", "d1"}, {"id", "r3"}};
   auto r = muter(suppr);
   ASSERT_EQ(r->statut, 200) << r->corps;
   EXPECT_FALSE(r->json().contains("idempotent"));
   r = muter(suppr);
   EXPECT_EQ(r->json()["idempotent"], true);
   // Suppression d'un inconnu et d'une table absente : acceptées, tombstone et file.
-  EXPECT_EQ(muter({{"type", "delete"}, {"table", "visas"}, {"op_uuid", "d2"}, {"id", "x"}})->statut, 200);
+  EXPECT_EQ(
+      muter({{"type", "delete"}, {"table", "pieces_antirefus"}, {"op_uuid", "d2"}, {"id", "x"}})->statut,
+      200);
   auto snapshot = envoyer("GET", "/api/wifi/snapshot", nullptr, jeton_gest)->json();
-  EXPECT_EQ(snapshot["tables"]["dossiers"].size(), 1U);
-  EXPECT_FALSE(snapshot["tables"].contains("visas"));
+  EXPECT_EQ(snapshot["tables"]["demandes_visa"].size(), 1U);
+  EXPECT_FALSE(snapshot["tables"].contains("pieces_antirefus"));
   ASSERT_EQ(snapshot["tombstones"].size(), 3U);
   EXPECT_EQ(snapshot["tombstones"][1]["id"], "r3");
   EXPECT_EQ(snapshot["tombstones"][1]["deleted_by"], "gest");
@@ -157,11 +169,11 @@ TEST_F(LanMutations, SuppressionsTombstonesEtIdempotence) {
   EXPECT_EQ(muter(upsert("u2", "r3", {}))->statut, 200);
   snapshot = envoyer("GET", "/api/wifi/snapshot", nullptr, jeton_gest)->json();
   ASSERT_EQ(snapshot["tombstones"].size(), 1U);
-  EXPECT_EQ(snapshot["tombstones"][0]["table"], "visas");
+  EXPECT_EQ(snapshot["tombstones"][0]["table"], "pieces_antirefus");
 
   const auto tirage = tirer();
   ASSERT_EQ(tirage["mutations"].size(), 4U);
-  EXPECT_EQ(tirage["mutations"][0], JsonO::parse(R"({"op_uuid":"d1","type":"delete","table":"dossiers",
+  EXPECT_EQ(tirage["mutations"][0], JsonO::parse(R"({"op_uuid":"d1","type":"delete","table":"demandes_visa",
     "id":"r3","utilisateur":"gest"})"));
 }
 
@@ -176,8 +188,7 @@ TEST(LanMutationsDirectes, ListeDesOperationsLimiteeAuxMillePlusRecentes) {
   auto muter = [&](std::string op) {
     tolvex::lan::Requete r;
     r.jeton = "jeton";
-    r.corps = upsert(op, "r-" + op, {}).dump();
-    return JsonO::parse(tolvex::lan::route_mutate(ctx, r).corps);
+    return JsonO::parse(tolvex::lan::route_mutate(ctx, r, upsert(op, "r-" + op, {})).corps);
   };
   for (int i = 0; i < 1001; ++i) ASSERT_EQ(muter("op-" + std::to_string(i))["ok"], true);
   EXPECT_EQ(ctx.etat.applied_op_uuids.size(), 1000U);
@@ -190,8 +201,12 @@ TEST(LanMutationsDirectes, ListeDesOperationsLimiteeAuxMillePlusRecentes) {
 TEST_F(LanMutations, CinquanteEcrituresSimultaneesDUneMemeVersion) {
   std::vector<std::future<int>> reponses;
   for (int i = 0; i < 50; ++i) {
+    // Cinquante appareils : une adresse chacun (une seule n'a droit qu'à quelques connexions).
     reponses.push_back(std::async(std::launch::async, [this, i] {
-      const auto r = muter(upsert("par-" + std::to_string(i), "r3", 3));
+      const auto r = essai::echanger_depuis(
+          "127.0.5." + std::to_string(i + 1), port,
+          essai::requete("POST", "/api/wifi/mutate", upsert("par-" + std::to_string(i), "r3", 3).dump(),
+                         jeton_gest));
       return r ? r->statut : 0;
     }));
   }
@@ -207,4 +222,83 @@ TEST_F(LanMutations, CinquanteEcrituresSimultaneesDUneMemeVersion) {
   const auto tirage = tirer();
   ASSERT_EQ(tirage["mutations"].size(), 1U);
   EXPECT_EQ(tirage["mutations"][0]["record"]["version_enregistrement"], 4);
+}
+
+// Corps qui dépassent ce que l'interface sait tenir ou visent une table hors des modules :
+// refusés sans rien changer, et l'écriture ordinaire passe ensuite.
+TEST_F(LanMutations, VersionsEtTablesHorsLimites) {
+  struct Cas {
+    std::string nom;
+    JsonO corps;
+    int statut;
+    std::string erreur;
+  };
+  auto avec_base = [](std::string op, std::string id, std::uint64_t base) {
+    JsonO m = upsert(std::move(op), std::move(id), std::nullopt);
+    m["base_version"] = base;
+    return m;
+  };
+  JsonO comptes = upsert("t1", "c-prop", std::nullopt);
+  comptes["table"] = "comptes";
+  comptes["record"]["role"] = "proprietaire";
+  JsonO suppression_comptes = {{"type", "delete"}, {"table", "comptes"}, {"op_uuid", "t2"}, {"id", "c-prop"}};
+  const Cas cas[] = {
+      {"2^64 - 1", avec_base("v1", "r3", 18446744073709551615ULL), 400, "Version d'enregistrement invalide."},
+      {"2^64 - 2", avec_base("v2", "r3", 18446744073709551614ULL), 400, "Version d'enregistrement invalide."},
+      {"2^53 + 1", avec_base("v3", "nouveau", (1ULL << 53) + 1), 400, "Version d'enregistrement invalide."},
+      {"2^53 : la suivante dépasserait", avec_base("v4", "r3", 1ULL << 53), 400,
+       "Version d'enregistrement invalide."},
+      {"table comptes", comptes, 400, "Paramètres de mutation incomplets (table/op_uuid)."},
+      {"suppression dans comptes", suppression_comptes, 400,
+       "Paramètres de mutation incomplets (table/op_uuid)."},
+  };
+  const auto revision = JsonO::parse(runtime->etat())["revision"];
+  for (const auto& c : cas) {
+    const auto r = muter(c.corps);
+    ASSERT_TRUE(r.has_value()) << c.nom;
+    EXPECT_EQ(r->statut, c.statut) << c.nom;
+    EXPECT_EQ(r->json()["erreur"], c.erreur) << c.nom;
+  }
+  EXPECT_EQ(JsonO::parse(runtime->etat())["revision"], revision);
+  EXPECT_TRUE(tirer()["mutations"].empty());
+
+  const auto limite = muter(avec_base("v5", "r3", (1ULL << 53) - 1));
+  EXPECT_EQ(limite->statut, 200);
+  EXPECT_EQ(limite->json()["record"]["version_enregistrement"], 1ULL << 53);
+  EXPECT_EQ(muter(upsert("v6", "autre", std::nullopt))->statut, 200);
+}
+
+// Une écriture acceptée est sur le disque avant sa réponse 200.
+TEST_F(LanMutations, EcritureSurLeDisqueAvantLaReponse) {
+  const auto fichier = donnees.chemin() / "TOLVEX" / "com.tolvex.orsenne" / "wifi_state.json";
+  for (int i = 0; i < 5; ++i) {
+    const std::string op = "disque-" + std::to_string(i);
+    ASSERT_EQ(muter(upsert(op, "r-" + op, std::nullopt))->statut, 200);
+    const auto doc = JsonO::parse(essai::lire_fichier(fichier));
+    EXPECT_EQ(doc["applied_op_uuids"].back(), op);
+    EXPECT_EQ(doc["mutations_en_attente"].back()["op_uuid"], op);
+  }
+}
+
+TEST(LanMutationsDirectes, SuppressionsBornees) {
+  tolvex::lan::ContexteWifi ctx;
+  ctx.horloge = [] { return 1'750'000'000'000ULL; };
+  ctx.etat.comptes = JsonO::array({{{"id", "g"}, {"actif", true}, {"role", "gestionnaire"}}});
+  ctx.etat.sessions = JsonO::array({{{"token", "jeton"},
+                                     {"compte_id", "g"},
+                                     {"derniere_activite_ms", 1'750'000'000'000ULL},
+                                     {"expire_le_ms", 1'750'100'000'000ULL}}});
+  tolvex::lan::Requete r;
+  r.jeton = "jeton";
+  for (int i = 0; i < 2001; ++i) {
+    const std::string n = std::to_string(i);
+    const JsonO corps = {
+        {"type", "delete"}, {"table", "budget_visa"}, {"op_uuid", "op-" + n}, {"id", "id-" + n}};
+    ASSERT_EQ(tolvex::lan::route_mutate(ctx, r, corps).statut, 200);
+  }
+  EXPECT_EQ(ctx.etat.applied_op_uuids.size(), 1000U);
+  EXPECT_EQ(ctx.etat.applied_op_uuids.back(), "op-2000");
+  ASSERT_EQ(ctx.etat.tombstones.size(), 2000U);
+  EXPECT_EQ(ctx.etat.tombstones.front()["id"], "id-1");
+  EXPECT_EQ(ctx.etat.tombstones.back()["id"], "id-2000");
 }

@@ -1,9 +1,11 @@
 // Runtime du serveur local : ports, cycle de vie, snapshots, fichier d'état.
-#include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -125,7 +127,7 @@ TEST_F(LanRuntime, ApplicationDesSnapshots) {
   ASSERT_TRUE(maj);
   EXPECT_EQ(JsonO::parse(*maj), JsonO::parse(R"({"ok":true,"revision":3})"));
   auto lecture = envoyer("GET", "/api/wifi/snapshot", nullptr, jeton)->json();
-  EXPECT_EQ(lecture["tables"]["dossiers"].size(), 2U);
+  EXPECT_EQ(lecture["tables"]["demandes_visa"].size(), 2U);
   EXPECT_EQ(lecture["structure"]["nomOrganisme"], "Agence Essai");
   EXPECT_EQ(envoyer("GET", "/api/wifi/info")->json()["app_nom"], "Nouveau nom");
 
@@ -148,7 +150,7 @@ TEST_F(LanRuntime, ApplicationDesSnapshots) {
 TEST_F(LanRuntime, EtatPersisteAuRedemarrageDeLHote) {
   const auto jeton = connecter("gest", true);
   const JsonO ecriture = {{"type", "upsert"},
-                          {"table", "dossiers"},
+                          {"table", "demandes_visa"},
                           {"op_uuid", "op-persiste"},
                           {"record", {{"id", "cree-avant-arret"}, {"nom", "x"}}}};
   auto r = envoyer("POST", "/api/wifi/mutate", ecriture, jeton);
@@ -156,9 +158,7 @@ TEST_F(LanRuntime, EtatPersisteAuRedemarrageDeLHote) {
   const int revision = r->json()["revision"];  // 3
 
   // Fichier : quatre clés, lisible par l'utilisateur seul.
-  struct stat infos {};
-  ASSERT_EQ(::stat(fichier_etat().c_str(), &infos), 0);
-  EXPECT_EQ(infos.st_mode & 0777, 0600);
+  EXPECT_TRUE(essai::reserve_a_l_utilisateur(fichier_etat()));
   std::ifstream f(fichier_etat());
   const auto contenu = JsonO::parse(f);
   EXPECT_EQ(contenu.size(), 4U);
@@ -176,7 +176,7 @@ TEST_F(LanRuntime, EtatPersisteAuRedemarrageDeLHote) {
   // La session survit, l'écriture est toujours servie et un renvoi reste idempotent.
   const auto lecture = envoyer("GET", "/api/wifi/snapshot", nullptr, jeton)->json();
   ASSERT_EQ(lecture["ok"], true) << lecture;
-  EXPECT_EQ(lecture["tables"]["dossiers"].size(), 3U);
+  EXPECT_EQ(lecture["tables"]["demandes_visa"].size(), 3U);
   EXPECT_EQ(envoyer("POST", "/api/wifi/mutate", ecriture, jeton)->json()["idempotent"], true);
   // Et le Propriétaire la reçoit à son premier tirage, une seule fois, même après un autre
   // redémarrage.
@@ -231,7 +231,7 @@ TEST(LanRuntimeSeul, DossierDesDonneesLocalesDuSysteme) {
   };
 
   // L'environnement du processus est rendu tel quel à la fin.
-  const essai::VariableEnvironnement xdg("XDG_DATA_HOME", dossier.chemin().string());
+  const essai::Variables donnees(essai::variables_donnees_locales(dossier.chemin()));
   connexion(tolvex::lan::options_systeme());
   const auto fichier = dossier.chemin() / "TOLVEX" / "com.tolvex.orsenne" / "wifi_state.json";
   EXPECT_TRUE(fs::exists(fichier));
@@ -239,8 +239,7 @@ TEST(LanRuntimeSeul, DossierDesDonneesLocalesDuSysteme) {
 
   // Sans dossier de données : le serveur fonctionne et ne persiste rien.
   {
-    const essai::VariableEnvironnement sans_xdg("XDG_DATA_HOME", std::nullopt);
-    const essai::VariableEnvironnement sans_home("HOME", std::nullopt);
+    const essai::Variables sans_donnees(essai::variables_donnees_locales(std::nullopt));
     const auto options = tolvex::lan::options_systeme();
     EXPECT_FALSE(options.dossier_donnees.has_value());
     connexion(options);
@@ -257,7 +256,7 @@ TEST_F(LanRuntime, DemarrerEtArreterPendantLesRequetesSansBlocage) {
     clients.emplace_back([&, c] {
       for (int i = 0; !fini; ++i) {
         const JsonO m = {{"type", "upsert"},
-                         {"table", "dossiers"},
+                         {"table", "demandes_visa"},
                          {"op_uuid", "c" + std::to_string(c) + "-" + std::to_string(i)},
                          {"record", {{"id", "r" + std::to_string(c)}}}};
         const auto cible = i % 3 == 0 ? "/api/wifi/snapshot" : i % 3 == 1 ? "/" : "/api/wifi/mutate";
@@ -286,4 +285,143 @@ TEST_F(LanRuntime, DemarrerEtArreterPendantLesRequetesSansBlocage) {
   EXPECT_GT(reponses.load(), 0);
   EXPECT_EQ(etat(*runtime)["actif"], true);
   EXPECT_EQ(envoyer("GET", "/api/wifi/info")->statut, 200);
+}
+
+namespace {
+
+using horloge_reelle = std::chrono::steady_clock;
+
+// Serveur aux plafonds resserrés, pour que chaque attaque les atteigne vite.
+class LanCharge : public essai::ServeurEssai {
+ protected:
+  void ajuster(tolvex::lan::OptionsRuntime& o) override {
+    o.delai_requete = std::chrono::milliseconds(1000);
+    o.connexions_par_pair_max = 8;
+    o.corps_en_vol_max = 6ULL * 1024 * 1024;
+  }
+};
+
+std::string objet_de(std::size_t membres) {
+  std::string corps = "{";
+  for (std::size_t i = 0; i < membres; ++i) corps += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+  return corps + "}";
+}
+
+// Envoie un octet toutes les 100 ms sans jamais finir l'en-tête ; rend la durée de vie de la
+// connexion côté serveur (jusqu'à sa fermeture ou `fin`).
+std::chrono::milliseconds egoutter(std::string_view source, std::uint16_t port,
+                                   const std::atomic<bool>& fin) {
+  auto prise = essai::connecter_depuis(source, port);
+  const auto debut = horloge_reelle::now();
+  tolvex::plateforme::regler_delais(prise, std::chrono::milliseconds(100));
+  const std::string entete = "POST /api/wifi/login HTTP/1.1\r\nX: ";
+  tolvex::plateforme::envoyer_tout(prise, entete);
+  char c;
+  while (!fin) {
+    if (!tolvex::plateforme::envoyer_tout(prise, "a")) break;
+    const auto n = tolvex::plateforme::recevoir(prise, std::span<char>(&c, 1));
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) break;  // fermée par le serveur
+  }
+  return std::chrono::duration_cast<std::chrono::milliseconds>(horloge_reelle::now() - debut);
+}
+
+}  // namespace
+
+// Chaque attaque tourne pendant qu'un client ordinaire demande /api/wifi/info et l'état : il
+// est servi, et vite (un serveur gelé mettrait des secondes).
+TEST_F(LanCharge, UneAttaqueNePriveJamaisLesAutres) {
+  struct Attaque {
+    std::string nom;
+    std::function<void(std::uint16_t, const std::atomic<bool>&)> lancer;  // un fil d'attaque
+    int fils;
+  };
+  const std::string gros_login = essai::requete("POST", "/api/wifi/login", objet_de(120'000));
+  const std::string gros_mutate =
+      essai::requete("POST", "/api/wifi/mutate", R"({"type":"upsert","record":)" + objet_de(300'000) + "}");
+  const std::vector<Attaque> attaques = {
+      {"120 000 membres sur login",
+       [&](std::uint16_t p, const std::atomic<bool>& fin) {
+         while (!fin) {
+           const auto r = essai::echanger_depuis("127.0.0.2", p, gros_login);
+           ASSERT_TRUE(r.has_value());
+           EXPECT_EQ(r->statut, 400);
+           EXPECT_EQ(r->json()["erreur"], "Requête trop volumineuse ou trop imbriquée.");
+         }
+       },
+       1},
+      {"300 000 membres sur mutate",
+       [&](std::uint16_t p, const std::atomic<bool>& fin) {
+         while (!fin) EXPECT_EQ(essai::echanger_depuis("127.0.0.2", p, gros_mutate)->statut, 400);
+       },
+       1},
+      {"quarante connexions qui égouttent un octet",
+       [&](std::uint16_t p, const std::atomic<bool>& fin) {
+         // Au-delà de 8 par adresse la connexion est fermée aussitôt ; les autres le sont à
+         // l'échéance de la requête (1 s), bien qu'elles envoient encore.
+         EXPECT_LT(egoutter("127.0.0.3", p, fin), std::chrono::milliseconds(2500));
+       },
+       40},
+      {"GET déclarant 4 Mo de corps jamais envoyé",
+       [&](std::uint16_t p, const std::atomic<bool>& fin) {
+         static std::atomic<int> n{0};
+         const std::string source = "127.0.3." + std::to_string(1 + n++ % 200);
+         while (!fin) {
+           const auto debut = horloge_reelle::now();
+           const auto r =
+               essai::echanger_depuis(source, p, "GET / HTTP/1.1\r\nContent-Length: 4194304\r\n\r\n");
+           ASSERT_TRUE(r.has_value());
+           EXPECT_EQ(r->statut, 200);
+           EXPECT_LT(horloge_reelle::now() - debut,
+                     std::chrono::milliseconds(900));  // sans attendre le corps
+         }
+       },
+       30},
+      {"corps en vol au-delà du plafond commun",
+       [&](std::uint16_t p, const std::atomic<bool>& fin) {
+         static std::atomic<int> n{0};
+         const std::string source = "127.0.4." + std::to_string(1 + n++ % 200);
+         while (!fin) {
+           const auto r = essai::echanger_depuis(
+               source, p, "POST /api/wifi/login HTTP/1.1\r\nContent-Length: 4194304\r\n\r\n{\"a\":");
+           ASSERT_TRUE(r.has_value());
+           EXPECT_TRUE(r->statut == 503 || r->statut == 401 || r->statut == 429) << r->statut;
+         }
+       },
+       4},
+  };
+  for (const auto& a : attaques) {
+    SCOPED_TRACE(a.nom);
+    std::atomic<bool> fin{false};
+    std::vector<std::thread> fils;
+    for (int i = 0; i < a.fils; ++i) fils.emplace_back(a.lancer, port, std::cref(fin));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 5; ++i) {
+      const auto debut = horloge_reelle::now();
+      const auto r = essai::echanger(port, essai::requete("GET", "/api/wifi/info"));
+      ASSERT_TRUE(r.has_value());
+      EXPECT_EQ(r->statut, 200);
+      EXPECT_FALSE(JsonO::parse(runtime->etat()).empty());
+      EXPECT_LT(horloge_reelle::now() - debut, std::chrono::milliseconds(2000));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    fin = true;
+    for (auto& f : fils) f.join();
+  }
+}
+
+// Un pair qui égoutte sa requête ne retient ni l'arrêt ni la fin du processus.
+TEST_F(LanRuntime, ArretFermeLesConnexionsEnCours) {
+  std::atomic<bool> fin{false};
+  std::chrono::milliseconds vecue{};
+  std::thread lent([&] { vecue = egoutter("127.0.0.2", port, fin); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto debut = horloge_reelle::now();
+  runtime->arreter();
+  EXPECT_LT(horloge_reelle::now() - debut, std::chrono::milliseconds(1000));
+  runtime.reset();  // attend les fils de connexion
+  EXPECT_LT(horloge_reelle::now() - debut, std::chrono::milliseconds(1000));
+  lent.join();
+  // Fermée par l'arrêt, bien avant l'échéance de 5 s de la requête.
+  EXPECT_LT(vecue, std::chrono::milliseconds(1500));
+  fin = true;
 }

@@ -1,4 +1,9 @@
 // Connexion des collaborateurs et vérification de session, par HTTP sur prise réelle.
+#include <functional>
+#include <thread>
+#include <tuple>
+#include <vector>
+
 #include "lan_essai.hpp"
 #include "sessions_wifi.hpp"
 
@@ -15,7 +20,7 @@ class LanSessions : public essai::ServeurEssai {
     return envoyer("GET", "/api/wifi/snapshot", nullptr, jeton)->json();
   }
   JsonO mutation(std::string op, JsonO record, std::optional<int> base = std::nullopt) {
-    JsonO m = {{"type", "upsert"}, {"table", "dossiers"}, {"op_uuid", op}, {"record", record}};
+    JsonO m = {{"type", "upsert"}, {"table", "demandes_visa"}, {"op_uuid", op}, {"record", record}};
     if (base) m["base_version"] = *base;
     return m;
   }
@@ -79,7 +84,7 @@ TEST_F(LanSessions, ParcoursCompletDUnCollaborateur) {
   ASSERT_EQ(lecture["ok"], true) << lecture;
   EXPECT_EQ(lecture["compte"]["id"], "c-nouveau");
   EXPECT_FALSE(lecture["compte"].contains("pin_hash_hex"));
-  EXPECT_EQ(lecture["tables"]["dossiers"].size(), 2U);
+  EXPECT_EQ(lecture["tables"]["demandes_visa"].size(), 2U);
   EXPECT_EQ(lecture["tombstones"].size(), 1U);
 
   // Écriture, conflit sur une base périmée, renvoi idempotent.
@@ -97,11 +102,11 @@ TEST_F(LanSessions, ParcoursCompletDUnCollaborateur) {
 
   // Un snapshot qui remplace les tables garde l'écriture pas encore tirée.
   auto publie = essai::snapshot_essai();
-  publie["tables"]["dossiers"].push_back({{"id", "neuf"}});
+  publie["tables"]["demandes_visa"].push_back({{"id", "neuf"}});
   ASSERT_TRUE(runtime->maj_snapshot(tolvex::lan::serialiser(publie)));
   lecture = snapshot(jeton);
-  EXPECT_EQ(lecture["tables"]["dossiers"].size(), 3U);
-  EXPECT_EQ(chercher(lecture["tables"]["dossiers"], "r3")["nom"], "Modifié");
+  EXPECT_EQ(lecture["tables"]["demandes_visa"].size(), 3U);
+  EXPECT_EQ(chercher(lecture["tables"]["demandes_visa"], "r3")["nom"], "Modifié");
 
   // Le tirage remet l'écriture une seule fois, avec les comptes et invitations changés.
   auto tirage = tirer();
@@ -328,7 +333,7 @@ TEST(LanLimiteur, CodesDInvitationDevinesEtPlafond) {
     attendu = std::min<std::uint64_t>(attendu * 2, 900);
   }
   // Après un long silence sans échec, la clé repart de zéro.
-  t += 16 * 60'000;
+  t += 16ULL * 60'000;
   for (int i = 0; i < 5; ++i) limiteur.echec("pair:10.0.0.9", t);
   EXPECT_EQ(limiteur.attente_s("pair:10.0.0.9", t), 30U);
 }
@@ -340,4 +345,99 @@ TEST_F(LanSessions, RejoindreDevineFreineParAdresse) {
   EXPECT_EQ(envoyer("POST", "/api/wifi/rejoindre", {{"code", "123456"}})->statut, 429);
   horloge.avancer(30'000);
   EXPECT_EQ(envoyer("POST", "/api/wifi/rejoindre", {{"code", "123456"}})->statut, 200);
+}
+
+// Les freins de devinette, adresse par adresse (127.x.y.z) : chaque cas part d'un serveur neuf
+// et vérifie que l'appareil d'un utilisateur qui connaît son PIN reste servi.
+TEST_F(LanSessions, UnInconnuNeBloquePasLUtilisateur) {
+  const auto login = [](std::string_view identifiant, bool bon_pin) {
+    const JsonO corps = {{"identifiant", identifiant},
+                         {"pin_hash_hex", bon_pin ? essai::pin_hash : std::string(64, 'f')}};
+    return essai::requete("POST", "/api/wifi/login", corps.dump());
+  };
+  const auto rejoindre = [](std::string_view code) {
+    return essai::requete("POST", "/api/wifi/rejoindre", JsonO{{"code", code}}.dump());
+  };
+  const auto statut = [&](std::string_view source, const std::string& brut) {
+    const auto r = essai::echanger_depuis(source, port, brut);
+    return r ? r->statut : 0;
+  };
+  struct Cas {
+    std::string nom;
+    std::function<void()> attaque;
+    std::vector<std::tuple<std::string, std::string, int>> ensuite;  // source, requête, statut
+  };
+  const std::vector<Cas> cas = {
+      {"cinq PIN faux d'un inconnu pour un compte",
+       [&] {
+         for (int i = 0; i < 5; ++i) EXPECT_EQ(statut("127.0.0.2", login("oper", false)), 401);
+       },
+       {{"127.0.0.2", login("oper", true), 429}, {"127.0.0.3", login("oper", true), 200}}},
+      {"un inconnu essaie tous les comptes",
+       [&] {
+         for (const char* id : {"gest", "lect", "proprietaire", "inconnu", "oper"}) {
+           for (int i = 0; i < 2; ++i) statut("127.0.0.2", login(id, false));
+         }
+       },
+       {{"127.0.0.2", login("lect", true), 429}, {"127.0.0.3", login("lect", true), 200}}},
+      {"devinette répartie sur vingt adresses",
+       [&] {
+         EXPECT_EQ(statut("127.0.0.3", login("oper", true)), 200);  // l'appareil habituel
+         for (int i = 0; i < 20; ++i) {
+           EXPECT_EQ(statut("127.0.1." + std::to_string(i + 1), login("oper", false)), 401);
+         }
+       },
+       {{"127.0.0.9", login("oper", true), 429},
+        {"127.0.0.3", login("oper", true), 200},
+        {"127.0.0.9", login("lect", true), 200}}},
+      {"codes d'invitation devinés depuis dix adresses",
+       [&] {
+         for (int i = 0; i < 10; ++i) {
+           EXPECT_EQ(statut("127.0.2." + std::to_string(i + 1), rejoindre(std::to_string(900000 + i))), 404);
+         }
+       },
+       {{"127.0.0.9", rejoindre("123456"), 429}, {"127.0.0.9", login("lect", true), 200}}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TearDown();
+    SetUp();
+    c.attaque();
+    for (const auto& [source, brut, attendu] : c.ensuite) EXPECT_EQ(statut(source, brut), attendu) << source;
+    // Le client ordinaire est servi pendant ce temps.
+    EXPECT_EQ(envoyer("GET", "/api/wifi/info")->statut, 200);
+  }
+  // Les freins lents se lèvent avec le temps (horloge injectée) : la devinette d'invitations
+  // de la dernière attaque cède après une minute.
+  horloge.avancer(60'001);
+  EXPECT_EQ(statut("127.0.0.9", rejoindre("123456")), 200);
+}
+
+// Un jeton inconnu ne coûte aucune écriture ; une session ouverte finit dans le fichier sans
+// que la réponse l'attende ; les sessions d'un compte et les sessions mortes sont bornées.
+TEST_F(LanSessions, SessionsBorneesEtEcrituresEconomes) {
+  const auto fichier = donnees.chemin() / "TOLVEX" / "com.tolvex.orsenne" / "wifi_state.json";
+  EXPECT_EQ(envoyer("POST", "/api/wifi/logout", nullptr, std::string(64, 'e'))->statut, 200);
+  EXPECT_EQ(envoyer("POST", "/api/wifi/logout")->statut, 200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(std::filesystem::exists(fichier));
+
+  const auto sessions_du_fichier = [&](std::size_t attendues) {
+    for (int i = 0; i < 100; ++i) {
+      const auto doc = JsonO::parse(essai::lire_fichier(fichier), nullptr, false);
+      if (doc.is_object() && doc.contains("sessions") && doc["sessions"].size() == attendues) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  };
+  for (int i = 0; i < 25; ++i) connecter("oper");
+  EXPECT_EQ(JsonO::parse(runtime->etat())["sessions"].size(), 20U);
+  EXPECT_TRUE(sessions_du_fichier(20));
+
+  // Une heure après leur dernière activité, les sessions mortes disparaissent.
+  horloge.avancer(tolvex::lan::garde_session_morte_ms + 1);
+  EXPECT_EQ(JsonO::parse(runtime->tirer())["sessions"].size(), 0U);
+  const auto jeton = connecter("gest", true);
+  EXPECT_TRUE(sessions_du_fichier(1));
+  EXPECT_EQ(envoyer("POST", "/api/wifi/logout", nullptr, jeton)->statut, 200);
 }

@@ -1,53 +1,46 @@
-// Lanceur factice : un « xdg-open » placé en tête du PATH, qui note ses arguments (un par ligne)
-// au lieu d'ouvrir quoi que ce soit.
+// Lanceur factice : remplace le programme par défaut du système le temps d'un test et note les
+// arguments qu'il reçoit (un par ligne) au lieu d'ouvrir quoi que ce soit. Sous Linux un
+// « xdg-open » en tête du PATH ; sous Windows un exécutable associé aux adresses https et aux
+// fichiers .pdf dans le registre.
 #pragma once
 
-#include <sys/stat.h>
-
-#include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include "environnement_essai.hpp"
 
 namespace essai {
 
+// Attend la trace écrite par le lanceur (complète dès qu'elle existe) ; nullopt après 5 s.
+std::optional<std::vector<std::string>> lire_trace_lanceur(const std::filesystem::path& trace);
+
 class LanceurFactice {
  public:
-  LanceurFactice() {
-    const auto script = dossier_.chemin() / "xdg-open";
-    std::ofstream(script) << "#!/bin/sh\n"
-                             "printf '%s\\n' \"$@\" > '"
-                          << trace_tmp().string() << "'\nmv '" << trace_tmp().string() << "' '"
-                          << trace().string() << "'\n";
-    ::chmod(script.c_str(), 0755);
-  }
+  LanceurFactice();
+  ~LanceurFactice();
+  LanceurFactice(const LanceurFactice&) = delete;
+  LanceurFactice& operator=(const LanceurFactice&) = delete;
 
   // Les arguments reçus par le lanceur, dès qu'il a fini d'écrire (nullopt après 5 s).
-  std::optional<std::vector<std::string>> arguments() const {
-    for (int i = 0; i < 500; ++i) {
-      if (std::filesystem::exists(trace())) {
-        std::istringstream lignes(lire_fichier(trace()));
-        std::vector<std::string> args;
-        for (std::string l; std::getline(lignes, l);) args.push_back(l);
-        return args;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return std::nullopt;
-  }
+  std::optional<std::vector<std::string>> arguments() const;
 
  private:
-  std::filesystem::path trace() const { return dossier_.chemin() / "arguments"; }
-  std::filesystem::path trace_tmp() const { return dossier_.chemin() / "arguments.tmp"; }
+  struct Etat;
+  std::unique_ptr<Etat> etat_;
+};
 
-  DossierTemporaire dossier_;
-  VariableEnvironnement path_{"PATH", dossier_.chemin().string() + ":/usr/bin:/bin"};
+// Le programme par défaut du système est introuvable le temps d'un test.
+class LanceurAbsent {
+ public:
+  LanceurAbsent();
+  ~LanceurAbsent();
+  LanceurAbsent(const LanceurAbsent&) = delete;
+  LanceurAbsent& operator=(const LanceurAbsent&) = delete;
+
+ private:
+  struct Etat;
+  std::unique_ptr<Etat> etat_;
 };
 
 }  // namespace essai

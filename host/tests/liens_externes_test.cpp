@@ -35,8 +35,8 @@ TEST(LiensExternes, RegleDAutorisation) {
 
 TEST(LiensExternes, AdresseTransmiseTelleQuelleAuLanceurSansShell) {
   const essai::LanceurFactice lanceur;
-  // Sous un shell, "&", ";" et "$(…)" lanceraient d'autres commandes.
-  const std::string url = std::string(prefixe_whatsapp) + "242?text=a&b;touch /tmp/x $(id) `id` \"'";
+  // Sous un shell, "&", ";", "|", "$(…)" ou "%…%" lanceraient d'autres commandes.
+  const std::string url = std::string(prefixe_whatsapp) + "242?text=a&b|c^d;touch /tmp/x $(id) `id` %PATH% '";
   ASSERT_TRUE(tolvex::ouvrir_url_externe(url).has_value());
   const auto args = lanceur.arguments();
   ASSERT_TRUE(args.has_value());
@@ -48,8 +48,7 @@ TEST(LiensExternes, RefusOuLanceurIntrouvable) {
   ASSERT_FALSE(refus.has_value());
   EXPECT_EQ(refus.error(), tolvex::refus_adresse_externe);
 
-  const essai::DossierTemporaire vide;
-  const essai::VariableEnvironnement path{"PATH", vide.chemin().string()};
+  const essai::LanceurAbsent absent;
   const auto echec = tolvex::ouvrir_url_externe(std::string(prefixe_whatsapp) + "1");
   ASSERT_FALSE(echec.has_value());
   EXPECT_TRUE(echec.error().starts_with("Ouverture externe impossible : ")) << echec.error();

@@ -1,5 +1,6 @@
 // Champ de code PIN : masqué, clavier numérique, six chiffres au plus, tout autre caractère
-// retiré à la frappe.
+// retiré à la frappe. Pas de maxLength : le navigateur couperait un collage « 12 34 56 » avant
+// qu'on en ôte les blancs ; la coupe à six se fait après le nettoyage.
 import type { JSX } from 'preact';
 
 export interface ProprietesChampPin {
@@ -12,6 +13,7 @@ export interface ProprietesChampPin {
   desactive?: boolean;
 }
 
+/** Chiffres du texte, puis les six premiers. */
 export function chiffresPin(texte: string): string {
   return texte.replace(/\D/g, '').slice(0, 6);
 }
@@ -32,7 +34,6 @@ export function ChampPin({
         type="password"
         inputMode="numeric"
         pattern="[0-9]*"
-        maxLength={6}
         autoComplete={nouveau ? 'new-password' : 'current-password'}
         placeholder={placeholder}
         disabled={desactive}

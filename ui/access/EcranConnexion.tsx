@@ -14,7 +14,16 @@ import { LogoFabricant } from '../workspace/commun/LogoFabricant';
 export interface ProprietesConnexion {
   comptes: readonly Compte[];
   raison: string;
+  /** Compte resté courant au verrouillage : le choix de compte repart sur lui. */
+  compteCourant?: Compte | null;
   surConnecte: (compte: Compte) => void;
+}
+
+/** Compte proposé d'abord : celui qui était connecté s'il est actif, sinon le premier actif. */
+export function compteInitial(comptes: readonly Compte[], courant?: Compte | null): string {
+  const actifs = comptes.filter((c) => c.actif === true);
+  const connecte = courant ? actifs.find((c) => c.id === courant.id) : undefined;
+  return (connecte ?? actifs[0] ?? comptes[0])?.identifiant ?? '';
 }
 
 export function etatSaisiePin(pin: string, verification: boolean): string {
@@ -24,11 +33,14 @@ export function etatSaisiePin(pin: string, verification: boolean): string {
   return 'PIN complet — prêt à déverrouiller';
 }
 
-export function EcranConnexion({ comptes, raison, surConnecte }: ProprietesConnexion): JSX.Element {
+export function EcranConnexion({
+  comptes,
+  raison,
+  compteCourant,
+  surConnecte,
+}: ProprietesConnexion): JSX.Element {
   const actifs = comptes.filter((c) => c.actif === true);
-  const [identifiant, setIdentifiant] = useState(
-    () => actifs[0]?.identifiant ?? comptes[0]?.identifiant ?? '',
-  );
+  const [identifiant, setIdentifiant] = useState(() => compteInitial(comptes, compteCourant));
   const [pin, setPin] = useState('');
   const [erreur, setErreur] = useState('');
   const [verification, setVerification] = useState(false);
@@ -58,7 +70,7 @@ export function EcranConnexion({ comptes, raison, surConnecte }: ProprietesConne
       <form class="tx-carte tx-acces__carte" onSubmit={soumettre} noValidate>
         <div class="tx-acces__tete">
           <div class="tx-acces__logos">
-            <img src="./favicon.svg" alt={`Logo ZOV ${IDENTITE.nom}`} width={44} height={44} />
+            <img src="./favicon.svg" alt={`Logo ${IDENTITE.nom}`} width={44} height={44} />
             <LogoFabricant hauteur={26} />
           </div>
           <h1 ref={titre} class="tx-acces__titre tx-acces__titre--ligne">

@@ -1,6 +1,6 @@
 // Calcul des empreintes hors du fil de l'interface : les textes d'attente restent animés
 // pendant les 600 000 itérations, même sans WebCrypto.
-import { calculerHachage } from './hachage-calcul';
+import { deriverEmpreinte, type MoteurHachage } from './hachage-calcul';
 
 export interface DemandeHachage {
   numero: number;
@@ -10,14 +10,14 @@ export interface DemandeHachage {
 }
 
 export type ReponseHachage =
-  | { numero: number; empreinte: string }
+  | { numero: number; empreinte: string; moteur: MoteurHachage }
   | { numero: number; erreur: string };
 
 self.onmessage = async (evenement: MessageEvent<DemandeHachage>) => {
   const { numero, secret, selHex, iterations } = evenement.data;
   let reponse: ReponseHachage;
   try {
-    reponse = { numero, empreinte: await calculerHachage(secret, selHex, iterations) };
+    reponse = { numero, ...(await deriverEmpreinte(secret, selHex, iterations)) };
   } catch (erreur) {
     reponse = { numero, erreur: erreur instanceof Error ? erreur.message : String(erreur) };
   }

@@ -6,7 +6,6 @@ import type { Compte } from '../access/compte';
 import { EcranEquipe } from '../access/equipe/EcranEquipe';
 import type { SaisieCollaborateur } from '../access/equipe/operations-equipe';
 import type { Drapeaux } from '../access/roles';
-import { paysParCode, prefixeWhatsapp } from '../core/pays';
 import type { PartageWifi } from '../lan/usePartageWifi';
 import type { EcritureDistante, ResultatEcritureDistante } from '../workspace/module/contrat';
 import type { GenreDocument, Orientation } from '../documents/orientation';
@@ -15,8 +14,10 @@ import { TableauDeBord } from '../workspace/accueil/TableauDeBord';
 import { EcranAPropos } from '../workspace/apropos/EcranAPropos';
 import { EcranJournal } from '../workspace/journal/EcranJournal';
 import { EcranModule } from '../workspace/module/EcranModule';
-import { EcranFormation } from '../workspace/formation/EcranFormation';
+import { FormationTitres } from '../documents/FormationTitres';
 import { EcranAide } from '../workspace/formation/EcranAide';
+import type { EntreeConflit } from '../sync/conflits';
+import { SynchronisationPaquets } from '../sync/SynchronisationPaquets';
 import type { Navigation } from '../workspace/navigation/useNavigation';
 import { EcranParametres } from '../workspace/parametres/EcranParametres';
 import type { Structure } from '../workspace/parametres/structure';
@@ -41,6 +42,10 @@ export interface ProprietesEcranCourant {
   surVerifierJournal: () => void;
   surDemarrerFormation: (moduleId: string) => void;
   surDonneesModifiees: () => void;
+  surSauvegardeRestauree: (structure: Record<string, unknown> | undefined) => void;
+  surMessageEquipe: (texte: string, ton?: TonMessage) => void;
+  surFermerMessageEquipe: () => void;
+  surConflits: (entrees: EntreeConflit[]) => void;
   /** Collaborateur : envoi d'une écriture au principal. */
   envoyerEcriture: (ecriture: EcritureDistante) => Promise<ResultatEcritureDistante>;
   partage: PartageWifi;
@@ -50,7 +55,6 @@ export interface ProprietesEcranCourant {
     surBasculerActif: (compte: Compte) => Promise<void>;
     surVerifier: (code: string) => Promise<boolean>;
   };
-  surMessageEquipe: (texte: string) => void;
 }
 
 export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
@@ -100,6 +104,7 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
       return principal && drapeaux.peutGererParametres ? (
         <EcranParametres
           structure={etat.structure}
+          identifiant={etat.compte?.identifiant ?? 'proprietaire'}
           message={etat.messageParametres}
           orientations={etat.orientations}
           affichage={p.apparence.affichage}
@@ -115,25 +120,34 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
           surRetablirAffichage={p.apparence.retablirAffichage}
           surGenererExemples={p.surGenererExemples}
           surEffacerExemples={p.surEffacerExemples}
+          surSauvegardeRestauree={p.surSauvegardeRestauree}
         />
       ) : null;
     case 'equipe':
       return principal && drapeaux.peutGererEquipe ? (
-        <EcranEquipe
-          comptes={etat.comptes}
-          etatWifi={etat.etatWifi}
-          invitationAffichee={etat.invitationAffichee}
-          message={etat.messageEquipe}
-          prefixeTelephone={prefixeWhatsapp(paysParCode(etat.structure.paysCode))}
-          proprietaire={etat.compte?.nom_complet ?? ''}
-          surBasculerPartage={p.partage.basculer}
-          surRevoquerAppareil={(s) => void p.partage.revoquerAppareil(s)}
-          surCreer={p.equipe.surCreer}
-          surInviter={(c) => void p.equipe.surInviter(c)}
-          surBasculerActif={(c) => void p.equipe.surBasculerActif(c)}
-          surVerifier={p.equipe.surVerifier}
-          surMessage={p.surMessageEquipe}
-        />
+        <div class="tx-pile">
+          <EcranEquipe
+            comptes={etat.comptes}
+            etatWifi={etat.etatWifi}
+            invitationAffichee={etat.invitationAffichee}
+            message={etat.messageEquipe}
+            prefixeTelephone={etat.prefixeWhatsapp}
+            proprietaire={etat.compte?.nom_complet ?? ''}
+            surBasculerPartage={p.partage.basculer}
+            surRevoquerAppareil={(s) => void p.partage.revoquerAppareil(s)}
+            surCreer={p.equipe.surCreer}
+            surInviter={(c) => void p.equipe.surInviter(c)}
+            surBasculerActif={(c) => void p.equipe.surBasculerActif(c)}
+            surVerifier={p.equipe.surVerifier}
+            surMessage={p.surMessageEquipe}
+          />
+          <SynchronisationPaquets
+            identifiant={etat.compte?.identifiant ?? 'proprietaire'}
+            surMessage={p.surMessageEquipe}
+            surConflits={p.surConflits}
+            surDonneesModifiees={p.surDonneesModifiees}
+          />
+        </div>
       ) : null;
     case 'journal':
       return principal && drapeaux.peutVoirAudit ? (
@@ -146,7 +160,7 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
       ) : null;
     case 'formation':
       return (
-        <EcranFormation
+        <FormationTitres
           apprenant={etat.compte?.nom_complet ?? ''}
           surEntrainer={p.surDemarrerFormation}
         />

@@ -8,6 +8,9 @@ import { texteErreur } from '../core/resultat';
 import { effacerExemples, genererExemples } from '../store/exemples';
 import { entreesRecentesJournal } from '../store/journal';
 import { verifierJournal } from '../store/verification-journal';
+import type { ChoixConflit, EntreeConflit } from '../sync/conflits';
+import { DialogueConflit } from '../sync/DialogueConflit';
+import { resoudreConflitLocal } from '../sync/resolution';
 import type { Compte } from '../access/compte';
 import { creerProprietaire, structureInitiale } from '../access/creation-proprietaire';
 import { EcranConfigurationProprietaire } from '../access/EcranConfigurationProprietaire';
@@ -35,7 +38,11 @@ import type { IdEcran } from '../workspace/navigation/profils-ecrans';
 import { useNavigation } from '../workspace/navigation/useNavigation';
 import { enregistrerStructure } from '../workspace/parametres/enregistrer-structure';
 import { MESSAGE_PARAMETRES_DEFAUT } from '../workspace/parametres/EcranParametres';
-import type { Structure } from '../workspace/parametres/structure';
+import {
+  fusionnerStructure,
+  prefixeWhatsappStructure,
+  type Structure,
+} from '../workspace/parametres/structure';
 import { useApparence } from '../workspace/theme/useApparence';
 import { compterFichesMagasin } from './compter-fiches';
 import { lireComptes } from '../access/compte';
@@ -47,7 +54,6 @@ import {
   type SaisieCollaborateur,
 } from '../access/equipe/operations-equipe';
 import { BandeauCollaborateur } from '../lan/BandeauCollaborateur';
-import { DialogueConflitWifi } from '../lan/DialogueConflitWifi';
 import { EcranRejoindre } from '../lan/EcranRejoindre';
 import { useCollaborateur } from '../lan/useCollaborateur';
 import { usePartageWifi } from '../lan/usePartageWifi';
@@ -119,7 +125,19 @@ export function Racine(): JSX.Element {
     [recompter, chargerJournal, modifier],
   );
 
-  const nav = useNavigation({ drapeaux, collaborateur: etat.collaborateur, surArrivee });
+  // Le retour vide la liste des conflits en attente avant toute autre chose.
+  const fermerDialogueOuvert = useCallback(() => {
+    if (courant.current.conflits.length === 0 || courant.current.resolutionEnCours) return false;
+    modifier({ conflits: [] });
+    return true;
+  }, [modifier]);
+
+  const nav = useNavigation({
+    drapeaux,
+    collaborateur: etat.collaborateur,
+    surArrivee,
+    fermerDialogueOuvert,
+  });
 
   const partage = usePartageWifi(
     !etat.collaborateur,
@@ -185,6 +203,7 @@ export function Racine(): JSX.Element {
           verrouille: false,
           raisonVerrou: '',
           structure,
+          prefixeWhatsapp: prefixeWhatsappStructure(structure),
         });
         nav.revenirAccueil();
         // Sans attendre le comptage : l'écran de configuration efface son brouillon aussitôt.
@@ -220,8 +239,10 @@ export function Racine(): JSX.Element {
       structure,
       courant.current.compte?.identifiant ?? 'proprietaire',
     );
-    if (resultat.ok) messageParametres(message);
-    else messageParametres(resultat.message, 'erreur');
+    if (resultat.ok) {
+      modifier({ prefixeWhatsapp: prefixeWhatsappStructure(structure) });
+      messageParametres(message);
+    } else messageParametres(resultat.message, 'erreur');
     void partage.cycle();
   };
 
@@ -231,8 +252,6 @@ export function Racine(): JSX.Element {
     const { actif, url_base } = courant.current.etatWifi;
     return actif && url_base ? url_base : window.location.origin;
   };
-  const messageEquipe = (texte: string, ton: TonMessage = 'succes') =>
-    modifier({ messageEquipe: { texte, ton } });
   const rechargerComptes = async () => modifier({ comptes: await lireComptes() });
 
   const equipe = {
@@ -316,6 +335,36 @@ export function Racine(): JSX.Element {
     }
   };
 
+  const ajouterConflits = (entrees: EntreeConflit[]) =>
+    modifier((e) => ({ conflits: [...e.conflits, ...entrees] }));
+
+  const messageEquipe = (texte: string, ton: TonMessage = 'succes') =>
+    modifier({ messageEquipe: { texte, ton } });
+
+  // Arbitrage d'un conflit de paquet (ou Wi-Fi sans session) : en cas d'échec l'entrée reste.
+  const resoudreConflit = async (entree: EntreeConflit, choix: ChoixConflit) => {
+    modifier({ resolutionEnCours: true });
+    const r = await resoudreConflitLocal(
+      entree,
+      choix,
+      courant.current.compte?.identifiant ?? 'proprietaire',
+    );
+    modifier((e) => ({
+      resolutionEnCours: false,
+      conflits: r.ok ? e.conflits.filter((c) => c !== entree) : e.conflits,
+    }));
+    messageEquipe(r.message, r.ok ? 'succes' : 'erreur');
+    if (r.ok) await recompter();
+  };
+
+  const sauvegardeRestauree = (structure: Record<string, unknown> | undefined) => {
+    if (structure) {
+      const restauree = fusionnerStructure(structure);
+      modifier({ structure: restauree, prefixeWhatsapp: prefixeWhatsappStructure(restauree) });
+    }
+    void recompter();
+  };
+
   // Portes d'écran, dans l'ordre : la première qui tient décide.
   if (!etat.charge) {
     return (
@@ -354,7 +403,12 @@ export function Racine(): JSX.Element {
     return (
       <>
         <EnTeteNu />
-        <EcranConnexion comptes={etat.comptes} raison={etat.raisonVerrou} surConnecte={connecter} />
+        <EcranConnexion
+          comptes={etat.comptes}
+          raison={etat.raisonVerrou}
+          compteCourant={compte}
+          surConnecte={connecter}
+        />
       </>
     );
   }
@@ -388,14 +442,14 @@ export function Racine(): JSX.Element {
         )
       }
       dialogues={
-        etat.collaborateur && (
-          <DialogueConflitWifi
-            conflits={etat.conflits}
-            enCours={etat.resolutionEnCours}
-            surResoudre={(choix) => void collab.resoudre(choix)}
-            surReporter={() => modifier({ conflits: [] })}
-          />
-        )
+        <DialogueConflit
+          conflits={etat.conflits}
+          occupe={etat.resolutionEnCours}
+          surResoudre={(entree, choix) =>
+            void (etat.collaborateur ? collab.resoudre(choix) : resoudreConflit(entree, choix))
+          }
+          surReporter={() => modifier({ conflits: [] })}
+        />
       }
     >
       <EcranCourant
@@ -420,10 +474,13 @@ export function Racine(): JSX.Element {
         surGenererExemples={() => void exemples('generer', 'parametres')}
         surEffacerExemples={() => void exemples('effacer', 'parametres')}
         surVerifierJournal={() => void verifier()}
-        surDemarrerFormation={(id) => {
-          modifier({ modeFormation: true });
-          nav.ouvrirModule(id);
-        }}
+        surDemarrerFormation={(id) =>
+          // Saisie en cours : la confirmation d'abord, le mode formation seulement après.
+          nav.executerGarde(() => {
+            modifier({ modeFormation: true });
+            nav.ouvrirModule(id);
+          })
+        }
         surDonneesModifiees={() => {
           if (etat.collaborateur) return;
           void recompter();
@@ -432,7 +489,10 @@ export function Racine(): JSX.Element {
         envoyerEcriture={collab.ecrire}
         partage={partage}
         equipe={equipe}
+        surSauvegardeRestauree={sauvegardeRestauree}
         surMessageEquipe={messageEquipe}
+        surFermerMessageEquipe={() => modifier({ messageEquipe: null })}
+        surConflits={ajouterConflits}
       />
     </Coquille>
   );

@@ -10,7 +10,11 @@ import { lireValeur } from '../store/tables';
 import { lireComptes, type Compte } from '../access/compte';
 import { CLE_INVITATIONS, type Invitation } from '../access/equipe/invitations';
 import { deciderDemarrage } from '../access/decision-demarrage';
-import { fusionnerStructure, type Structure } from '../workspace/parametres/structure';
+import {
+  fusionnerStructure,
+  prefixeWhatsappStructure,
+  type Structure,
+} from '../workspace/parametres/structure';
 import { compterFichesMagasin, type CompteursModules } from './compter-fiches';
 import { CLE_SESSION_UID, lireSession } from './session';
 
@@ -20,6 +24,8 @@ export interface EtatPrincipal {
   verrouille: boolean;
   raisonVerrou: string;
   structure: Structure;
+  /** Préfixe des numéros WhatsApp des nouveaux collaborateurs, tiré du pays de l'organisation. */
+  prefixeWhatsapp: string;
   invitations: Invitation[];
   etatWifi: EtatServeurWifi;
   compteurs: CompteursModules;
@@ -38,6 +44,7 @@ export async function demarrerPrincipal(): Promise<EtatPrincipal> {
     verrouille: decision.type === 'verrouille',
     raisonVerrou: decision.type === 'verrouille' ? decision.raison : '',
     structure,
+    prefixeWhatsapp: prefixeWhatsappStructure(structure),
     invitations: Array.isArray(invitations) ? (invitations as Invitation[]) : [],
     etatWifi,
     compteurs: await compterFichesMagasin(),

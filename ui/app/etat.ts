@@ -2,14 +2,15 @@
 // apparence, tenues par leurs propres crochets à la racine).
 import { etatWifiParDefaut, type EtatServeurWifi } from '../core/hote';
 import type { EntreeJournal } from '../store/journal';
+import type { EntreeConflit } from '../sync/conflits';
 import type { Compte } from '../access/compte';
 import type { Invitation } from '../access/equipe/invitations';
-import type { EntreeConflit } from '../lan/client-collaborateur';
 import type { ValeursFiche } from '../core/types';
 import { lireMemoireOrientation, type MemoireOrientation } from '../documents/orientation';
 import type { MessageInformation } from '../workspace/commun/BarreInformation';
 import {
   fusionnerStructure,
+  prefixeWhatsappStructure,
   STRUCTURE_DEFAUT,
   type Structure,
 } from '../workspace/parametres/structure';
@@ -27,12 +28,15 @@ export interface EtatApplication {
   verrouille: boolean;
   raisonVerrou: string;
   structure: Structure;
+  /** Préfixe proposé aux numéros WhatsApp des nouveaux collaborateurs (« +242 » et un espace). */
+  prefixeWhatsapp: string;
   compteurs: CompteursModules;
   modeFormation: boolean;
   orientations: MemoireOrientation;
   invitations: Invitation[];
   /** Invitation montrée sur l'écran d'équipe depuis sa création dans cette fenêtre. */
   invitationAffichee: Invitation | null;
+  /** Barre d'information de l'écran d'équipe (paquets de synchronisation, conflits résolus). */
   messageEquipe: MessageInformation | null;
   etatWifi: EtatServeurWifi;
   /** Collaborateur : jeton de session, réseau, message de l'écran de jonction, tables du principal. */
@@ -42,6 +46,7 @@ export interface EtatApplication {
   tablesPrincipal: Record<string, ValeursFiche[]> | null;
   /** Écritures du compte connecté en file hors ligne. */
   enAttente: number;
+  /** Conflits en attente (paquet ou Wi-Fi), en mémoire seulement ; la fenêtre montre le premier. */
   conflits: EntreeConflit[];
   resolutionEnCours: boolean;
   journal: readonly EntreeJournal[];
@@ -63,6 +68,7 @@ export function etatInitial(): EtatApplication {
     verrouille: false,
     raisonVerrou: '',
     structure: fusionnerStructure(STRUCTURE_DEFAUT),
+    prefixeWhatsapp: prefixeWhatsappStructure(STRUCTURE_DEFAUT),
     compteurs: {},
     modeFormation: false,
     orientations: lireMemoireOrientation(),

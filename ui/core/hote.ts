@@ -121,6 +121,9 @@ const TAILLE_TRANCHE = 32768;
  *  pour ne jamais dépasser le nombre d'arguments d'un appel de fonction. */
 export function octetsEnBase64(donnees: Uint8Array | string): string {
   const octets = typeof donnees === 'string' ? new TextEncoder().encode(donnees) : donnees;
+  // Encodeur natif quand la plateforme l'a : des dizaines de fois plus rapide sur une grosse sauvegarde.
+  const natif = (octets as Uint8Array & { toBase64?: () => string }).toBase64;
+  if (typeof natif === 'function') return natif.call(octets);
   let binaire = '';
   for (let debut = 0; debut < octets.length; debut += TAILLE_TRANCHE) {
     binaire += String.fromCharCode(...octets.subarray(debut, debut + TAILLE_TRANCHE));

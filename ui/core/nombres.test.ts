@@ -1,5 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { formaterMontant, formaterSaisieNombre, lireNombre } from './nombres';
+import {
+  formaterMontant,
+  formaterSaisieNombre,
+  horsLimites,
+  lireNombre,
+  lireNombreStrict,
+} from './nombres';
 
 describe('lireNombre', () => {
   it.each([
@@ -29,6 +35,16 @@ describe('formaterSaisieNombre', () => {
     ['12,5', 'decimal', false, '12,5'],
     [1234.56789, 'decimal', false, '1\u202f234,5679'],
     ['n/a', 'montant', false, 'n/a'],
+    ['0x10', 'montant', false, '0x10'],
+    ['1e5', 'entier', false, '1e5'],
+    ['Infinity', 'montant', false, 'Infinity'],
+    ['+12', 'montant', false, '12'],
+    ['1 234,5', 'decimal', false, '1\u202f234,5'],
+    ['1,2,3', 'decimal', false, '1,2,3'],
+    ['1.234,5', 'decimal', false, '1.234,5'],
+    ['- 5', 'montant', false, '-5'],
+    ['5-', 'montant', false, '5-'],
+    [1e21, 'montant', false, '1e+21'],
     ['', 'montant', false, ''],
     [undefined, 'montant', false, ''],
   ] as const)('%j (%s, édition %s) affiche %j', (valeur, type, enEdition, attendu) => {
@@ -48,5 +64,32 @@ describe('formaterMontant', () => {
     ['2 200 000', undefined, '2 200 000 FCFA'],
   ])('%j en %s', (valeur, devise, attendu) => {
     expect(formaterMontant(valeur, devise)).toBe(attendu);
+  });
+});
+
+describe('lireNombreStrict', () => {
+  it.each([
+    ['85 000', 85000],
+    ['85000,5', 85000.5],
+    ['85000.5', 85000.5],
+    ['-12', -12],
+    ['+12', 12],
+    [',5', 0.5],
+    ['0x10', Number.NaN],
+    ['1e5', Number.NaN],
+    ['Infinity', Number.NaN],
+    ['1,2,3', Number.NaN],
+    ['--1', Number.NaN],
+    ['', Number.NaN],
+    ['-', Number.NaN],
+  ])('%j lit %d', (texte, attendu) => {
+    expect(lireNombreStrict(texte)).toBe(attendu);
+  });
+
+  it('borne les entiers exacts', () => {
+    expect(horsLimites(Number.MAX_SAFE_INTEGER)).toBe(false);
+    expect(horsLimites(-Number.MAX_SAFE_INTEGER)).toBe(false);
+    expect(horsLimites(Number.MAX_SAFE_INTEGER + 2)).toBe(true);
+    expect(horsLimites(1e21)).toBe(true);
   });
 });

@@ -12,12 +12,36 @@ export function lireNombre(texte: string, decimal = false): number | '' {
   return Number.isNaN(valeur) ? '' : valeur;
 }
 
-/** Valeur quelconque lue comme nombre (espaces ôtés, première virgule en point) ; NaN sinon. */
+/**
+ * Plus grande valeur absolue admise : au-delà, les entiers ne sont plus exacts et s'écriraient
+ * « 1e+21 ». Un nombre lu qui la dépasse est refusé.
+ */
+export const NOMBRE_MAX = Number.MAX_SAFE_INTEGER;
+
+/** Vrai pour un nombre hors de l'intervalle des entiers exacts. */
+export function horsLimites(nombre: number): boolean {
+  return Math.abs(nombre) > NOMBRE_MAX;
+}
+
+/** Message d'un champ dont la valeur dépasse NOMBRE_MAX. */
+export function messageHorsLimites(libelle: string): string {
+  return `Le champ « ${libelle} » dépasse la valeur maximale admise (9 007 199 254 740 991).`;
+}
+
+// Chiffres, un signe en tête, une virgule ou un point décimal au plus (blancs déjà ôtés) :
+// ni « 0x10 », ni « 1e5 », ni « Infinity ».
+const FORME_NOMBRE = /^[+-]?(?:\d+(?:[.,]\d*)?|[.,]\d+)$/;
+
+/** Texte lu strictement comme nombre (blancs ôtés, virgule ou point décimal) ; NaN sinon. */
+export function lireNombreStrict(texte: string): number {
+  const compact = texte.replace(ESPACES, '');
+  return FORME_NOMBRE.test(compact) ? Number(compact.replace(',', '.')) : Number.NaN;
+}
+
+/** Valeur quelconque lue comme nombre (lecture stricte des textes) ; NaN sinon. */
 export function versNombre(valeur: unknown): number {
   if (typeof valeur === 'number') return valeur;
-  if (typeof valeur !== 'string') return Number.NaN;
-  const compact = valeur.replace(ESPACES, '').replace(',', '.');
-  return compact === '' ? Number.NaN : Number(compact);
+  return typeof valeur === 'string' ? lireNombreStrict(valeur) : Number.NaN;
 }
 
 /** Valeur lue comme nombre, 0 quand elle est vide ou non numérique (formules, indicateurs). */
@@ -41,7 +65,7 @@ export function formaterSaisieNombre(valeur: unknown, type: TypeChamp, enEdition
   if (texte.trim() === '') return '';
   if (enEdition) return texte;
   const nombre = versNombre(valeur);
-  if (!Number.isFinite(nombre)) return texte;
+  if (!Number.isFinite(nombre) || horsLimites(nombre)) return texte;
   if (type === 'decimal') return FORMAT_DECIMAL.format(nombre);
   return grouperMilliers(Math.trunc(nombre));
 }
@@ -50,4 +74,9 @@ export function formaterSaisieNombre(valeur: unknown, type: TypeChamp, enEdition
 export function formaterMontant(valeur: unknown, devise = 'FCFA'): string {
   const nombre = nombreOuZero(valeur);
   return `${grouperMilliers(Math.round(nombre))} ${devise}`;
+}
+
+/** Compte affiché (« 10 047 éléments ») : entier groupé par milliers comme les montants. */
+export function formaterCompte(n: number): string {
+  return grouperMilliers(Math.round(n));
 }

@@ -68,3 +68,43 @@ export function retablirOrientationsRecommandees(): MemoireOrientation {
   supprimerPreference(CLE_ORIENTATION);
   return { ...ORIENTATIONS_RECOMMANDEES };
 }
+
+/** Géométrie de page de chaque orientation : tailles PDF en points, marge d'impression en mm. */
+export interface GeometriePage {
+  largeurPt: number;
+  hauteurPt: number;
+  largeurUtilePt: number;
+  margePt: number;
+  margeCssMm: number;
+  maxColonnes: number;
+  maxChampsVierge: number;
+  taillePolicePt: number;
+}
+
+export const GEOMETRIES: Readonly<Record<Orientation, GeometriePage>> = {
+  portrait: {
+    largeurPt: 595.28,
+    hauteurPt: 841.89,
+    largeurUtilePt: 539,
+    margePt: 28,
+    margeCssMm: 12,
+    maxColonnes: 6,
+    maxChampsVierge: 5,
+    taillePolicePt: 9,
+  },
+  landscape: {
+    largeurPt: 841.89,
+    hauteurPt: 595.28,
+    largeurUtilePt: 786,
+    margePt: 28,
+    margeCssMm: 10,
+    maxColonnes: 9,
+    maxChampsVierge: 8,
+    taillePolicePt: 8.5,
+  },
+};
+
+/** « A4 Portrait » ou « A4 Paysage » : pieds de page des documents. */
+export function formatA4(orientation: Orientation): string {
+  return `A4 ${NOMS_ORIENTATION[orientation]}`;
+}

@@ -253,7 +253,7 @@ test('équipe Wi-Fi de bout en bout : jonction, écritures, hors ligne, conflit,
   await expect(dialogue).toBeVisible();
   await expect(dialogue.getByText('Conflit de synchronisation (1 restant)')).toBeVisible();
   await expect(dialogue.getByText('Conflit Wi-Fi (HTTP 409)')).toBeVisible();
-  const difference = dialogue.locator('tr.tx-conflit__differe', {
+  const difference = dialogue.locator('tr.tx-conflit__ecart', {
     hasText: 'Points anti-refus & suivi',
   });
   await expect(difference).toContainText('Version du téléphone');

@@ -68,6 +68,12 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
       }
       await expect(page.getByRole('heading', { name: 'À propos — TOLVEX Orsenne' })).toBeVisible();
       await expect(page.getByText('Version publique 1.0.1')).toBeVisible();
+      // Texte de remplacement de l'icône : « Logo » suivi du nom, dans l'en-tête comme dans la carte.
+      for (const zone of [page.locator('header.tx-entete'), page.locator('.tx-apropos')])
+        await expect(zone.getByRole('img', { name: /^Logo TOLVEX/ })).toHaveAttribute(
+          'alt',
+          'Logo TOLVEX Orsenne',
+        );
       await capturer(page, `apropos-${format}`);
 
       // Retour : À propos → module Budget → tableau de bord, puis plus rien.

@@ -87,4 +87,43 @@ test.describe('CSV (bureau)', () => {
     expect(journal.filter((e) => e.action === 'CREATION')).toHaveLength(3);
     expect(journal.filter((e) => e.action === 'SUPPRESSION_GROUPEE')).toHaveLength(1);
   });
+
+  test('gros fichier : avancement, bouton désactivé, lignes écartées numérotées', async ({
+    page,
+  }) => {
+    await page.goto('/');
+    await configurerProprietaire(page);
+    await ouvrirModule(page, 'bureau', DEMANDES);
+    const lignes = Array.from(
+      { length: 5000 },
+      (_, i) => `DOS-${String(i).padStart(5, '0')};Paris;${i};"Ligne 1\r\nLigne 2"`,
+    );
+    lignes.splice(2, 0, ';;;', 'DOS-X;Rome;0x10;');
+    const texte = [
+      'Code dossier;Pays & Consulat;Frais visa & centre;Points anti-refus & suivi',
+      ...lignes,
+    ].join('\r\n');
+
+    await page.getByLabel('Fichier CSV à importer').setInputFiles({
+      name: 'gros.csv',
+      mimeType: 'text/csv',
+      buffer: Buffer.from(texte, 'utf8'),
+    });
+    const enCours = page.getByRole('button', {
+      name: /^(Lecture du fichier CSV…|Import CSV… \d+ %)$/,
+    });
+    await expect(enCours).toBeDisabled();
+    await expect(
+      page.getByText(
+        "5000 ligne(s) importée(s) depuis le fichier CSV. 2 ligne(s) ignorée(s) : ligne 6 (ligne vide), ligne 7 (« Frais visa & centre » : « 0x10 » n'est pas un nombre).",
+      ),
+    ).toBeVisible({ timeout: 60_000 });
+    await expect(page.getByRole('button', { name: 'Importer CSV' })).toBeEnabled();
+    // Séparateur de milliers éventuel : « 5000 » ou « 5 000 ».
+    await expect(ligneCompte(page)).toHaveText(/^5\s?000 éléments$/);
+
+    const fiches = await lireStore<Record<string, unknown>>(page, 'demandes_visa');
+    expect(fiches).toHaveLength(5000);
+    expect(new Set(fiches.map((f) => f.observations))).toEqual(new Set(['Ligne 1\r\nLigne 2']));
+  });
 });

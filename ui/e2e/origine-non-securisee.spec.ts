@@ -25,29 +25,32 @@ test.use({
   },
 });
 
-/** Durée d'une empreinte à 600 000 itérations par le worker livré, mesurée dans la page. */
-async function mesurerEmpreinte(page: Page): Promise<number> {
-  return page.evaluate(async (fichier) => {
-    const travailleur = new Worker(`./assets/${fichier}`, { type: 'module' });
-    const demande = {
-      numero: 1,
-      secret: '482913',
-      selHex: '00112233445566778899aabbccddeeff',
-      iterations: 600_000,
-    };
-    const chrono = async () => {
-      const debut = performance.now();
-      await new Promise((resoudre) => {
-        travailleur.onmessage = resoudre;
-        travailleur.postMessage(demande);
-      });
-      return performance.now() - debut;
-    };
-    await chrono(); // chauffe : chargement du script
-    const durees = [await chrono(), await chrono(), await chrono()];
-    travailleur.terminate();
-    return Math.min(...durees);
-  }, fichierTravailleur);
+const SEL = '00112233445566778899aabbccddeeff';
+
+/** Empreinte à 600 000 itérations par le worker livré, avec le moteur qui l'a calculée et sa
+ * durée mesurée dans la page. */
+async function mesurerEmpreinte(
+  page: Page,
+): Promise<{ ms: number; empreinte: string; moteur: string }> {
+  return page.evaluate(
+    async ([fichier, selHex]) => {
+      const travailleur = new Worker(`./assets/${fichier}`, { type: 'module' });
+      const demande = { numero: 1, secret: '482913', selHex, iterations: 600_000 };
+      const chrono = async () => {
+        const debut = performance.now();
+        const reponse = await new Promise<{ empreinte: string; moteur: string }>((resoudre) => {
+          travailleur.onmessage = (e) => resoudre(e.data);
+          travailleur.postMessage(demande);
+        });
+        return { ...reponse, ms: performance.now() - debut };
+      };
+      await chrono(); // chauffe : chargement du script
+      const mesures = [await chrono(), await chrono(), await chrono()];
+      travailleur.terminate();
+      return mesures.reduce((a, b) => (b.ms < a.ms ? b : a));
+    },
+    [fichierTravailleur, SEL] as const,
+  );
 }
 
 test.describe('origine sécurisée (127.0.0.1)', () => {
@@ -57,7 +60,11 @@ test.describe('origine sécurisée (127.0.0.1)', () => {
     expect(
       await page.evaluate(() => window.isSecureContext && typeof crypto.subtle !== 'undefined'),
     ).toBe(true);
-    const ms = await mesurerEmpreinte(page);
+    const { ms, moteur, empreinte } = await mesurerEmpreinte(page);
+    expect({ moteur, empreinte }).toEqual({
+      moteur: 'webcrypto',
+      empreinte: empreinteReference('482913', SEL),
+    });
     noterMesure(`empreinte WebCrypto dans Chromium : ${ms.toFixed(0)} ms`);
   });
 });
@@ -79,8 +86,13 @@ test.describe('origine non sécurisée (http://collab.lan)', () => {
       securise: false,
       subtle: 'undefined',
     });
-    const ms = await mesurerEmpreinte(page);
-    noterMesure(`empreinte @noble/hashes dans Chromium (sans crypto.subtle) : ${ms.toFixed(0)} ms`);
+    // Le worker livré calcule par le cœur WebAssembly, malgré la politique de contenu de la page.
+    const { ms, moteur, empreinte } = await mesurerEmpreinte(page);
+    expect({ moteur, empreinte }).toEqual({
+      moteur: 'wasm',
+      empreinte: empreinteReference('482913', SEL),
+    });
+    noterMesure(`empreinte WebAssembly dans Chromium (sans crypto.subtle) : ${ms.toFixed(0)} ms`);
 
     await configurerProprietaire(page);
     const [proprietaire] = await lireStore<{ sel_hex: string; pin_hash_hex: string }>(

@@ -3,10 +3,12 @@
 import { expect, test, type Page } from '@playwright/test';
 import { fileURLToPath } from 'node:url';
 import { IDENTITE } from '../core/identite';
+import { configurerProprietaire } from './parcours-acces';
 
 const POLITIQUE =
-  "default-src 'self' 'unsafe-inline' 'unsafe-eval' data: blob:; img-src 'self' data: blob:; " +
-  "font-src 'self' data:; connect-src 'self' tolvex: http://127.0.0.1:* http://localhost:* " +
+  "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; " +
+  "img-src 'self' data: blob:; font-src 'self' data: blob:; " +
+  "connect-src 'self' tolvex: http://127.0.0.1:* http://localhost:* " +
   'ws://127.0.0.1:* ws://localhost:*';
 
 const CAPTURES = fileURLToPath(new URL('../../build/', import.meta.url));
@@ -65,6 +67,64 @@ for (const { nom, largeur, hauteur } of LARGEURS) {
 
       await page.waitForLoadState('networkidle');
       await page.screenshot({ path: `${CAPTURES}e2e-page-${nom}-${largeur}.png` });
+    });
+
+    test('seuls les scripts de l’origine de la page s’exécutent', async ({ page }) => {
+      const violations: string[] = [];
+      page.on('console', (m) => {
+        if (/Content Security Policy/i.test(m.text())) violations.push(m.text());
+      });
+      // Script servi par l'origine de la page (permis), qui essaie eval et new Function (refusés).
+      await page.route('**/essai-eval.js', (route) =>
+        route.fulfill({
+          contentType: 'text/javascript',
+          body:
+            'try { window.essaiEval = (0, eval)("true"); } catch { window.essaiEval = false; }\n' +
+            'try { window.essaiFonction = new Function("return true")(); }' +
+            ' catch { window.essaiFonction = false; }',
+        }),
+      );
+      await page.goto('/');
+      // Tout ce que la page lance elle-même passe la politique (démarrage, configuration, module).
+      await configurerProprietaire(page);
+      await page.getByRole('button', { name: 'Charger des exemples (5 modules)' }).click();
+      await expect(page.locator('.tx-indicateur').first()).toContainText('15');
+      expect(violations).toEqual([]);
+
+      const executes = await page.evaluate(async () => {
+        const w = window as unknown as Record<string, unknown>;
+        const charger = (src: string) =>
+          new Promise<void>((fin) => {
+            const el = document.createElement('script');
+            el.src = src;
+            el.onload = () => fin();
+            el.onerror = () => fin();
+            document.head.append(el);
+          });
+        const enLigne = document.createElement('script');
+        enLigne.textContent = 'window.essaiEnLigne = true';
+        document.head.append(enLigne);
+        // eval est essayé depuis un script de la page : l'évaluation de l'outil d'essai y échappe.
+        await charger('./essai-eval.js');
+        await charger('data:text/javascript,window.essaiData=true');
+        await charger(
+          URL.createObjectURL(new Blob(['window.essaiBlob=true'], { type: 'text/javascript' })),
+        );
+        return {
+          enLigne: w.essaiEnLigne === true,
+          eval: w.essaiEval,
+          fonction: w.essaiFonction,
+          data: w.essaiData === true,
+          blob: w.essaiBlob === true,
+        };
+      });
+      expect(executes).toEqual({
+        enLigne: false,
+        eval: false,
+        fonction: false,
+        data: false,
+        blob: false,
+      });
     });
 
     test('texte de chargement tant que le magasin local ne répond pas', async ({ page }) => {

@@ -69,9 +69,10 @@ export async function configurerProprietaire(
   await expect(page.getByLabel('Fonction du signataire')).toHaveValue('Le Directeur');
   if (capture) await capturer(page, `${capture}-etape2`);
   await page.getByRole('button', { name: 'Créer le compte et démarrer' }).click();
-  await expect(
-    page.getByRole('heading', { name: `Tableau de bord — ${p.structure}` }),
-  ).toBeVisible();
+  // La création hache le PIN (600 000 itérations) : sur une machine chargée, plus de 5 s.
+  await expect(page.getByRole('heading', { name: `Tableau de bord — ${p.structure}` })).toBeVisible(
+    { timeout: 30_000 },
+  );
 }
 
 /** Saisit le PIN sur l'écran de verrouillage et valide. */

@@ -202,7 +202,7 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
 
       // Icône, et logo du fabricant sur fenêtre large : images de la table d'actifs, bien décodées
       // (un logo qui ne se charge pas disparaît de l'en-tête).
-      await expect(entete.getByRole('img', { name: 'Logo ZOV TOLVEX Orsenne' })).toBeVisible();
+      await expect(entete.getByRole('img', { name: 'Logo TOLVEX Orsenne' })).toBeVisible();
       const logo = entete.getByRole('img', { name: 'Logo officiel TOLVEX' });
       if (format === 'bureau') await expect(logo).toBeVisible();
       else await expect(logo).toBeHidden();

@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { ApiCollaborateur, ReponseApi } from './api-collaborateur';
-import { creerClient, type EntreeConflit } from './client-collaborateur';
+import type { EntreeConflit } from '../sync/conflits';
+import { creerClient } from './client-collaborateur';
 import { CLE_FILE, lireFile, type MutationEnFile } from './file-hors-ligne';
 
 type Reponse = ReponseApi | (() => ReponseApi);

@@ -5,6 +5,7 @@ import { MODULES } from '../core/catalogue';
 import { horodatageIso } from '../core/horodatage';
 import type { ValeursFiche } from '../core/types';
 import { nouvelUuid } from '../core/uuid';
+import type { EntreeConflit } from '../sync/conflits';
 import type { EcritureDistante, ResultatEcritureDistante } from '../workspace/module/contrat';
 import {
   API_COLLABORATEUR,
@@ -23,14 +24,6 @@ import {
 } from './file-hors-ligne';
 
 export const PERIODE_COLLABORATEUR_MS = 4000;
-
-export interface EntreeConflit {
-  table: string;
-  id: string;
-  local: ValeursFiche;
-  distant: ValeursFiche;
-  source: 'paquet' | 'wifi';
-}
 
 export interface DonneesRecues {
   compte?: Record<string, unknown>;

@@ -11,13 +11,9 @@ import type { ValeursFiche } from '../core/types';
 import type { EcritureDistante, ResultatEcritureDistante } from '../workspace/module/contrat';
 import { fusionnerStructure } from '../workspace/parametres/structure';
 import { API_COLLABORATEUR, erreurServeur } from './api-collaborateur';
+import type { EntreeConflit } from '../sync/conflits';
 import type { SuccesConnexion } from './connexion-collaborateur';
-import {
-  creerClient,
-  PERIODE_COLLABORATEUR_MS,
-  type DonneesRecues,
-  type EntreeConflit,
-} from './client-collaborateur';
+import { creerClient, PERIODE_COLLABORATEUR_MS, type DonneesRecues } from './client-collaborateur';
 
 type Modifier = (
   c: Partial<EtatApplication> | ((e: EtatApplication) => Partial<EtatApplication>),

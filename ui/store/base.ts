@@ -1,5 +1,6 @@
 // Base IndexedDB de l'installation, ouverte au premier usage avec les tables du schéma courant.
 import Dexie, { type Table } from 'dexie';
+import { intergicielCacheTables } from './cache-tables';
 import type { EntreeJournal } from './journal';
 import { intergicielRevision } from './revision';
 import { NOM_BASE, VERSION_SCHEMA, schemaBase } from './schema';
@@ -24,6 +25,7 @@ export function base(): BaseTolvex {
     const db = new Dexie(NOM_BASE) as BaseTolvex;
     db.version(VERSION_SCHEMA).stores(schemaBase());
     db.use(intergicielRevision);
+    db.use(intergicielCacheTables);
     instance = db;
   }
   return instance;

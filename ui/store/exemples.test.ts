@@ -5,6 +5,7 @@ import { viderBase } from './essai-base';
 import { effacerExemples, genererExemples } from './exemples';
 import { enregistrerFiche, supprimerFiches } from './fiches';
 import { lireJournal } from './journal';
+import { verifierJournal } from './verification-journal';
 import type { Fiche } from './metadonnees';
 import { ecrireEnregistrement, lireEnregistrement, lireTable } from './tables';
 
@@ -60,5 +61,20 @@ describe('exemples', () => {
       'ex-module5-9',
     ]);
     expect((await lireJournal()).at(-1)?.details).toBe('nb=14');
+  });
+
+  it('deux générations, puis deux effacements simultanés ne comptent chacun qu’une fois', async () => {
+    const generations = await Promise.all([genererExemples('amina'), genererExemples('yann')]);
+    expect(generations.map((r) => (r.ok ? r.nb : r.message)).sort()).toEqual([0, 15]);
+    expect(await toutesLesFiches()).toHaveLength(15);
+    const effacements = await Promise.all([effacerExemples('amina'), effacerExemples('yann')]);
+    expect(effacements.map((r) => (r.ok ? r.nb : r.message)).sort()).toEqual([0, 15]);
+    expect((await lireJournal()).map((e) => e.details).sort()).toEqual([
+      'nb=0',
+      'nb=0',
+      'nb=15',
+      'nb=15',
+    ]);
+    expect(await verifierJournal()).toEqual({ ok: true, intact: true, total: 4 });
   });
 });

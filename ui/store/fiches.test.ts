@@ -2,8 +2,10 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { base } from './base';
 import { viderBase } from './essai-base';
-import { enregistrerFiche, supprimerFiches } from './fiches';
+import { MODULES } from '../core/catalogue';
+import { enregistrerFiche, enregistrerFiches, supprimerFiches } from './fiches';
 import { lireJournal } from './journal';
+import { estTableModule, TABLES_MODULES } from './schema';
 import { lireTombstones } from './tombstones';
 import { verifierJournal } from './verification-journal';
 
@@ -118,10 +120,75 @@ describe('enregistrerFiche', () => {
     },
   );
 
-  it('refuse une table inconnue sans rien écrire', async () => {
-    const r = await enregistrerFiche('inconnue', valeurs, 'amina');
-    expect(r.ok).toBe(false);
-    expect(await lireJournal()).toEqual([]);
+  it.each([
+    ['texte', '3', 4],
+    ['texte avec blancs', ' 7 ', 8],
+    ['nombre', 3, 4],
+    ['texte non numérique', 'trois', 1],
+    ['décimal', 2.5, 1],
+    ['négatif', -4, 1],
+    ['null', null, 1],
+  ])('une version stockée en %s (%j) donne la version %i', async (_, stockee, attendue) => {
+    await base().table(TABLE).put({ id: 'v-1', op_uuid: 'op-0', version_enregistrement: stockee });
+    const fiche = await enregistrer({ id: 'v-1', observations: 'relue' });
+    expect(fiche.version_enregistrement).toBe(attendue);
+    expect((await lireJournal()).at(-1)?.details).toBe(`version=${attendue}`);
+  });
+
+  it('plusieurs fiches d’un coup : une entrée chaînée par fiche écrite, rejeu compris', async () => {
+    const r = await enregistrerFiches(
+      TABLE,
+      [
+        { ...valeurs, id: 'l-1', op_uuid: 'op-a' },
+        { ...valeurs, code_dossier: 'DOS-2' },
+        { id: 'l-1', op_uuid: 'op-a', observations: 'rejouée' },
+        { id: 'l-1', observations: 'modifiée' },
+      ],
+      'amina',
+    );
+    if (!r.ok) throw new Error(r.message);
+    expect(r.fiches.map((f) => f.version_enregistrement)).toEqual([1, 1, 1, 2]);
+    expect(r.fiches[2]?.observations).toBeUndefined();
+    expect(await base().table(TABLE).count()).toBe(2);
+    expect((await lireJournal()).map((e) => [e.action, e.details])).toEqual([
+      ['CREATION', 'version=1'],
+      ['CREATION', 'version=1'],
+      ['MODIFICATION', 'version=2'],
+    ]);
+    expect(await verifierJournal()).toEqual({ ok: true, intact: true, total: 3 });
+  });
+});
+
+describe('garde des tables', () => {
+  const proprietaire = { id: 'c-1', identifiant: 'amina', role: 'proprietaire', actif: true };
+
+  it.each(['comptes', 'journal', 'meta', 'parametres', 'formation', 'inconnue', ''])(
+    'refuse « %s » aux deux écritures, sans rien écrire',
+    async (nomTable) => {
+      await base().table('comptes').put(proprietaire);
+      const ecrite = await enregistrerFiche(
+        nomTable,
+        { id: 'c-1', identifiant: 'pirate', role: 'proprietaire', cle: 'structure' },
+        'pirate',
+      );
+      expect(ecrite).toEqual({
+        ok: false,
+        message: `Écriture refusée : « ${nomTable} » n'est pas une table de module.`,
+      });
+      const supprimee = await supprimerFiches(nomTable, ['c-1'], 'pirate');
+      expect(supprimee.ok).toBe(false);
+
+      expect(await base().table('comptes').toArray()).toEqual([proprietaire]);
+      expect(await lireJournal()).toEqual([]);
+      expect(await lireTombstones()).toEqual([]);
+      expect(await verifierJournal()).toEqual({ ok: true, intact: true, total: 0 });
+    },
+  );
+
+  it('la liste des tables de module suit le catalogue', () => {
+    expect(TABLES_MODULES).toEqual(MODULES.map((m) => m.table));
+    expect(estTableModule('budget_visa')).toBe(true);
+    expect(estTableModule('comptes')).toBe(false);
   });
 });
 

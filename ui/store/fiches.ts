@@ -1,87 +1,141 @@
 // Écritures métier des écrans : chacune tient en une transaction sur la table du module, `journal`
-// et `meta`, si bien qu'un échec à n'importe quelle étape ne change rien.
+// et `meta`, si bien qu'un échec à n'importe quelle étape ne change rien. Seules les tables des
+// modules du catalogue sont acceptées : comptes, journal, paramètres… ne s'écrivent jamais ici.
 import { appliquerCalcules, moduleParTable } from '../core/catalogue';
 import { horodatageIso } from '../core/horodatage';
-import { echec, type Resultat } from '../core/resultat';
+import { echec, type Echec, type Resultat } from '../core/resultat';
 import type { ValeursFiche } from '../core/types';
 import { nouvelUuid } from '../core/uuid';
 import { base } from './base';
-import { ajouterJournal } from './journal';
-import type { Fiche } from './metadonnees';
-import { leverTombstone, noterSuppressions } from './tombstones';
+import { compteurAvancement, ecrireParTranches, type Progression } from './ecriture-tranches';
+import { ajouterEntreesJournal, ajouterJournal, type NouvelleEntree } from './journal';
+import { lireVersion, type Fiche } from './metadonnees';
+import { estTableModule } from './schema';
+import { leverTombstones, noterSuppressions } from './tombstones';
 
-/** Texte d'un identifiant fourni, ou un UUID neuf quand il manque ou est vide. */
-function identifiantOuNeuf(valeur: unknown): string {
+/** Texte d'un identifiant fourni, ou undefined quand il manque ou est vide. */
+function identifiantFourni(valeur: unknown): string | undefined {
   const texte = valeur === undefined || valeur === null ? '' : String(valeur);
-  return texte === '' ? nouvelUuid() : texte;
+  return texte === '' ? undefined : texte;
+}
+
+/** Refus d'une table qui n'est pas celle d'un module, avant toute écriture. */
+function refusTable(table: string): Echec {
+  return {
+    ok: false,
+    message: `Écriture refusée : « ${table} » n'est pas une table de module.`,
+  };
 }
 
 /**
- * Crée ou met à jour une fiche. Les valeurs peuvent porter `id` et `op_uuid` ; une écriture rejouée
- * (même `op_uuid` que la fiche stockée) rend la fiche stockée sans rien écrire. Version, dates et
- * `est_formation` sont posées ici ; les champs calculés du module sont recalculés. Hors formation,
- * la pierre tombale de la fiche est levée et une entrée CREATION ou MODIFICATION est chaînée.
+ * Crée ou met à jour des fiches d'une table de module, toutes ou aucune (une transaction). Chaque
+ * valeur peut porter `id` et `op_uuid` ; une écriture rejouée (même `op_uuid` que la fiche stockée)
+ * rend la fiche stockée sans rien écrire. Version, dates et `est_formation` sont posées ici ; les
+ * champs calculés du module sont recalculés. Hors formation, les pierres tombales des fiches sont
+ * levées et une entrée CREATION ou MODIFICATION est chaînée par fiche écrite.
  */
+export async function enregistrerFiches(
+  table: string,
+  liste: readonly ValeursFiche[],
+  auteur: string,
+  formation = false,
+  progression?: Progression,
+): Promise<Resultat<{ fiches: Fiche[] }>> {
+  if (!estTableModule(table)) return refusTable(table);
+  try {
+    const db = base();
+    const tableFiches = db.table<Fiche, string>(table);
+    // Table de module vérifiée ci-dessus : son module existe.
+    const module = moduleParTable(table)!;
+    const fiches = await db.transaction('rw', [tableFiches, db.journal, db.meta], async () => {
+      const maintenant = horodatageIso();
+      // Seuls les ids fournis peuvent désigner une fiche stockée ; un UUID neuf n'a rien à relire.
+      const fournis = [
+        ...new Set(liste.map((v) => identifiantFourni(v.id)).filter((id) => id !== undefined)),
+      ];
+      const courantes = new Map<string, Fiche>();
+      (await tableFiches.bulkGet(fournis)).forEach((f, i) => {
+        if (f) courantes.set(fournis[i]!, f);
+      });
+
+      const rendues: Fiche[] = [];
+      const aEcrire = new Map<string, Fiche>();
+      const entrees: NouvelleEntree[] = [];
+      for (const valeurs of liste) {
+        const id = identifiantFourni(valeurs.id) ?? nouvelUuid();
+        const opUuid = identifiantFourni(valeurs.op_uuid) ?? nouvelUuid();
+        const stockee = courantes.get(id);
+        if (stockee && stockee.op_uuid === opUuid) {
+          rendues.push(stockee);
+          continue;
+        }
+        const fusion: Fiche = {
+          ...stockee,
+          ...valeurs,
+          id,
+          op_uuid: opUuid,
+          version_enregistrement: lireVersion(stockee?.version_enregistrement) + 1,
+          cree_le: stockee?.cree_le ?? maintenant,
+          modifie_le: maintenant,
+          est_exemple:
+            valeurs.est_exemple !== undefined
+              ? valeurs.est_exemple === true
+              : (stockee?.est_exemple ?? false),
+          est_formation: formation,
+        };
+        const nouvelle = appliquerCalcules(module, fusion);
+        courantes.set(id, nouvelle);
+        aEcrire.set(id, nouvelle);
+        rendues.push(nouvelle);
+        if (!formation) {
+          entrees.push({
+            utilisateur: auteur,
+            action: stockee ? 'MODIFICATION' : 'CREATION',
+            cible: `${table}:${id}`,
+            details: `version=${nouvelle.version_enregistrement}`,
+          });
+        }
+      }
+      if (aEcrire.size === 0) return rendues;
+      // Par tranches, pour rendre compte de l'avancement d'un gros lot ; même transaction.
+      await ecrireParTranches(
+        tableFiches,
+        [...aEcrire.values()],
+        compteurAvancement(aEcrire.size, progression),
+      );
+      if (!formation) {
+        await leverTombstones(table, aEcrire.keys());
+        await ajouterEntreesJournal(entrees);
+      }
+      return rendues;
+    });
+    return { ok: true, fiches };
+  } catch (erreur) {
+    return echec('Enregistrement non appliqué', erreur);
+  }
+}
+
+/** Crée ou met à jour une fiche (voir enregistrerFiches). */
 export async function enregistrerFiche(
   table: string,
   valeurs: ValeursFiche,
   auteur: string,
   formation = false,
 ): Promise<Resultat<{ fiche: Fiche }>> {
-  try {
-    const db = base();
-    const tableFiches = db.table<Fiche, string>(table);
-    const module = moduleParTable(table);
-    const fiche = await db.transaction('rw', [tableFiches, db.journal, db.meta], async () => {
-      const maintenant = horodatageIso();
-      const id = identifiantOuNeuf(valeurs.id);
-      const opUuid = identifiantOuNeuf(valeurs.op_uuid);
-      const stockee = await tableFiches.get(id);
-      if (stockee && stockee.op_uuid === opUuid) return stockee;
-
-      const fusion: Fiche = {
-        ...stockee,
-        ...valeurs,
-        id,
-        op_uuid: opUuid,
-        version_enregistrement: (stockee?.version_enregistrement ?? 0) + 1,
-        cree_le: stockee?.cree_le ?? maintenant,
-        modifie_le: maintenant,
-        est_exemple:
-          valeurs.est_exemple !== undefined
-            ? valeurs.est_exemple === true
-            : (stockee?.est_exemple ?? false),
-        est_formation: formation,
-      };
-      const nouvelle = module ? appliquerCalcules(module, fusion) : fusion;
-      await tableFiches.put(nouvelle);
-      if (!formation) {
-        await leverTombstone(table, id);
-        const action = stockee ? 'MODIFICATION' : 'CREATION';
-        await ajouterJournal(
-          auteur,
-          action,
-          `${table}:${id}`,
-          `version=${nouvelle.version_enregistrement}`,
-        );
-      }
-      return nouvelle;
-    });
-    return { ok: true, fiche };
-  } catch (erreur) {
-    return echec('Enregistrement non appliqué', erreur);
-  }
+  const resultat = await enregistrerFiches(table, [valeurs], auteur, formation);
+  return resultat.ok ? { ok: true, fiche: resultat.fiches[0]! } : resultat;
 }
 
 /**
- * Supprime des fiches d'une table : chaque id reçoit sa pierre tombale (même s'il n'avait pas de
- * fiche) et une entrée SUPPRESSION_GROUPEE est chaînée. Rend le nombre d'ids donnés.
+ * Supprime des fiches d'une table de module : chaque id reçoit sa pierre tombale (même s'il n'avait
+ * pas de fiche) et une entrée SUPPRESSION_GROUPEE est chaînée. Rend le nombre d'ids donnés.
  */
 export async function supprimerFiches(
   table: string,
   ids: readonly string[],
   auteur: string,
 ): Promise<Resultat<{ nb: number }>> {
+  if (!estTableModule(table)) return refusTable(table);
   if (ids.length === 0) return { ok: true, nb: 0 };
   try {
     const db = base();

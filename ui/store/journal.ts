@@ -33,37 +33,55 @@ export function texteChaine(e: ChampsChaines): string {
   return [e.hash_precedent, e.horodatage, e.utilisateur, e.action, e.cible, e.details].join('|');
 }
 
+/** Ce que l'appelant donne pour une entrée ; le reste (heure, empreintes, rang) est posé ici. */
+export interface NouvelleEntree {
+  utilisateur: string;
+  action: ActionJournal;
+  cible: string;
+  details: string;
+}
+
 /**
- * Ajoute une entrée à la suite de la dernière. Appelée dans une transaction qui couvre déjà
- * `journal` en écriture, elle en fait partie ; sinon elle ouvre la sienne. Rejette en cas d'échec.
+ * Ajoute des entrées, dans l'ordre, à la suite de la dernière. Appelée dans une transaction qui
+ * couvre déjà `journal` en écriture, elle en fait partie ; sinon elle ouvre la sienne.
+ * Rejette en cas d'échec.
  */
-export function ajouterJournal(
+export function ajouterEntreesJournal(
+  nouvelles: readonly NouvelleEntree[],
+): Promise<EntreeJournal[]> {
+  const db = base();
+  return db.transaction('rw', db.journal, async () => {
+    const derniere = await db.journal.orderBy('ordre').last();
+    let precedent = derniere?.hash_courant ?? EMPREINTE_INITIALE;
+    let ordre = derniere?.ordre ?? 0;
+    const entrees = nouvelles.map((n): EntreeJournal => {
+      const champs: ChampsChaines = {
+        hash_precedent: precedent,
+        horodatage: horodatageIso(),
+        utilisateur: n.utilisateur,
+        action: n.action,
+        cible: n.cible,
+        details: n.details,
+      };
+      // Empreinte synchrone : aucune attente étrangère à IndexedDB dans la transaction.
+      precedent = empreinteSha256(texteChaine(champs));
+      ordre += 1;
+      return { id: nouvelUuid(), ...champs, hash_courant: precedent, ordre };
+    });
+    await db.journal.bulkAdd(entrees);
+    return entrees;
+  });
+}
+
+/** Ajoute une entrée à la suite de la dernière (voir ajouterEntreesJournal). */
+export async function ajouterJournal(
   utilisateur: string,
   action: ActionJournal,
   cible: string,
   details: string,
 ): Promise<EntreeJournal> {
-  const db = base();
-  return db.transaction('rw', db.journal, async () => {
-    const derniere = await db.journal.orderBy('ordre').last();
-    const champs: ChampsChaines = {
-      hash_precedent: derniere?.hash_courant ?? EMPREINTE_INITIALE,
-      horodatage: horodatageIso(),
-      utilisateur,
-      action,
-      cible,
-      details,
-    };
-    // Empreinte synchrone : aucune attente étrangère à IndexedDB dans la transaction.
-    const entree: EntreeJournal = {
-      id: nouvelUuid(),
-      ...champs,
-      hash_courant: empreinteSha256(texteChaine(champs)),
-      ordre: (derniere?.ordre ?? 0) + 1,
-    };
-    await db.journal.add(entree);
-    return entree;
-  });
+  const [entree] = await ajouterEntreesJournal([{ utilisateur, action, cible, details }]);
+  return entree!;
 }
 
 /** Tout le journal, dans l'ordre. */

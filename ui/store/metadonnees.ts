@@ -32,3 +32,13 @@ const METADONNEES = new Set<string>(CLES_METADONNEES);
 export function estCleMetadonnee(cle: string): boolean {
   return METADONNEES.has(cle);
 }
+
+/**
+ * Version stockée lue comme entier : un nombre entier positif, ou un texte de chiffres (fichier
+ * restauré ou importé) ; toute autre valeur compte pour 0. Jamais de concaténation « 3 » + 1.
+ */
+export function lireVersion(valeur: unknown): number {
+  const nombre =
+    typeof valeur === 'string' && /^\d+$/.test(valeur.trim()) ? Number(valeur.trim()) : valeur;
+  return typeof nombre === 'number' && Number.isSafeInteger(nombre) && nombre >= 0 ? nombre : 0;
+}

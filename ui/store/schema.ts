@@ -8,6 +8,19 @@ export const NOM_BASE = `tolvex_${IDENTITE.identifiantPaquet.replace(/[^A-Za-z0-
 
 export const VERSION_SCHEMA = 1;
 
+/**
+ * Tables des modules du catalogue : les seules que les écritures métier (enregistrement,
+ * suppression, pierres tombales reçues) ont le droit de toucher.
+ */
+export const TABLES_MODULES: readonly string[] = MODULES.map((m) => m.table);
+
+const ENSEMBLE_TABLES_MODULES = new Set(TABLES_MODULES);
+
+/** Vrai pour le nom d'une table de module ; faux pour `comptes`, `journal`, `meta`… */
+export function estTableModule(nom: unknown): nom is string {
+  return typeof nom === 'string' && ENSEMBLE_TABLES_MODULES.has(nom);
+}
+
 /** Clé primaire puis index d'une table de module, sans vide ni doublon (première occurrence gardée). */
 export function indexesModule(module: DefinitionModule): string[] {
   const cles = ['id', 'cree_le', 'est_exemple', 'est_formation', ...module.colonnes.slice(0, 4)];

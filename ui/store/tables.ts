@@ -4,6 +4,7 @@
 import type { Table } from 'dexie';
 import type { ValeursFiche } from '../core/types';
 import { base } from './base';
+import { estTableEnCache, lireTableEnCache } from './cache-tables';
 
 type TableCleValeur = 'meta' | 'parametres';
 
@@ -12,8 +13,11 @@ export function table<T = ValeursFiche>(nom: string): Table<T, string> {
   return base().table<T, string>(nom);
 }
 
-/** Toute la table, en mémoire. */
+/** Toute la table, en mémoire ; une table de module vient de sa copie mémoire (cache-tables.ts). */
 export function lireTable<T = ValeursFiche>(nom: string): Promise<T[]> {
+  if (estTableEnCache(nom)) {
+    return lireTableEnCache(nom, () => table(nom).toArray()) as Promise<T[]>;
+  }
   return table<T>(nom).toArray();
 }
 

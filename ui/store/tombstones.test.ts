@@ -2,7 +2,7 @@ import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ecrireEnregistrement, ecrireValeur, lireTable } from './tables';
 import { viderBase } from './essai-base';
-import { supprimerFiches } from './fiches';
+import { enregistrerFiche, supprimerFiches } from './fiches';
 import { lireJournal } from './journal';
 import {
   CLE_TOMBSTONES,
@@ -82,4 +82,27 @@ describe('pierres tombales', () => {
     ]);
     expect(liste.map((t) => `${t.id}@${t.deleted_at}`)).toEqual(['a@t2', 'b@t1', 'c@t2']);
   });
+
+  it('un élément abîmé de la liste stockée n’empêche ni enregistrement ni suppression', async () => {
+    const bonne = { table: TABLE, id: 'a', deleted_at: 't1', deleted_by: 'x' };
+    await ecrireValeur('meta', CLE_TOMBSTONES, [null, 42, 'texte', bonne]);
+    expect(await lireTombstones()).toEqual([bonne]);
+
+    expect((await enregistrerFiche(TABLE, { id: 'b' }, 'amina')).ok).toBe(true);
+    expect((await supprimerFiches(TABLE, ['b'], 'amina')).ok).toBe(true);
+    expect((await enregistrerFiche(TABLE, { id: 'a' }, 'amina')).ok).toBe(true);
+    expect((await lireTombstones()).map((t) => t.id)).toEqual(['b']);
+  });
+
+  it.each([null, undefined, 'liste', 7, { table: TABLE, id: 'a' }])(
+    'reçue autre qu’une liste (%j) : rien d’appliqué ni de fusionné, sans erreur',
+    async (recue) => {
+      await supprimerFiches(TABLE, ['x'], 'amina');
+      const avant = await lireTombstones();
+      expect(await appliquerTombstones(recue, 'amina')).toEqual({ ok: true, nb: 0 });
+      expect(await fusionnerTombstones(recue)).toEqual(avant);
+      expect(await lireTombstones()).toEqual(avant);
+      expect(await lireJournal()).toHaveLength(1);
+    },
+  );
 });

@@ -1,9 +1,9 @@
 // Pierres tombales : les suppressions mémorisées pour la synchronisation, au plus une par
 // couple (table, id), dans l'ordre où chaque couple est entré dans la liste, 2000 au plus.
-import { moduleParTable } from '../core/catalogue';
 import { echec, type Resultat } from '../core/resultat';
 import { base } from './base';
 import { ajouterJournal } from './journal';
+import { estTableModule } from './schema';
 import { ecrireValeur, lireValeur } from './tables';
 
 export interface Tombstone {
@@ -40,20 +40,30 @@ export function placerTombstones(
   return [...parCouple.values()].slice(-MAX_TOMBSTONES);
 }
 
-/** Liste stockée ; une entrée absente ou qui n'est pas une liste se lit comme une liste vide. */
+/** Éléments utilisables d'une liste reçue ou stockée ; autre chose qu'une liste se lit vide. */
+function pierresValides(liste: unknown): Tombstone[] {
+  if (!Array.isArray(liste)) return [];
+  return liste.map(pierreValide).filter((t): t is Tombstone => t !== undefined);
+}
+
+/**
+ * Liste stockée ; une entrée absente ou qui n'est pas une liste se lit comme une liste vide, et un
+ * élément abîmé (null, nombre…) est écarté : il ne doit pas bloquer les écritures suivantes.
+ */
 export async function lireTombstones(): Promise<Tombstone[]> {
-  const valeur = await lireValeur('meta', CLE_TOMBSTONES);
-  return Array.isArray(valeur) ? (valeur as Tombstone[]) : [];
+  return pierresValides(await lireValeur('meta', CLE_TOMBSTONES));
 }
 
 /**
  * Fusionne des pierres (reçues d'un paquet ou d'un instantané) dans la liste stockée et rend la
- * liste obtenue. Les éléments sans table ou sans id sont ignorés. Rejette en cas d'échec.
+ * liste obtenue. Les éléments sans table ou sans id sont ignorés, et autre chose qu'une liste ne
+ * fusionne rien. Rejette en cas d'échec.
  */
-export function fusionnerTombstones(liste: readonly unknown[]): Promise<Tombstone[]> {
+export function fusionnerTombstones(liste: unknown): Promise<Tombstone[]> {
   const db = base();
   return db.transaction('rw', db.meta, async () => {
-    const ajouts = liste.map(pierreValide).filter((t): t is Tombstone => t !== undefined);
+    const ajouts = pierresValides(liste);
+    if (ajouts.length === 0) return lireTombstones();
     const fusion = placerTombstones(await lireTombstones(), ajouts);
     await ecrireValeur('meta', CLE_TOMBSTONES, fusion);
     return fusion;
@@ -78,18 +88,40 @@ export function noterSuppressions(
 }
 
 /**
- * Retire la pierre de ce couple, s'il y en a une : réenregistrer une fiche annule sa suppression.
+ * Retire les pierres de ces couples, s'il y en a : réenregistrer une fiche annule sa suppression.
  * La liste n'est réécrite que si elle a changé ; une valeur qui n'est pas une liste reste intacte.
  */
-export function leverTombstone(table: string, id: string): Promise<void> {
+export function leverTombstones(table: string, ids: Iterable<string>): Promise<void> {
   const db = base();
   return db.transaction('rw', db.meta, async () => {
     const valeur = await lireValeur('meta', CLE_TOMBSTONES);
     if (!Array.isArray(valeur)) return;
-    const cle = clePaire({ table, id });
-    const restantes = (valeur as Tombstone[]).filter((t) => clePaire(t) !== cle);
-    if (restantes.length !== valeur.length) await ecrireValeur('meta', CLE_TOMBSTONES, restantes);
+    const cles = new Set<string>();
+    for (const id of ids) cles.add(clePaire({ table, id }));
+    const valides = pierresValides(valeur);
+    const restantes = valides.filter((t) => !cles.has(clePaire(t)));
+    if (restantes.length !== valides.length) await ecrireValeur('meta', CLE_TOMBSTONES, restantes);
   });
+}
+
+/**
+ * Cœur de appliquerTombstones, qui rejette en cas d'échec : dans la transaction de l'appelant
+ * quand elle couvre les tables de module, `meta` et `journal` (import d'un paquet en un bloc).
+ */
+export async function supprimerSelonTombstones(liste: unknown, auteur: string): Promise<number> {
+  if (!Array.isArray(liste) || liste.length === 0) return 0;
+  const db = base();
+  let nb = 0;
+  for (const pierre of pierresValides(liste)) {
+    if (!estTableModule(pierre.table)) continue;
+    const table = db.table(pierre.table);
+    if ((await table.get(pierre.id)) === undefined) continue;
+    await table.delete(pierre.id);
+    nb += 1;
+  }
+  await fusionnerTombstones(liste);
+  if (nb > 0) await ajouterJournal(auteur, 'SYNC_TOMBSTONES', 'sync_locale', `nb=${nb}`);
+  return nb;
 }
 
 /**
@@ -98,23 +130,11 @@ export function leverTombstone(table: string, id: string): Promise<void> {
  * Étapes successives, pas une transaction unique.
  */
 export async function appliquerTombstones(
-  liste: readonly unknown[],
+  liste: unknown,
   auteur: string,
 ): Promise<Resultat<{ nb: number }>> {
-  if (liste.length === 0) return { ok: true, nb: 0 };
   try {
-    const db = base();
-    let nb = 0;
-    for (const pierre of liste.map(pierreValide)) {
-      if (!pierre || !moduleParTable(pierre.table)) continue;
-      const table = db.table(pierre.table);
-      if ((await table.get(pierre.id)) === undefined) continue;
-      await table.delete(pierre.id);
-      nb += 1;
-    }
-    await fusionnerTombstones(liste);
-    if (nb > 0) await ajouterJournal(auteur, 'SYNC_TOMBSTONES', 'sync_locale', `nb=${nb}`);
-    return { ok: true, nb };
+    return { ok: true, nb: await supprimerSelonTombstones(liste, auteur) };
   } catch (erreur) {
     return echec('Application des suppressions reçues impossible', erreur);
   }

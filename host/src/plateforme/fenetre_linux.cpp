@@ -249,6 +249,13 @@ gboolean chargement_echoue(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* 
   return FALSE;
 }
 
+// Le processus web a planté (ou a été tué faute de mémoire) : la fenêtre resterait vide alors
+// que l'hôte et son serveur Wi-Fi vivent encore. La page est rechargée, ses données sont dans
+// IndexedDB.
+void processus_web_termine(WebKitWebView* vue, WebKitWebProcessTerminationReason, gpointer) {
+  webkit_web_view_reload(vue);
+}
+
 // --- Construction ----------------------------------------------------------------------------
 
 void poser_icone(GtkWindow* fenetre) {
@@ -321,6 +328,7 @@ std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& co
   g_signal_connect(fenetre.vue, "decide-policy", G_CALLBACK(decider_navigation), nullptr);
   g_signal_connect(fenetre.vue, "load-changed", G_CALLBACK(chargement_change), &fenetre);
   g_signal_connect(fenetre.vue, "load-failed", G_CALLBACK(chargement_echoue), &fenetre);
+  g_signal_connect(fenetre.vue, "web-process-terminated", G_CALLBACK(processus_web_termine), nullptr);
 
   const std::string etiquette(configuration.etiquette);
   const std::string titre(configuration.titre);

@@ -58,6 +58,9 @@ std::ptrdiff_t recevoir(Prise& prise, std::span<char> tampon);
 bool envoyer_tout(Prise& prise, std::string_view octets);
 // Fin d'envoi annoncée au pair (la lecture reste possible).
 void terminer_envoi(Prise& prise);
+// Coupe la connexion dans les deux sens depuis un autre fil : la lecture ou l'envoi en cours
+// s'y termine aussitôt ; la prise reste à fermer par son propriétaire.
+void couper(const Prise& prise);
 
 // Adresse IPv4 locale qu'utiliserait une prise UDP « connectée » vers ip:port (aucun paquet
 // n'est envoyé) ; absente quand une étape échoue.

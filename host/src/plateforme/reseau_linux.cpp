@@ -159,6 +159,10 @@ void terminer_envoi(Prise& prise) {
   ::shutdown(fd(prise), SHUT_WR);
 }
 
+void couper(const Prise& prise) {
+  ::shutdown(fd(prise), SHUT_RDWR);
+}
+
 std::optional<std::string> adresse_locale_vers(std::string_view ip, std::uint16_t port) {
   const auto cible = adresse_ipv4(ip, port);
   if (!cible) return std::nullopt;

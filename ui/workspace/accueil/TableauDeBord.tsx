@@ -1,5 +1,6 @@
 // Tableau de bord : organisation et session, exemples à charger sur une base vide, indicateurs
 // et accès rapide aux cinq modules.
+import { formaterCompte } from '../../core/nombres';
 import type { JSX } from 'preact';
 import { MODULES, nomCourtModule } from '../../core/catalogue';
 import { paysParCode } from '../../core/pays';
@@ -75,7 +76,7 @@ export function TableauDeBord(p: ProprietesTableauDeBord): JSX.Element {
       <div class="tx-indicateurs">
         <div class="tx-indicateur">
           <span class="tx-indicateur__libelle">Total enregistrements</span>
-          <span class="tx-indicateur__valeur">{total}</span>
+          <span class="tx-indicateur__valeur">{formaterCompte(total)}</span>
         </div>
         <div class="tx-indicateur">
           <span class="tx-indicateur__libelle">Modules intégrés</span>
@@ -105,7 +106,7 @@ export function TableauDeBord(p: ProprietesTableauDeBord): JSX.Element {
                 <Icone nom={m.icone} taille={22} />
               </span>
               <span class="tx-tuile__nom">{p.telephone ? nomCourtModule(m) : m.nom}</span>
-              <span class="tx-badge">{p.compteurs[m.id] ?? 0}</span>
+              <span class="tx-badge">{formaterCompte(p.compteurs[m.id] ?? 0)}</span>
             </button>
           ))}
         </div>

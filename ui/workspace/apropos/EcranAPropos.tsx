@@ -11,7 +11,13 @@ export function EcranAPropos(): JSX.Element {
   return (
     <section class="tx-carte tx-apropos">
       <div class="tx-apropos__tete">
-        <img src="./favicon.svg" alt={`Logo ZOV ${IDENTITE.nom}`} width={56} height={56} />
+        <img
+          class="tx-apropos__icone"
+          src="./favicon.svg"
+          alt={`Logo ${IDENTITE.nom}`}
+          width={58}
+          height={58}
+        />
         <LogoFabricant />
       </div>
       <h2 class="tx-apropos__titre">À propos — {IDENTITE.nom}</h2>
@@ -26,27 +32,33 @@ export function EcranAPropos(): JSX.Element {
           <dt>Assistance officielle {FABRICANT.marque} (WhatsApp) :</dt>
           <dd>{FABRICANT.telephoneSupport}</dd>
         </div>
-      </dl>
-      <div class="tx-apropos__editeur">
         <div>
-          <h3>Éditeur officiel</h3>
-          <p>{FABRICANT.slogan}</p>
-          <p class="tx-apropos__marque">POUR {FABRICANT.marque}</p>
+          <dt>Portail officiel :</dt>
+          <dd>{FABRICANT.siteOfficiel}</dd>
         </div>
+      </dl>
+      <hr class="tx-apropos__regle" />
+      <div class="tx-apropos__editeur">
+        <h3>Éditeur officiel</h3>
+        <p class="tx-apropos__slogan">{FABRICANT.slogan}</p>
+        <p class="tx-apropos__marque">POUR {FABRICANT.marque}</p>
+        <p class="tx-apropos__qualite">{FABRICANT.signataireTitre}</p>
         <div class="tx-apropos__sceaux">
           <img
             src={FABRICANT.signature}
             alt={`Signature ${FABRICANT.marque}`}
-            height={56}
+            style={{ maxHeight: '82px' }}
             onError={masquer}
           />
           <img
             src={FABRICANT.cachet}
             alt={`Cachet ${FABRICANT.marque}`}
-            height={88}
+            style={{ maxHeight: '98px' }}
             onError={masquer}
           />
         </div>
+        <div class="tx-apropos__filet" />
+        <p class="tx-apropos__signataire">{FABRICANT.signataireNom}</p>
       </div>
     </section>
   );

@@ -12,6 +12,10 @@ export interface ProprietesDialogue {
   /** Boutons du pied, de droite à gauche sur grand écran, empilés sur téléphone. */
   actions?: ComponentChildren;
   large?: boolean;
+  /** Largeur maximale en pixels, quand la fenêtre en fixe une. */
+  largeurMax?: number;
+  /** Bouton posé à droite du titre (« Fermer ») : le titre lui laisse sa place et passe à la ligne. */
+  actionTitre?: ComponentChildren;
   children?: ComponentChildren;
 }
 
@@ -21,6 +25,8 @@ export function Dialogue({
   surFermer,
   actions,
   large,
+  largeurMax,
+  actionTitre,
   children,
 }: ProprietesDialogue): JSX.Element {
   const fenetre = useRef<HTMLDivElement>(null);
@@ -60,8 +66,16 @@ export function Dialogue({
         aria-modal="true"
         aria-label={nomAccessible ?? titre}
         tabIndex={-1}
+        style={largeurMax ? { width: `min(100%, ${largeurMax}px)` } : undefined}
       >
-        <h2 class="tx-dialogue__titre">{titre}</h2>
+        {actionTitre ? (
+          <div class="tx-dialogue__tete">
+            <h2 class="tx-dialogue__titre">{titre}</h2>
+            {actionTitre}
+          </div>
+        ) : (
+          <h2 class="tx-dialogue__titre">{titre}</h2>
+        )}
         <div class="tx-dialogue__corps">{children}</div>
         {actions && <div class="tx-dialogue__actions">{actions}</div>}
       </div>

@@ -101,6 +101,7 @@ export function Coquille(p: ProprietesCoquille): JSX.Element {
           nom="Menu des modules"
           position="haut-gauche"
           sections={sectionsMenuModules(contexte)}
+          fermerSi="(min-width: 1024px)"
           surFermer={nav.fermerMenus}
         />
       )}

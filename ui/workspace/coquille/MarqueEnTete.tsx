@@ -20,7 +20,7 @@ export function MarqueEnTete({ telephone, relance }: ProprietesMarqueEnTete): JS
       <img
         class="tx-entete__icone-app"
         src="./favicon.svg"
-        alt={`Logo ZOV ${IDENTITE.nom}`}
+        alt={`Logo ${IDENTITE.nom}`}
         width={36}
         height={36}
       />

@@ -1,6 +1,7 @@
 // Panneau flottant à sections (menu des modules en haut à gauche, menu « Plus » en bas à droite),
 // posé sur un voile transparent qui le ferme au clic extérieur.
 import type { JSX } from 'preact';
+import { useEffect } from 'preact/hooks';
 import { Icone } from '../commun/Icone';
 import type { SectionMenu } from './entrees-menus';
 
@@ -8,6 +9,8 @@ export interface ProprietesMenuFlottant {
   nom: string;
   position: 'haut-gauche' | 'bas-droite';
   sections: SectionMenu[];
+  /** Requête média au-delà de laquelle le menu n'a plus de bouton : il se ferme alors seul. */
+  fermerSi?: string;
   surFermer: () => void;
 }
 
@@ -15,8 +18,27 @@ export function MenuFlottant({
   nom,
   position,
   sections,
+  fermerSi,
   surFermer,
 }: ProprietesMenuFlottant): JSX.Element {
+  // Échap ferme le menu ; passer la largeur où il n'a plus lieu d'être aussi, sans quoi son voile
+  // transparent resterait posé sur la page et avalerait le clic suivant.
+  useEffect(() => {
+    const touche = (e: KeyboardEvent) => {
+      if (e.key === 'Escape') surFermer();
+    };
+    document.addEventListener('keydown', touche);
+    const requete = fermerSi ? window.matchMedia(fermerSi) : null;
+    const largeur = () => {
+      if (requete?.matches) surFermer();
+    };
+    largeur();
+    requete?.addEventListener('change', largeur);
+    return () => {
+      document.removeEventListener('keydown', touche);
+      requete?.removeEventListener('change', largeur);
+    };
+  }, [fermerSi, surFermer]);
   return (
     <>
       <div class="tx-menu-voile" onClick={surFermer} />

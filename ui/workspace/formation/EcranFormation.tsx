@@ -1,12 +1,12 @@
 // Écran « Formation hors ligne » : une carte par module avec ses fiches d'entraînement et sa note,
 // l'évaluation notée sur 20, et le diplôme quand les cinq modules sont réussis.
 import type { JSX } from 'preact';
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { dateDuJour } from '../../core/dates';
 import { IDENTITE } from '../../core/identite';
 import { MODULES } from '../../core/catalogue';
 import type { DefinitionModule } from '../../core/types';
-import { BarreInformation, useBarreInformation } from '../commun/BarreInformation';
+import { BarreInformation, type TonMessage, useBarreInformation } from '../commun/BarreInformation';
 import { Icone } from '../commun/Icone';
 import { compterFichesFormation, ecrireProgression, lireProgressions } from './chargementFormation';
 import { Evaluation } from './Evaluation';
@@ -26,9 +26,13 @@ export interface ProprietesEcranFormation {
   /** Active le mode formation et ouvre le module. */
   surEntrainer: (moduleId: string) => void;
   /** Boîte du certificat d'un module réussi ; sans elle, le bouton n'est pas dessiné. */
-  surCertificat?: (module: DefinitionModule, progression: ProgressionLue) => void;
+  surCertificat?: (
+    module: DefinitionModule,
+    progression: ProgressionLue,
+    afficher: (texte: string, ton?: TonMessage) => void,
+  ) => void;
   /** Boîte du diplôme quand les cinq modules sont réussis ; sans elle, le bouton n'est pas dessiné. */
-  surDiplome?: () => void;
+  surDiplome?: (afficher: (texte: string, ton?: TonMessage) => void) => void;
 }
 
 function badge(note: number | undefined): { texte: string; classe: string } {
@@ -62,6 +66,17 @@ export function EcranFormation({
       actif = false;
     };
   }, [apprenant]);
+
+  // Ce qui vient de s'ouvrir (l'évaluation) ou de s'afficher (le message) est amené à l'écran :
+  // au téléphone la carte touchée peut être loin sous l'endroit où ils apparaissent.
+  const racine = useRef<HTMLElement>(null);
+  const moduleEvalue = evaluation?.module.id;
+  useEffect(() => {
+    if (moduleEvalue) racine.current?.querySelector('.tx-formation__quiz')?.scrollIntoView();
+  }, [moduleEvalue]);
+  useEffect(() => {
+    if (info.message) racine.current?.querySelector('.tx-barre-info')?.scrollIntoView();
+  }, [info.message]);
 
   const questions = useMemo(
     () => (evaluation ? questionsEvaluation(evaluation.module) : []),
@@ -105,7 +120,7 @@ export function EcranFormation({
   };
 
   return (
-    <section class="tx-formation">
+    <section class="tx-formation" ref={racine}>
       <header class="tx-formation__entete">
         <h1 class="tx-formation__titre">Formation officielle — {IDENTITE.nom}</h1>
         <p class="tx-formation__sous-titre">
@@ -167,7 +182,7 @@ export function EcranFormation({
                   <button
                     type="button"
                     class="tx-bouton tx-bouton--or"
-                    onClick={() => surCertificat(module, progression)}
+                    onClick={() => surCertificat(module, progression, info.afficher)}
                   >
                     Certificat officiel
                   </button>
@@ -185,7 +200,11 @@ export function EcranFormation({
           </h2>
           <p class="tx-carte__texte">Tous les 5 modules ont atteint le seuil de 14/20.</p>
           {surDiplome && (
-            <button type="button" class="tx-bouton tx-bouton--or" onClick={surDiplome}>
+            <button
+              type="button"
+              class="tx-bouton tx-bouton--or"
+              onClick={() => surDiplome(info.afficher)}
+            >
               Ouvrir le diplôme officiel TOLVEX
             </button>
           )}

@@ -137,7 +137,7 @@ describe('écran de module', () => {
     saisir(/^Déjà réglé/, '0');
     fireEvent.click(screen.getByRole('button', { name: 'Enregistrer' }));
     fireEvent.click(await screen.findByRole('checkbox', { name: 'Tout sélectionner' }));
-    expect(screen.getByText('1 élément(s) sélectionné(s)')).toBeTruthy();
+    expect(screen.getByText('1 élément(s) sélectionné(s) sur 1 affiché(s)')).toBeTruthy();
     expect(screen.queryByRole('button', { name: /Supprimer/ })).toBeNull();
     fireEvent.click(screen.getByRole('button', { name: 'Ouvrir' }));
     expect(screen.queryByRole('button', { name: /Supprimer/ })).toBeNull();

@@ -5,6 +5,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks'
 import { drapeauxPourRole } from '../../access/roles';
 import { appliquerCalcules } from '../../core/catalogue';
 import { envoyerMessageWhatsApp } from '../../core/hote';
+import { formaterCompte } from '../../core/nombres';
 import type { ValeursFiche } from '../../core/types';
 import { BarreInformation, useBarreInformation } from '../commun/BarreInformation';
 import { useDispositionTelephone } from '../commun/disposition-telephone';
@@ -20,9 +21,10 @@ import { DialogueSuppression, type DemandeSuppression } from './dialogues/Dialog
 import { enregistrerValeurs, supprimerIds, type ContexteEcriture, type Edition } from './ecriture';
 import { EnTeteModule } from './EnTeteModule';
 import { useEtatListe } from './liste/etatListe';
+import { useSelection } from './liste/selection';
 import { FeuilleActionsLigne } from './liste/FeuilleActionsLigne';
 import { ligneCompte } from './liste/indicateursListe';
-import { OutilsModule } from './OutilsModule';
+import { OutilsModule, type AvancementImport } from './OutilsModule';
 import { useGabarit } from './formulaire/gabarit';
 import { resumeWhatsApp } from './fiche/resumeWhatsApp';
 import { useRetourModule } from './retourModule';
@@ -35,6 +37,7 @@ import {
 import { VueFiche } from './fiche/VueFiche';
 import { VueFormulaire } from './formulaire/VueFormulaire';
 import { VueListe } from './liste/VueListe';
+import { useDocumentsModule } from '../../documents/useDocumentsModule';
 import './module.css';
 
 interface EtatFormulaire {
@@ -67,13 +70,13 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
 
   const [vue, setVue] = useState<SousVueModule>('liste');
   const [donnees, setDonnees] = useState<DonneesModule | null>(null);
-  const [selection, setSelection] = useState<string[]>([]);
   const [formulaire, setFormulaire] = useState<EtatFormulaire>(FORMULAIRE_VIDE);
   const [dialogueQuitter, setDialogueQuitter] = useState(false);
   const [ficheOuverte, setFicheOuverte] = useState<ValeursFiche | null>(null);
   const [suppression, setSuppression] = useState<DemandeSuppression | null>(null);
   const [feuille, setFeuille] = useState<ValeursFiche | null>(null);
   const [tiroir, setTiroir] = useState(false);
+  const [importCsv, setImportCsv] = useState<AvancementImport | null>(null);
 
   const ctx: ContexteEcriture = {
     module,
@@ -107,7 +110,23 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   const fiches = donnees?.fiches ?? VIDE;
   const etatListe = useEtatListe(module, fiches, devise);
   const { liste } = etatListe;
-  const ensembleSelection = useMemo(() => new Set(selection), [selection]);
+  const selection = useSelection(liste);
+
+  // ---- Documents (aperçu, PDF, impression, mise en page)
+  const partagerWhatsApp = (fiche: ValeursFiche) => {
+    void envoyerMessageWhatsApp(
+      resumeWhatsApp(module, fiche, props.structure.nomOrganisme, devise),
+    ).then(() => info.afficher('WhatsApp ouvert avec le récapitulatif de la fiche.', 'succes'));
+  };
+  const docs = useDocumentsModule({
+    module,
+    structure: props.structure,
+    devise,
+    liste,
+    message: info.message?.texte ?? '',
+    afficher: info.afficher,
+    partagerFiche: partagerWhatsApp,
+  });
 
   // ---- Signalements à la coquille
   const enEdition = formulaire.edition !== null;
@@ -282,11 +301,14 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
       return;
     }
     const supprimes = new Set(demande.ids);
-    setSelection((s) => s.filter((id) => !supprimes.has(id)));
+    selection.retirer(supprimes);
     if (ficheOuverte && supprimes.has(String(ficheOuverte.id))) revenirListe();
     await recharger();
     props.surDonneesModifiees();
-    info.afficher(`${demande.ids.length} élément(s) supprimé(s) définitivement.`, 'succes');
+    info.afficher(
+      `${formaterCompte(demande.ids.length)} élément(s) supprimé(s) définitivement.`,
+      'succes',
+    );
   };
 
   // ---- CSV
@@ -302,7 +324,11 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
       info.afficher('Rôle Lecteur : import CSV refusé.', 'erreur');
       return;
     }
-    const bilan = await importerCsv(ctx, fichier);
+    setImportCsv({ faites: 0, total: 0 });
+    const bilan = await importerCsv(ctx, fichier, (faites, total) =>
+      setImportCsv({ faites, total }),
+    );
+    setImportCsv(null);
     if (bilan.ok || bilan.ecrites > 0) {
       await recharger();
       props.surDonneesModifiees();
@@ -317,6 +343,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     else if (feuille) setFeuille(null);
     else if (suppression) setSuppression(null);
     else if (creationRapide.etat) creationRapide.fermer();
+    else if (docs.fermerVisionneuse()) return true;
     else if (vue !== 'liste') quitterSousVue();
     else return false;
     return true;
@@ -334,15 +361,23 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
         surTiroir={() => setTiroir((t) => !t)}
         surRetourListe={() => quitterSousVue()}
         outils={
-          <OutilsModule
-            peutEcrire={peutEcrire}
-            listeVide={liste.length === 0}
-            surImporter={(f) => void importer(f)}
-            surExporter={() => void exporter()}
-          />
+          <>
+            <OutilsModule
+              peutEcrire={peutEcrire}
+              listeVide={liste.length === 0}
+              importCsv={importCsv}
+              surImporter={(f) => void importer(f)}
+              surExporter={() => void exporter()}
+            />
+            {/* Utiliser un outil referme le tiroir du téléphone. */}
+            <div class="tx-outils-documents" onClick={() => setTiroir(false)}>
+              {docs.outils}
+            </div>
+          </>
         }
       />
       <BarreInformation message={info.message} surFermer={info.effacer} />
+      {vue === 'liste' && docs.barreAlignement}
       {vue === 'liste' && (
         <VueListe
           module={module}
@@ -353,8 +388,8 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           recherche={etatListe.recherche}
           filtreStatut={etatListe.filtreStatut}
           tri={etatListe.tri}
-          selection={ensembleSelection}
-          nbSelectionnes={selection.length}
+          selection={selection.ensemble}
+          nbSelectionnes={selection.selection.length}
           devise={devise}
           telephone={telephone}
           peutEcrire={peutEcrire}
@@ -363,17 +398,18 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           surFiltre={etatListe.setFiltreStatut}
           surEffacerFiltres={etatListe.effacerFiltres}
           surTri={etatListe.basculerTri}
-          surSelection={(id) =>
-            setSelection((s) => (s.includes(id) ? s.filter((x) => x !== id) : [...s, id]))
-          }
-          surToutSelectionner={() =>
-            setSelection((s) =>
-              s.length === liste.length && liste.length > 0 ? [] : liste.map((f) => String(f.id)),
+          surSelection={selection.basculer}
+          surToutSelectionner={selection.toutBasculer}
+          surSupprimerSelection={() =>
+            demanderSuppression(
+              selection.selection,
+              `${formaterCompte(selection.selection.length)} élément(s) sélectionné(s)`,
             )
           }
-          surSupprimerSelection={() =>
-            demanderSuppression(selection, `${selection.length} élément(s) sélectionné(s)`)
+          surExporterSelection={() =>
+            void docs.exporterSelection(liste.filter((f) => selection.ensemble.has(String(f.id))))
           }
+          alignement={docs.alignementTableau}
           surCreer={ouvrirCreation}
           surOuvrir={ouvrirFiche}
           surModifier={ouvrirEdition}
@@ -410,13 +446,8 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
             demanderSuppression([String(ficheOuverte.id)], `cette fiche (${module.objetCentral})`)
           }
           surModifier={() => ouvrirEdition(ficheOuverte)}
-          surWhatsApp={() => {
-            void envoyerMessageWhatsApp(
-              resumeWhatsApp(module, ficheOuverte, props.structure.nomOrganisme, devise),
-            ).then(() =>
-              info.afficher('WhatsApp ouvert avec le récapitulatif de la fiche.', 'succes'),
-            );
-          }}
+          surWhatsApp={() => partagerWhatsApp(ficheOuverte)}
+          actionsDocuments={docs.actionsFiche(ficheOuverte, telephone)}
         />
       )}
       {feuille && (
@@ -426,10 +457,19 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           peutSupprimer={peutSupprimer}
           surOuvrir={() => ouvrirFiche(feuille)}
           surModifier={() => ouvrirEdition(feuille)}
+          surConsulter={() => {
+            setFeuille(null);
+            docs.consulterFiche(feuille);
+          }}
+          surImprimer={() => {
+            setFeuille(null);
+            docs.imprimerFiche(feuille);
+          }}
           surSupprimer={() => demanderSuppression([String(feuille.id)], cleAffichage(feuille))}
           surFermer={() => setFeuille(null)}
         />
       )}
+      {docs.visionneuse}
       {suppression && (
         <DialogueSuppression
           demande={suppression}

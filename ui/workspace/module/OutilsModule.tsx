@@ -2,9 +2,23 @@
 import type { JSX } from 'preact';
 import { useRef } from 'preact/hooks';
 
+/** Import CSV en cours : lignes écrites sur le total (0 sur 0 pendant la lecture du fichier). */
+export interface AvancementImport {
+  faites: number;
+  total: number;
+}
+
+/** Texte du bouton pendant l'import : lecture, puis pourcentage des lignes écrites. */
+export function texteAvancementImport({ faites, total }: AvancementImport): string {
+  if (total === 0) return 'Lecture du fichier CSV…';
+  return `Import CSV… ${Math.floor((faites * 100) / total)} %`;
+}
+
 export interface ProprietesOutilsModule {
   peutEcrire: boolean;
   listeVide: boolean;
+  /** Import en cours : le bouton reste désactivé et montre l'avancement. */
+  importCsv: AvancementImport | null;
   surImporter: (fichier: File) => void;
   surExporter: () => void;
 }
@@ -12,6 +26,7 @@ export interface ProprietesOutilsModule {
 export function OutilsModule({
   peutEcrire,
   listeVide,
+  importCsv,
   surImporter,
   surExporter,
 }: ProprietesOutilsModule): JSX.Element {
@@ -23,9 +38,11 @@ export function OutilsModule({
           <button
             type="button"
             class="tx-bouton tx-bouton--petit"
+            disabled={importCsv !== null}
+            aria-busy={importCsv !== null}
             onClick={() => entreeFichier.current?.click()}
           >
-            Importer CSV
+            {importCsv ? texteAvancementImport(importCsv) : 'Importer CSV'}
           </button>
           <input
             ref={entreeFichier}
@@ -33,6 +50,7 @@ export function OutilsModule({
             accept=".csv,text/csv"
             class="tx-module__fichier"
             aria-label="Fichier CSV à importer"
+            disabled={importCsv !== null}
             onChange={(e) => {
               const fichier = e.currentTarget.files?.[0];
               // Remis à zéro : le même fichier peut être choisi de nouveau.

@@ -4,7 +4,8 @@ import { horodatageIso } from '../../core/horodatage';
 import { texteErreur } from '../../core/resultat';
 import type { DefinitionModule, ValeursFiche } from '../../core/types';
 import { nouvelUuid } from '../../core/uuid';
-import { enregistrerFiche, supprimerFiches } from '../../store/fiches';
+import type { Progression } from '../../store/ecriture-tranches';
+import { enregistrerFiche, enregistrerFiches, supprimerFiches } from '../../store/fiches';
 import type { EcritureDistante, ResultatEcritureDistante } from './contrat';
 
 export interface ContexteEcriture {
@@ -89,6 +90,34 @@ export async function enregistrerValeurs(
   } catch (erreur) {
     return { ok: false, message: texteErreur(erreur) };
   }
+}
+
+/**
+ * Plusieurs nouvelles fiches (import CSV). Dans le magasin local, toutes ou aucune (une
+ * transaction) ; sur un collaborateur, une à une vers l'appareil maître, une fiche refusée passée.
+ */
+export async function enregistrerLot(
+  ctx: ContexteEcriture,
+  liste: readonly ValeursFiche[],
+  suivi: Progression,
+): Promise<{ ok: true; ecrites: number } | { ok: false; message: string }> {
+  suivi(0, liste.length);
+  if (!versDistant(ctx)) {
+    const resultat = await enregistrerFiches(
+      ctx.module.table,
+      liste,
+      ctx.identifiant,
+      ctx.modeFormation,
+      suivi,
+    );
+    return resultat.ok ? { ok: true, ecrites: resultat.fiches.length } : resultat;
+  }
+  let ecrites = 0;
+  for (const [i, valeurs] of liste.entries()) {
+    if ((await enregistrerValeurs(ctx, valeurs)).ok) ecrites += 1;
+    suivi(i + 1, liste.length);
+  }
+  return { ok: true, ecrites };
 }
 
 /** Suppression de plusieurs fiches ; sur un collaborateur, une écriture par id, arrêt au premier refus. */

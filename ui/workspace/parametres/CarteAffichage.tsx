@@ -1,6 +1,6 @@
-// Carte d'affichage des formulaires (curseurs, aperçu, valeurs par défaut) et des outils de
-// données d'exemple ; les boutons de sauvegarde chiffrée arrivent avec la sauvegarde.
-import type { JSX } from 'preact';
+// Carte d'affichage des formulaires (curseurs, aperçu, valeurs par défaut), des commandes de
+// sauvegarde chiffrée et des outils de données d'exemple.
+import type { ComponentChildren, JSX } from 'preact';
 import { Icone } from '../commun/Icone';
 import {
   BORNES_ECART,
@@ -12,6 +12,8 @@ export interface ProprietesCarteAffichage {
   affichage: AffichageFormulaire;
   telephone: boolean;
   exemplesEnCours: boolean;
+  /** Export et restauration des sauvegardes chiffrées, entre « Rétablir » et les exemples. */
+  commandesSauvegarde: ComponentChildren;
   surAffichage: (valeurs: AffichageFormulaire) => void;
   surRetablir: () => void;
   surGenererExemples: () => void;
@@ -62,6 +64,7 @@ export function CarteAffichage(p: ProprietesCarteAffichage): JSX.Element {
         <button type="button" class="tx-bouton" onClick={p.surRetablir}>
           {p.telephone ? 'Rétablir par défaut (40 dp / 2 dp)' : 'Rétablir les valeurs par défaut'}
         </button>
+        {p.commandesSauvegarde}
         <button
           type="button"
           class="tx-bouton"

@@ -1,6 +1,8 @@
 // Écran des paramètres (propriétaire sur le principal) : rubriques au téléphone, message,
 // identité, visuels A4, orientation des documents et affichage des formulaires.
 import type { JSX } from 'preact';
+import { useRef } from 'preact/hooks';
+import { CommandesSauvegarde } from '../../sync/CommandesSauvegarde';
 import {
   NOMS_ORIENTATION,
   type GenreDocument,
@@ -30,6 +32,8 @@ const MESSAGES_ORIENTATION: Record<GenreRegle, string> = {
 
 export interface ProprietesEcranParametres {
   structure: Structure;
+  /** Compte connecté, auteur de l'entrée de journal d'une restauration. */
+  identifiant: string;
   message: MessageInformation | null;
   orientations: MemoireOrientation;
   affichage: AffichageFormulaire;
@@ -45,6 +49,8 @@ export interface ProprietesEcranParametres {
   surRetablirAffichage: () => void;
   surGenererExemples: () => void;
   surEffacerExemples: () => void;
+  /** Sauvegarde restaurée : paramètres reçus (s'il y en avait), modules à recompter. */
+  surSauvegardeRestauree: (structure: Record<string, unknown> | undefined) => void;
 }
 
 const RUBRIQUES = [
@@ -55,6 +61,10 @@ const RUBRIQUES = [
 ] as const;
 
 export function EcranParametres(p: ProprietesEcranParametres): JSX.Element {
+  // Paramètres du dernier rendu : la lecture d'une image dure, ce qui est tapé pendant ce temps
+  // doit partir avec l'image.
+  const structureCourante = useRef(p.structure);
+  structureCourante.current = p.structure;
   const importer = async (genre: GenreVisuel, fichier: File) => {
     const visuel = VISUELS.find((v) => v.genre === genre)!;
     const adresse = await lireImage(fichier);
@@ -63,7 +73,7 @@ export function EcranParametres(p: ProprietesEcranParametres): JSX.Element {
       return;
     }
     p.surEnregistrer(
-      { ...p.structure, [visuel.image]: adresse, [visuel.interrupteur]: true },
+      { ...structureCourante.current, [visuel.image]: adresse, [visuel.interrupteur]: true },
       'Visuel importé et activé pour vos documents A4.',
     );
   };
@@ -117,6 +127,14 @@ export function EcranParametres(p: ProprietesEcranParametres): JSX.Element {
         affichage={p.affichage}
         telephone={p.telephone}
         exemplesEnCours={p.exemplesEnCours}
+        commandesSauvegarde={
+          <CommandesSauvegarde
+            structure={p.structure}
+            identifiant={p.identifiant}
+            surMessage={p.surMessage}
+            surRestauree={p.surSauvegardeRestauree}
+          />
+        }
         surAffichage={p.surAffichage}
         surRetablir={p.surRetablirAffichage}
         surGenererExemples={p.surGenererExemples}

@@ -1,6 +1,6 @@
 // Paramètres de l'organisation : nom, pays et devise, en-tête et signataire des documents A4,
 // logo, signature et cachet. Tout champ absent d'un enregistrement lu prend sa valeur par défaut.
-import { paysParCode, reglagesPays } from '../../core/pays';
+import { PAYS, paysParCode, prefixeWhatsapp, reglagesPays } from '../../core/pays';
 
 export interface Structure {
   nomOrganisme: string;
@@ -46,7 +46,32 @@ export function fusionnerStructure(stockee: unknown): Structure {
   };
 }
 
-/** Choix d'un pays : code, devise et mentions d'en-tête changent ensemble. */
+/** Préfixe proposé aux numéros WhatsApp des nouveaux collaborateurs : celui du pays de l'organisation. */
+export function prefixeWhatsappStructure(structure: Structure): string {
+  return prefixeWhatsapp(paysParCode(structure.paysCode));
+}
+
+const MENTIONS_GENEREES = new Set(PAYS.map((p) => reglagesPays(p).mentionsDroite));
+
+/**
+ * Choix d'un pays : code et devise changent ensemble ; les mentions d'en-tête ne suivent que si
+ * elles sont vides ou encore le texte produit pour un pays. Un texte écrit à la main reste.
+ */
 export function choisirPays(structure: Structure, paysCode: string): Structure {
-  return { ...structure, ...reglagesPays(paysParCode(paysCode)) };
+  const reglages = reglagesPays(paysParCode(paysCode));
+  const generees =
+    structure.mentionsDroite.trim() === '' || MENTIONS_GENEREES.has(structure.mentionsDroite);
+  return {
+    ...structure,
+    ...reglages,
+    mentionsDroite: generees ? reglages.mentionsDroite : structure.mentionsDroite,
+  };
+}
+
+export const MESSAGE_ENTREPRISE_OBLIGATOIRE =
+  'Le nom de votre entreprise est obligatoire (champ « Entreprise * »).';
+
+/** Défaut qui empêche d'enregistrer ces paramètres : un nom d'entreprise vide. */
+export function erreurStructure(structure: Structure): string | undefined {
+  return structure.nomOrganisme.trim() === '' ? MESSAGE_ENTREPRISE_OBLIGATOIRE : undefined;
 }

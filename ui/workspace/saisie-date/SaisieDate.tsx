@@ -5,13 +5,13 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import {
   dateDuJour,
   isoVersDateFr,
-  masquerSaisieDate,
   MESSAGE_DATE_OBLIGATOIRE,
   segmentSaisieDate,
   validerDateFr,
   validerSaisieDate,
 } from '../../core/dates';
 import { Icone } from '../commun/Icone';
+import { editerSaisieDate } from './edition-date';
 import { PanneauCalendrier } from './PanneauCalendrier';
 import { positionOuverture, type PositionCalendrier } from './calendrier';
 import './saisie-date.css';
@@ -118,7 +118,7 @@ export function SaisieDate({
     <div class="tx-date" ref={racine}>
       <label class="tx-libelle" for={id}>
         {libelle}
-        {obligatoire && <span class="tx-date__requis"> *</span>}
+        {obligatoire && <span class="tx-date__requis">{'\u00a0*'}</span>}
       </label>
       <div class="tx-date__ligne">
         <input
@@ -135,8 +135,15 @@ export function SaisieDate({
           aria-invalid={erreurAffichee ? 'true' : undefined}
           aria-describedby={erreurAffichee ? idErreur : undefined}
           onInput={(e) => {
-            const masque = masquerSaisieDate(e.currentTarget.value);
-            e.currentTarget.value = masque;
+            const el = e.currentTarget;
+            const { texte: masque, curseur } = editerSaisieDate(
+              el.value,
+              el.selectionStart ?? el.value.length,
+            );
+            if (el.value !== masque) {
+              el.value = masque;
+              el.setSelectionRange(curseur, curseur);
+            }
             surChangement(masque);
             const controle = validerSaisieDate(masque, obligatoire);
             setErreurPropre(controle.valide ? undefined : controle.erreur);

@@ -1,18 +1,12 @@
 // Export et import CSV du module : le fichier exporté part par l'enregistrement de fichiers de
-// l'hôte ; chaque ligne importée devient une fiche par le chemin d'écriture du formulaire.
+// l'hôte ; les lignes importées deviennent des fiches par les écritures du magasin (ou, sur un
+// collaborateur, par le chemin d'écriture du formulaire).
 import { enregistrerFichier, octetsEnBase64 } from '../../../core/hote';
 import type { DefinitionModule, ValeursFiche } from '../../../core/types';
 import { nomFichierCsv, texteCsv, TYPE_MIME_CSV } from './csvExport';
-import {
-  correspondanceColonnes,
-  decouperLigneCsv,
-  lignesCsv,
-  MESSAGE_CSV_ILLISIBLE,
-  MESSAGE_CSV_VIDE,
-  separateurCsv,
-  valeursLigneCsv,
-} from './csvImport';
-import { enregistrerValeurs, type ContexteEcriture } from '../ecriture';
+import { analyserCsv, decoderCsv, MESSAGE_CSV_ILLISIBLE, texteLignesIgnorees } from './csvImport';
+import type { Progression } from '../../../store/ecriture-tranches';
+import { enregistrerLot, type ContexteEcriture } from '../ecriture';
 
 export async function exporterCsv(
   module: DefinitionModule,
@@ -34,25 +28,39 @@ export interface BilanImport {
   ecrites: number;
 }
 
-/** Lignes enregistrées une à une, dans l'ordre du fichier ; une ligne refusée est passée. */
-export async function importerCsv(ctx: ContexteEcriture, fichier: Blob): Promise<BilanImport> {
+/** Lit et contrôle tout le fichier, rend compte des lignes écartées, puis écrit les autres. */
+export async function importerCsv(
+  ctx: ContexteEcriture,
+  fichier: Blob,
+  suivi: Progression = () => {},
+): Promise<BilanImport> {
   let ecrites = 0;
   try {
-    const lignes = lignesCsv(await fichier.text());
-    if (lignes.length < 2) return { ok: false, message: MESSAGE_CSV_VIDE, ecrites };
-    const entete = lignes[0]!;
-    const separateur = separateurCsv(entete);
-    const correspondance = correspondanceColonnes(decouperLigneCsv(entete, separateur), ctx.module);
-    for (const ligne of lignes.slice(1)) {
-      const valeurs = valeursLigneCsv(
-        ctx.module,
-        decouperLigneCsv(ligne, separateur),
-        correspondance,
-      );
-      const resultat = await enregistrerValeurs(ctx, valeurs);
-      if (resultat.ok) ecrites += 1;
+    const { texte, windows1252 } = decoderCsv(new Uint8Array(await fichier.arrayBuffer()));
+    const analyse = analyserCsv(texte, ctx.module);
+    if (!analyse.ok) return { ok: false, message: analyse.message, ecrites };
+    const { valeurs, ignorees } = analyse;
+    const rapport = [
+      windows1252 ? 'Fichier lu en Windows-1252 (il n’était pas en UTF-8).' : '',
+      texteLignesIgnorees(ignorees),
+    ]
+      .filter((t) => t !== '')
+      .join(' ');
+    if (valeurs.length === 0) {
+      return {
+        ok: false,
+        message: `Aucune ligne du fichier CSV n'a été importée. ${rapport}`.trim(),
+        ecrites,
+      };
     }
-    return { ok: true, message: `${ecrites} ligne(s) importée(s) depuis le fichier CSV.`, ecrites };
+    const resultat = await enregistrerLot(ctx, valeurs, suivi);
+    if (!resultat.ok) return { ok: false, message: resultat.message, ecrites };
+    ecrites = resultat.ecrites;
+    return {
+      ok: true,
+      message: `${ecrites} ligne(s) importée(s) depuis le fichier CSV. ${rapport}`.trim(),
+      ecrites,
+    };
   } catch {
     return { ok: false, message: MESSAGE_CSV_ILLISIBLE, ecrites };
   }

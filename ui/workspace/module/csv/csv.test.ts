@@ -1,16 +1,33 @@
 import { describe, expect, it } from 'vitest';
 import { moduleParId } from '../../../core/catalogue';
+import type { ValeursFiche } from '../../../core/types';
 import { celluleCsv, nomFichierCsv, texteCsv } from './csvExport';
 import {
+  analyserCsv,
   correspondanceColonnes,
-  decouperLigneCsv,
-  lignesCsv,
+  decoderCsv,
+  lireEnregistrementsCsv,
   lireNombreImport,
+  MESSAGE_CSV_SANS_COLONNE,
+  MESSAGE_CSV_VIDE,
   separateurCsv,
+  texteLignesIgnorees,
   valeursLigneCsv,
 } from './csvImport';
 
 const demandes = moduleParId('module1');
+
+/** Valeurs relues d'un fichier, sans ignorée ; échoue sinon. */
+function relire(texte: string): ValeursFiche[] {
+  const analyse = analyserCsv(texte, demandes);
+  if (!analyse.ok) throw new Error(analyse.message);
+  expect(analyse.ignorees).toEqual([]);
+  return analyse.valeurs;
+}
+
+/** Découpe d'une seule ligne. */
+const cellules = (ligne: string, separateur: string) =>
+  lireEnregistrementsCsv(ligne, separateur)[0]?.cellules;
 
 describe('écriture CSV', () => {
   it.each([
@@ -19,9 +36,22 @@ describe('écriture CSV', () => {
     ['dit "oui"', '"dit ""oui"""'],
     ['ligne\nsuite', '"ligne\nsuite"'],
     ['virgule, gardée', 'virgule, gardée'],
+    [' marge ', '" marge "'],
     [85000, '85000'],
     [1.5, '1.5'],
+    [-2500, '-2500'],
+    ['-2500', '-2500'],
     [undefined, ''],
+    // Débuts de formule neutralisés par une apostrophe.
+    ['=1+1', "'=1+1"],
+    ['+242 06 123', "'+242 06 123"],
+    ['-x', "'-x"],
+    ['@SOMME(A1)', "'@SOMME(A1)"],
+    ['\tcmd', "'\tcmd"],
+    ['\rcmd', '"\'\rcmd"'],
+    ['=A1;B1', '"\'=A1;B1"'],
+    ["'=déjà", "''=déjà"],
+    ["l'apostrophe", "l'apostrophe"],
   ])('cellule %j', (valeur, attendu) => {
     expect(celluleCsv(valeur)).toBe(attendu);
   });
@@ -42,30 +72,45 @@ describe('lecture CSV', () => {
   it.each([
     ['a;b;c', ';', ['a', 'b', 'c']],
     ['"a;b";c', ';', ['a;b', 'c']],
-    ['" x ""y"" ";z', ';', ['x "y"', 'z']],
+    ['" x ""y"" ";z', ';', [' x "y" ', 'z']],
+    ['  " x "  ;z', ';', [' x ', 'z']],
     ['a,"b,c",d', ',', ['a', 'b,c', 'd']],
     ['1,5;2,5', ';', ['1,5', '2,5']],
     ['a;;', ';', ['a', '', '']],
-    ['pré"fixe;x', ';', ['préfixe;x']],
+    ['pré"fixe;x";y', ';', ['préfixe;x', 'y']],
   ])('découpe %j', (ligne, separateur, attendu) => {
-    expect(decouperLigneCsv(ligne, separateur)).toEqual(attendu);
+    expect(cellules(ligne, separateur)).toEqual(attendu);
   });
 
-  it('lignes : BOM ôté, CRLF ou LF, lignes blanches écartées ; séparateur de l’en-tête', () => {
-    expect(lignesCsv('\uFEFFa;b\r\n1;2\n   \n\r\n3;4')).toEqual(['a;b', '1;2', '3;4']);
-    expect(separateurCsv('code,statut')).toBe(',');
-    expect(separateurCsv('code;statut,x')).toBe(';');
+  it('suit les guillemets d’une ligne à l’autre et numérote chaque enregistrement', () => {
+    const texte = '\uFEFFa;b\r\n1;"Ligne 1\r\nLigne 2\nLigne 3"\r\n\r\n   \n3;"x"\n4;4';
+    expect(
+      lireEnregistrementsCsv(texte, ';')
+        .filter((e) => !e.blanc)
+        .map((e) => [e.numero, e.cellules]),
+    ).toEqual([
+      [1, ['a', 'b']],
+      [2, ['1', 'Ligne 1\r\nLigne 2\nLigne 3']],
+      [7, ['3', 'x']],
+      [8, ['4', '4']],
+    ]);
+    expect(separateurCsv('code,statut\nx;y')).toBe(',');
+    expect(separateurCsv('\n  \ncode;statut,x')).toBe(';');
   });
 
   it.each([
-    ['85 000', 85000],
-    ['85000,5', 85000.5],
-    ['1\u00a0234', 1234],
-    ['abc', 0],
-    ['', 0],
-    ['-12', -12],
+    ['85 000', { valeur: 85000 }],
+    ['85000,5', { valeur: 85000.5 }],
+    ['1\u00a0234', { valeur: 1234 }],
+    ['-12', { valeur: -12 }],
+    ['', { valeur: '' }],
+    ['abc', { erreur: "« abc » n'est pas un nombre" }],
+    ['0x10', { erreur: "« 0x10 » n'est pas un nombre" }],
+    ['1e5', { erreur: "« 1e5 » n'est pas un nombre" }],
+    ['Infinity', { erreur: "« Infinity » n'est pas un nombre" }],
+    ['1 000 000 000 000 000 000 000', { erreur: 'valeur au-delà de 9 007 199 254 740 991' }],
   ])('nombre importé %j', (cellule, attendu) => {
-    expect(lireNombreImport(cellule)).toBe(attendu);
+    expect(lireNombreImport(cellule)).toEqual(attendu);
   });
 
   it('correspondance par clé ou libellé, casse ignorée, accents non', () => {
@@ -86,8 +131,9 @@ describe('lecture CSV', () => {
       ['', '85 000', '1000,5', 'Annulée', 'Visa accordé'],
       correspondance,
     );
-    expect(vide.code_dossier).toMatch(/^DOS-\d{4}-\d{4}$/);
-    expect(vide).toMatchObject({
+    if (!('valeurs' in vide)) throw new Error(vide.raisons.join());
+    expect(vide.valeurs.code_dossier).toMatch(/^DOS-\d{4}-\d{4}$/);
+    expect(vide.valeurs).toMatchObject({
       montant_attendu: 85000,
       montant_verse: 1000.5,
       reste_a_payer: 83999.5,
@@ -95,30 +141,119 @@ describe('lecture CSV', () => {
       est_exemple: false,
     });
     // Colonne absente du fichier : la date prend sa valeur automatique, la date du jour.
-    expect(vide.date_depart).toMatch(/^\d{2}\/\d{2}\/\d{4}$/);
+    expect(vide.valeurs.date_depart).toMatch(/^\d{2}\/\d{2}\/\d{4}$/);
     const courte = valeursLigneCsv(demandes, ['D-9'], correspondance);
-    expect(courte).toMatchObject({ code_dossier: 'D-9', reste_a_payer: 0 });
-    expect(courte.montant_attendu).toBeUndefined();
+    expect(courte).toMatchObject({ valeurs: { code_dossier: 'D-9', reste_a_payer: 0 } });
+    expect('valeurs' in courte && courte.valeurs.montant_attendu).toBeUndefined();
   });
 
-  it('export puis relecture redonne les valeurs', () => {
-    const fiche = {
-      code_dossier: 'D-1',
-      destination_consulat: 'Paris; "TLS"',
-      type_visa: 'Canada / Royaume-Uni',
-      montant_attendu: 1500,
-      montant_verse: 500,
-      statut: 'Visa accordé',
-      observations: 'a, b',
-    };
-    const [entete, ligne] = lignesCsv(texteCsv(demandes, [fiche]));
-    const correspondance = correspondanceColonnes(
-      decouperLigneCsv(entete!, separateurCsv(entete!)),
-      demandes,
+  it('export puis relecture redonne exactement chaque valeur stockée', () => {
+    const fiches = [
+      {
+        code_dossier: 'D-1',
+        destination_consulat: 'Paris; "TLS"',
+        type_visa: 'Canada / Royaume-Uni',
+        date_depart: '18/02/2027',
+        duree_jours: 21,
+        montant_attendu: 1500,
+        montant_verse: 500.5,
+        statut: 'Visa accordé',
+        observations: 'Ligne 1\nLigne 2\r\n\n"Ligne 4"; fin',
+      },
+      {
+        code_dossier: '=HYPERLINK("http://x")',
+        destination_consulat: '  marges  ',
+        numero_formulaire: "'=déjà neutralisé",
+        montant_attendu: 0,
+        montant_verse: '',
+        statut: '@statut',
+        observations: '\tcommence par une tabulation',
+      },
+      {
+        code_dossier: '-D-3',
+        destination_consulat: '+242 06 123 45 67',
+        duree_jours: -3,
+        montant_attendu: 9007199254740991,
+        observations: "l'apostrophe, au milieu",
+      },
+    ];
+    const relues = relire(texteCsv(demandes, fiches));
+    expect(relues).toMatchObject(fiches);
+  });
+});
+
+describe('fichiers inutilisables et lignes écartées', () => {
+  const entete = 'Code dossier;Pays & Consulat;Date départ prévue;Frais visa & centre';
+
+  it.each([
+    ['', MESSAGE_CSV_VIDE],
+    ['\uFEFF\r\n  \r\n', MESSAGE_CSV_VIDE],
+    [entete, MESSAGE_CSV_VIDE],
+    ['colonne;inconnue\nx;y', MESSAGE_CSV_SANS_COLONNE],
+    [
+      `${entete}\nD-1;"Paris\nD-2;Lyon`,
+      'Impossible de lire ce fichier CSV : guillemet ouvert à la ligne 2 et jamais refermé.',
+    ],
+  ])('%j est refusé', (texte, message) => {
+    expect(analyserCsv(texte, demandes)).toEqual({ ok: false, message });
+  });
+
+  it('écarte lignes vides, nombres et dates invalides, avec leur numéro, et garde le reste', () => {
+    const texte = [
+      entete,
+      'D-1;Paris;18/02/2027;85 000',
+      ';;;',
+      '"";"";;',
+      'D-2;Lyon;31/02/2026;1000',
+      'D-3;Rome;;0x10',
+      '',
+      'D-4;Oslo;01/13/2026;1e5',
+      'D-5;"Multi',
+      'ligne";;',
+    ].join('\r\n');
+    const analyse = analyserCsv(texte, demandes);
+    if (!analyse.ok) throw new Error(analyse.message);
+    expect(analyse.valeurs.map((v) => [v.code_dossier, v.destination_consulat])).toEqual([
+      ['D-1', 'Paris'],
+      ['D-5', 'Multi\r\nligne'],
+    ]);
+    expect(analyse.ignorees).toEqual([
+      { numero: 3, raison: 'ligne vide' },
+      { numero: 4, raison: 'ligne vide' },
+      {
+        numero: 5,
+        raison: "« Date départ prévue » : La date 31/02/2026 n'existe pas dans le calendrier.",
+      },
+      { numero: 6, raison: "« Frais visa & centre » : « 0x10 » n'est pas un nombre" },
+      {
+        numero: 8,
+        raison:
+          "« Date départ prévue » : Le mois doit être compris entre 01 et 12. ; « Frais visa & centre » : « 1e5 » n'est pas un nombre",
+      },
+    ]);
+    expect(texteLignesIgnorees(analyse.ignorees.slice(0, 2))).toBe(
+      '2 ligne(s) ignorée(s) : ligne 3 (ligne vide), ligne 4 (ligne vide).',
     );
-    expect(valeursLigneCsv(demandes, decouperLigneCsv(ligne!, ';'), correspondance)).toMatchObject({
-      ...fiche,
-      reste_a_payer: 1000,
+    const nombreuses = Array.from({ length: 12 }, (_, i) => ({
+      numero: i + 2,
+      raison: 'ligne vide',
+    }));
+    expect(texteLignesIgnorees(nombreuses)).toMatch(/ligne 11 \(ligne vide\), et 2 autre\(s\)\.$/);
+  });
+
+  it('lit en Windows-1252 les octets qui ne sont pas de l’UTF-8', () => {
+    const latin1 = Uint8Array.from([
+      ...new TextEncoder().encode('Code dossier;Date d'),
+      0xe9, // é
+      ...new TextEncoder().encode('part pr'),
+      0xe9,
+      ...new TextEncoder().encode('vue\r\nD-1;18/02/2027'),
+    ]);
+    expect(decoderCsv(latin1)).toEqual({
+      texte: 'Code dossier;Date départ prévue\r\nD-1;18/02/2027',
+      windows1252: true,
     });
+    const utf8 = new TextEncoder().encode('\uFEFFDate départ prévue');
+    expect(decoderCsv(utf8)).toEqual({ texte: 'Date départ prévue', windows1252: false });
   });
 });

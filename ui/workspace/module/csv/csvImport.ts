@@ -1,48 +1,115 @@
-// Lecture d'un fichier CSV importé : lignes, séparateur, correspondance des colonnes et valeurs
-// des nouvelles fiches. L'écriture des fiches passe ensuite par le chemin du formulaire.
+// Lecture d'un fichier CSV importé : décodage, enregistrements (RFC 4180 : une valeur entre
+// guillemets peut tenir sur plusieurs lignes), séparateur, correspondance des colonnes et contrôle
+// de chaque ligne. Tout est lu et contrôlé avant la moindre écriture.
 import { appliquerCalcules } from '../../../core/catalogue';
+import { validerDateFr } from '../../../core/dates';
+import { horsLimites, lireNombreStrict } from '../../../core/nombres';
+import { texteErreur } from '../../../core/resultat';
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../../../core/types';
+import { retirerNeutralisation } from './formules';
 
 export const MESSAGE_CSV_VIDE = 'Le fichier CSV ne contient aucune donnée à importer.';
 export const MESSAGE_CSV_ILLISIBLE =
   "Impossible de lire ce fichier CSV. Vérifiez l'encodage UTF-8 et les colonnes.";
+export const MESSAGE_CSV_SANS_COLONNE =
+  'Aucune colonne du fichier CSV ne correspond aux champs de ce module : rien n’a été importé.';
 
-/** Lignes non vides du texte (BOM de tête ôté, fins de ligne LF ou CRLF). */
-export function lignesCsv(texte: string): string[] {
-  const sansBom = texte.startsWith('\uFEFF') ? texte.slice(1) : texte;
-  return sansBom
-    .split('\n')
-    .map((ligne) => (ligne.endsWith('\r') ? ligne.slice(0, -1) : ligne))
-    .filter((ligne) => ligne.trim() !== '');
+/** Texte du fichier : UTF-8 quand les octets en sont, sinon Windows-1252 (tableurs Windows). */
+export function decoderCsv(octets: Uint8Array): { texte: string; windows1252: boolean } {
+  try {
+    return { texte: new TextDecoder('utf-8', { fatal: true }).decode(octets), windows1252: false };
+  } catch {
+    return { texte: new TextDecoder('windows-1252').decode(octets), windows1252: true };
+  }
 }
 
-/** « ; » dès que l'en-tête en contient un, « , » sinon. */
-export function separateurCsv(entete: string): string {
+/** Un enregistrement du fichier et le numéro de la ligne où il commence (à partir de 1). */
+export interface EnregistrementCsv {
+  numero: number;
+  cellules: string[];
+  /** Aucun caractère hors blancs : ligne blanche, écartée sans mention. */
+  blanc: boolean;
+}
+
+/** « ; » dès que la première ligne non blanche en contient un, « , » sinon. */
+export function separateurCsv(texte: string): string {
+  const entete = texte.split('\n').find((l) => l.trim() !== '') ?? '';
   return entete.includes(';') ? ';' : ',';
 }
 
-/** Découpe d'une ligne en cellules, caractère par caractère ; une cellule ne s'étend pas sur deux lignes. */
-export function decouperLigneCsv(ligne: string, separateur: string): string[] {
-  const cellules: string[] = [];
+/**
+ * Découpe tout le texte en enregistrements, caractère par caractère. Entre guillemets, deux
+ * guillemets donnent un guillemet et les fins de ligne sont gardées ; un guillemet ouvre une partie
+ * entre guillemets où qu'il soit dans la cellule. Les blancs hors guillemets autour d'une cellule
+ * sont ôtés, jamais ceux d'entre guillemets. Rejette un guillemet resté ouvert en fin de fichier.
+ */
+export function lireEnregistrementsCsv(texte: string, separateur: string): EnregistrementCsv[] {
+  const source = texte.startsWith('\uFEFF') ? texte.slice(1) : texte;
+  const enregistrements: EnregistrementCsv[] = [];
+  let cellules: string[] = [];
   let courante = '';
+  // Bornes, dans `courante`, du texte pris entre guillemets (-1 : aucun guillemet).
+  let debutCite = -1;
+  let finCite = -1;
   let entreGuillemets = false;
-  for (let i = 0; i < ligne.length; i += 1) {
-    const caractere = ligne[i]!;
+  let ligne = 1;
+  let debut = 1;
+  let visible = false;
+
+  const finirCellule = () => {
+    cellules.push(
+      debutCite < 0
+        ? courante.trim()
+        : courante.slice(0, debutCite).trimStart() +
+            courante.slice(debutCite, finCite) +
+            courante.slice(finCite).trimEnd(),
+    );
+    courante = '';
+    debutCite = -1;
+    finCite = -1;
+  };
+  const finirEnregistrement = () => {
+    finirCellule();
+    enregistrements.push({ numero: debut, cellules, blanc: !visible });
+    cellules = [];
+    visible = false;
+  };
+
+  for (let i = 0; i < source.length; i += 1) {
+    const c = source[i]!;
     if (entreGuillemets) {
-      if (caractere === '"') {
-        if (ligne[i + 1] === '"') {
+      if (c === '"') {
+        if (source[i + 1] === '"') {
           courante += '"';
           i += 1;
-        } else entreGuillemets = false;
-      } else courante += caractere;
-    } else if (caractere === '"') entreGuillemets = true;
-    else if (caractere === separateur) {
-      cellules.push(courante.trim());
-      courante = '';
-    } else courante += caractere;
+        } else {
+          entreGuillemets = false;
+          finCite = courante.length;
+        }
+      } else {
+        if (c === '\n') ligne += 1;
+        courante += c;
+      }
+    } else if (c === '"') {
+      entreGuillemets = true;
+      visible = true;
+      if (debutCite < 0) debutCite = courante.length;
+    } else if (c === separateur) {
+      visible = true;
+      finirCellule();
+    } else if (c === '\n' || (c === '\r' && source[i + 1] === '\n')) {
+      if (c === '\r') i += 1;
+      finirEnregistrement();
+      ligne += 1;
+      debut = ligne;
+    } else {
+      if (c.trim() !== '') visible = true;
+      courante += c;
+    }
   }
-  cellules.push(courante.trim());
-  return cellules;
+  if (entreGuillemets) throw new Error(`guillemet ouvert à la ligne ${debut} et jamais refermé.`);
+  finirEnregistrement();
+  return enregistrements;
 }
 
 /** Champ de chaque colonne d'en-tête, reconnu par sa clé ou son libellé (casse ignorée, accents non). */
@@ -51,38 +118,56 @@ export function correspondanceColonnes(
   module: DefinitionModule,
 ): (DefinitionChamp | undefined)[] {
   return entetes.map((entete) => {
-    const cherche = entete.toLowerCase();
+    const cherche = retirerNeutralisation(entete).toLowerCase();
     return module.champs.find(
       (c) => c.cle.toLowerCase() === cherche || c.libelle.toLowerCase() === cherche,
     );
   });
 }
 
-/** Nombre d'une cellule importée : blancs ôtés, première virgule en point, 0 s'il n'est pas fini. */
-export function lireNombreImport(cellule: string): number {
-  const nombre = Number(cellule.replace(/\s/g, '').replace(',', '.'));
-  return Number.isFinite(nombre) ? nombre : 0;
+/**
+ * Nombre d'une cellule importée : chiffres, blancs, un signe, une virgule ou un point décimal.
+ * Vide : valeur vide. Rend une explication pour un texte qui n'est pas un nombre ou un nombre
+ * au-delà des entiers exacts.
+ */
+export function lireNombreImport(cellule: string): { valeur: number | '' } | { erreur: string } {
+  if (cellule.trim() === '') return { valeur: '' };
+  const nombre = lireNombreStrict(cellule);
+  if (!Number.isFinite(nombre)) return { erreur: `« ${cellule.trim()} » n'est pas un nombre` };
+  if (horsLimites(nombre)) return { erreur: 'valeur au-delà de 9 007 199 254 740 991' };
+  return { valeur: nombre };
 }
 
 const GENRES_NUMERIQUES = new Set(['entier', 'decimal', 'montant']);
 
 /**
  * Valeurs de la fiche d'une ligne : colonnes reconnues atteintes par la ligne (la dernière gagne),
- * valeurs automatiques des champs restés vides, puis champs calculés. Aucun autre défaut, aucun contrôle.
+ * valeurs automatiques des champs restés vides, puis champs calculés. Un nombre illisible ou une
+ * date invalide refuse la ligne, avec la raison de chaque cellule fautive.
  */
 export function valeursLigneCsv(
   module: DefinitionModule,
   cellules: readonly string[],
   correspondance: readonly (DefinitionChamp | undefined)[],
-): ValeursFiche {
+): { valeurs: ValeursFiche } | { raisons: string[] } {
   const valeurs: ValeursFiche = {};
+  const raisons: string[] = [];
   correspondance.forEach((champ, i) => {
     if (!champ || i >= cellules.length) return;
-    const cellule = cellules[i]!;
-    valeurs[champ.cle] = GENRES_NUMERIQUES.has(champ.type)
-      ? lireNombreImport(cellule)
-      : cellule.trim();
+    const cellule = retirerNeutralisation(cellules[i]!);
+    if (GENRES_NUMERIQUES.has(champ.type)) {
+      const lu = lireNombreImport(cellule);
+      if ('erreur' in lu) raisons.push(`« ${champ.libelle} » : ${lu.erreur}`);
+      else valeurs[champ.cle] = lu.valeur;
+      return;
+    }
+    if (champ.type === 'date' && cellule.trim() !== '') {
+      const controle = validerDateFr(cellule);
+      if (!controle.valide) raisons.push(`« ${champ.libelle} » : ${controle.erreur}`);
+    }
+    valeurs[champ.cle] = cellule;
   });
+  if (raisons.length > 0) return { raisons };
   for (const champ of module.champs) {
     if (champ.type === 'calcule' || !champ.auto) continue;
     const actuelle = valeurs[champ.cle];
@@ -93,5 +178,58 @@ export function valeursLigneCsv(
   const ordonnees: ValeursFiche = {};
   for (const champ of module.champs)
     if (champ.cle in valeurs) ordonnees[champ.cle] = valeurs[champ.cle];
-  return { ...appliquerCalcules(module, ordonnees), est_exemple: false };
+  return { valeurs: { ...appliquerCalcules(module, ordonnees), est_exemple: false } };
+}
+
+export interface LigneIgnoree {
+  numero: number;
+  raison: string;
+}
+
+export type AnalyseCsv =
+  | { ok: true; valeurs: ValeursFiche[]; ignorees: LigneIgnoree[] }
+  | { ok: false; message: string };
+
+/**
+ * Lit et contrôle tout le fichier sans rien écrire : fiches à créer, dans l'ordre du fichier, et
+ * lignes écartées avec leur numéro et leur raison (ligne vide, nombre ou date invalide).
+ */
+export function analyserCsv(texte: string, module: DefinitionModule): AnalyseCsv {
+  let enregistrements: EnregistrementCsv[];
+  try {
+    enregistrements = lireEnregistrementsCsv(texte, separateurCsv(texte)).filter((e) => !e.blanc);
+  } catch (erreur) {
+    return { ok: false, message: `Impossible de lire ce fichier CSV : ${texteErreur(erreur)}` };
+  }
+  if (enregistrements.length < 2) return { ok: false, message: MESSAGE_CSV_VIDE };
+  const [entete, ...lignes] = enregistrements;
+  const correspondance = correspondanceColonnes(entete!.cellules, module);
+  if (correspondance.every((c) => c === undefined))
+    return { ok: false, message: MESSAGE_CSV_SANS_COLONNE };
+
+  const valeurs: ValeursFiche[] = [];
+  const ignorees: LigneIgnoree[] = [];
+  for (const { numero, cellules } of lignes) {
+    if (cellules.every((c) => c === '')) {
+      ignorees.push({ numero, raison: 'ligne vide' });
+      continue;
+    }
+    const lue = valeursLigneCsv(module, cellules, correspondance);
+    if ('raisons' in lue) ignorees.push({ numero, raison: lue.raisons.join(' ; ') });
+    else valeurs.push(lue.valeurs);
+  }
+  return { ok: true, valeurs, ignorees };
+}
+
+const DETAILS_MAX = 10;
+
+/** Phrase des lignes écartées : les dix premières en détail, puis leur nombre restant. */
+export function texteLignesIgnorees(ignorees: readonly LigneIgnoree[]): string {
+  if (ignorees.length === 0) return '';
+  const details = ignorees
+    .slice(0, DETAILS_MAX)
+    .map((l) => `ligne ${l.numero} (${l.raison})`)
+    .join(', ');
+  const reste = ignorees.length - DETAILS_MAX;
+  return `${ignorees.length} ligne(s) ignorée(s) : ${details}${reste > 0 ? `, et ${reste} autre(s)` : ''}.`;
 }

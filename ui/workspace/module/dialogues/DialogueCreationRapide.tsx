@@ -56,14 +56,16 @@ export function DialogueCreationRapide({
       nomAccessible={`Création rapide : ${cible.objetCentral}`}
       surFermer={surFermer}
       large
+      actionTitre={
+        <button
+          type="button"
+          class="tx-bouton tx-bouton--petit tx-bouton--discret"
+          onClick={surFermer}
+        >
+          Fermer
+        </button>
+      }
     >
-      <button
-        type="button"
-        class="tx-bouton tx-bouton--petit tx-bouton--discret tx-module__fermer-dialogue"
-        onClick={surFermer}
-      >
-        Fermer
-      </button>
       <form
         noValidate
         onSubmit={(e) => {

@@ -1,6 +1,6 @@
 // Fiche en lecture : en-tête (valeur de première colonne, version, statut), grille de tous les
 // champs du catalogue, puis les actions.
-import type { JSX } from 'preact';
+import type { ComponentChildren, JSX } from 'preact';
 import { useMemo } from 'preact/hooks';
 import { champStatut, premiereColonne } from '../../../core/catalogue';
 import type { DefinitionModule, ValeursFiche } from '../../../core/types';
@@ -18,6 +18,8 @@ export interface ProprietesVueFiche {
   surSupprimer: () => void;
   surModifier: () => void;
   surWhatsApp: () => void;
+  /** Orientation, Aperçu, Imprimer et export PDF de la fiche. */
+  actionsDocuments?: ComponentChildren;
 }
 
 const LONGUEUR_MAX_DEMI = 26;
@@ -81,6 +83,7 @@ export function VueFiche({ module, fiche, devise, ...props }: ProprietesVueFiche
         <button type="button" class="tx-bouton tx-module__whatsapp" onClick={props.surWhatsApp}>
           <Icone nom="whatsapp" taille={18} /> WhatsApp
         </button>
+        {props.actionsDocuments}
       </div>
     </article>
   );

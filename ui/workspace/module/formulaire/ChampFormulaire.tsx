@@ -178,7 +178,7 @@ export function ChampFormulaire(props: ProprietesChampFormulaire): JSX.Element {
       <div class="tx-module__libelle-ligne">
         <label class="tx-libelle" for={id} title={presentation.tooltip}>
           {presentation.label}
-          {champ.obligatoire && <span class="tx-date__requis"> *</span>}
+          {champ.obligatoire && <span class="tx-date__requis">{'\u00a0*'}</span>}
         </label>
         <span class="tx-module__aide-marque" title={presentation.hint} aria-hidden="true">
           ?

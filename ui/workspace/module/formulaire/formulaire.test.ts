@@ -101,8 +101,9 @@ describe('disposition large du formulaire', () => {
 describe('présentation des champs', () => {
   it.each([
     ['Durée séjour (j)', 'Durée séjour'],
-    ['Date échéance / validité', 'Date échéance /'],
-    ['Points anti-refus & suivi', 'Points anti-refus &'],
+    // Un signe laissé seul en fin de coupe (« / », « & ») tombe avec elle.
+    ['Date échéance / validité', 'Date échéance'],
+    ['Points anti-refus & suivi', 'Points anti-refus'],
     ['Point vigilance anti-refus', 'Point vigilance'],
     ['Consignes & questions clés', 'Consignes & questions'],
     ['Conditions annulation & notes', 'Conditions annulation'],
@@ -159,7 +160,8 @@ describe('présentation des champs', () => {
 
   it.each([
     ['module1', []],
-    ['module2', []],
+    // « Date échéance » (sans le « / » pendant) tient en demi-colonne à côté de sa référence.
+    ['module2', [['code_piece', 'date_validite']]],
     ['module3', []],
     ['module4', [['code_prestation', 'date_prestation']]],
     [

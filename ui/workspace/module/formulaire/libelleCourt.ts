@@ -72,6 +72,13 @@ const MOTS_FINAUX_VIDES = new Set([
   'pour',
 ]);
 
+// Signes qui ne veulent rien dire en fin de libellé coupé (« Date échéance / »).
+const SIGNES_PENDANTS = new Set(['/', '&', '-', '–', '—', '+', '·']);
+
+function oterSignesPendants(mots: string[]): void {
+  while (mots.length > 1 && SIGNES_PENDANTS.has(mots[mots.length - 1]!)) mots.pop();
+}
+
 export function libelleCourt(libelle: string): string {
   let texte = libelle;
   for (const [recherche, remplacement] of REECRITURES)
@@ -90,9 +97,11 @@ export function libelleCourt(libelle: string): string {
     if (candidat.length > 22 && gardes.join(' ').length >= 6) break;
     gardes.push(mot);
   }
+  oterSignesPendants(gardes);
   if (gardes.join(' ').length >= 5 && gardes.length > 1) {
     const dernier = gardes[gardes.length - 1]!.toLowerCase();
     if (MOTS_FINAUX_VIDES.has(dernier)) gardes.pop();
   }
+  oterSignesPendants(gardes);
   return gardes.join(' ');
 }

@@ -1,12 +1,19 @@
 // Contrôle des champs affichés avant l'enregistrement : un message au plus par champ.
 import { validerDateFr } from '../../../core/dates';
-import { versNombre } from '../../../core/nombres';
+import { horsLimites, messageHorsLimites, versNombre } from '../../../core/nombres';
 import type { DefinitionChamp, ValeursFiche } from '../../../core/types';
 
 export type ErreursChamps = Record<string, string>;
 
 function estVide(valeur: unknown): boolean {
   return valeur === undefined || valeur === null || String(valeur).trim() === '';
+}
+
+const GENRES_NUMERIQUES = new Set(['entier', 'montant', 'decimal']);
+
+/** Nombre saisi au-delà des entiers exacts : refusé avant d'être stocké. */
+function nombreHorsLimites(champ: DefinitionChamp, valeur: unknown): boolean {
+  return GENRES_NUMERIQUES.has(champ.type) && !estVide(valeur) && horsLimites(versNombre(valeur));
 }
 
 /** Champs affichés : sans condition d'affichage, ou dont la condition tient pour ces valeurs. */
@@ -29,6 +36,8 @@ export function validerChamps(
     } else if (champ.type === 'date' && !estVide(valeur)) {
       const controle = validerDateFr(String(valeur));
       if (!controle.valide) erreurs[champ.cle] = controle.erreur;
+    } else if (nombreHorsLimites(champ, valeur)) {
+      erreurs[champ.cle] = messageHorsLimites(champ.libelle);
     } else if (
       (champ.type === 'entier' || champ.type === 'montant') &&
       !estVide(valeur) &&
@@ -56,6 +65,7 @@ export function premiereErreurCreationRapide(
       const controle = validerDateFr(String(valeur));
       if (!controle.valide) return `${champ.libelle} : ${controle.erreur}`;
     }
+    if (nombreHorsLimites(champ, valeur)) return messageHorsLimites(champ.libelle);
   }
   return undefined;
 }

@@ -8,6 +8,8 @@ export interface ProprietesFeuilleActions {
   peutSupprimer: boolean;
   surOuvrir: () => void;
   surModifier: () => void;
+  surConsulter: () => void;
+  surImprimer: () => void;
   surSupprimer: () => void;
   surFermer: () => void;
 }
@@ -55,6 +57,12 @@ export function FeuilleActionsLigne(props: ProprietesFeuilleActions): JSX.Elemen
               Modifier l'enregistrement
             </button>
           )}
+          <button type="button" class="tx-bouton tx-bouton--large" onClick={props.surConsulter}>
+            Consulter / PDF A4 interne
+          </button>
+          <button type="button" class="tx-bouton tx-bouton--large" onClick={props.surImprimer}>
+            Imprimer A4
+          </button>
           {props.peutSupprimer && (
             <button
               type="button"

@@ -1,19 +1,25 @@
 // Tableau des grands écrans : case de sélection, six premières colonnes, colonne « Actions »
 // épinglée à droite. Seules les lignes visibles sont construites.
 import type { JSX } from 'preact';
+import { useMemo } from 'preact/hooks';
 import type { DefinitionChamp, ValeursFiche } from '../../../core/types';
+import { LIGNE_ENTETE, resoudreCellule, styleCellule } from '../../../documents/disposition';
+import type { AlignementTableau } from '../../../documents/useDocumentsModule';
 import { Icone } from '../../commun/Icone';
 import { BadgeStatut } from '../BadgeStatut';
 import { CaseLigne, CaseTout, CorpsFenetre, type ProprietesTableau } from './CorpsFenetre';
 import { estColonneMontant } from '../montants';
-import { poidsChamp } from '../formulaire/profilLargeur';
 import { texteValeur } from '../texteValeur';
+import { largeursColonnes, mesureTexte, type Mesure } from './largeursColonnes';
 
 export const HAUTEUR_LIGNE_LARGE = 46;
 
 export interface ProprietesTableLarge extends ProprietesTableau {
+  /** Toutes les fiches chargées (avant recherche et filtre), pour la largeur des colonnes. */
+  toutes: readonly ValeursFiche[];
   peutEcrire: boolean;
   surModifier: (fiche: ValeursFiche) => void;
+  alignement?: AlignementTableau;
 }
 
 function Cellule({
@@ -40,47 +46,63 @@ function Cellule({
   );
 }
 
+const JUSTIFICATION = { left: 'flex-start', center: 'center', right: 'flex-end' } as const;
+
 const LARGEUR_CASE = 46;
-const LARGEUR_TEXTE_MIN = 120;
 
-/**
- * Largeur d'une colonne de données : fixe (px) pour ce qui doit se lire en entier — la première
- * colonne avec son badge d'exemple, les montants, les dates, les nombres — et, pour les textes, une
- * part (%) de la place restante selon le poids de mise en page du champ.
- */
-export function largeurColonne(champ: DefinitionChamp | undefined, rang: number): string {
-  if (rang === 0) return '205px';
-  if (estColonneMontant(champ)) return '130px';
-  if (champ?.type === 'date') return '110px';
-  if (champ?.type === 'entier' || champ?.type === 'decimal') return '90px';
-  return `${champ ? poidsChamp(champ) : 20}%`;
-}
-
-/** Largeur sous laquelle le cadre défile horizontalement (la colonne « Actions » reste épinglée). */
-function largeurMinimale(largeurs: readonly string[], largeurActions: number): number {
-  return largeurs.reduce(
-    (s, l) => s + (l.endsWith('px') ? parseInt(l, 10) : LARGEUR_TEXTE_MIN),
-    LARGEUR_CASE + largeurActions,
-  );
+/** Police des cellules (0,86 rem) : celle dans laquelle les largeurs sont mesurées. */
+function mesureCellules(): Mesure {
+  const racine = Number.parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
+  return mesureTexte(racine * 0.86, getComputedStyle(document.body).fontFamily || 'sans-serif');
 }
 
 export function TableLarge(props: ProprietesTableLarge): JSX.Element {
   const { module, tri, devise, peutEcrire } = props;
   const colonnes = module.colonnes.slice(0, 6);
   const champs = colonnes.map((cle) => module.champs.find((c) => c.cle === cle));
-  const largeurs = champs.map(largeurColonne);
   const largeurActions = peutEcrire ? 132 : 96;
+  // Mesurées sur toutes les fiches chargées : filtrer ne fait pas sauter les colonnes.
+  const largeurs = useMemo(
+    () => largeursColonnes(champs, colonnes, props.toutes, devise, mesureCellules()),
+    [module, props.toutes, devise], // eslint-disable-line react-hooks/exhaustive-deps
+  );
+  const nbTextes = largeurs.filter((l) => l.fixe === undefined).length;
+  const minimumTexte = Math.max(0, ...largeurs.map((l) => (l.fixe === undefined ? l.minimum : 0)));
+  // Sous cette largeur le cadre défile (la colonne « Actions » reste épinglée).
+  const largeurMinimale =
+    LARGEUR_CASE +
+    largeurActions +
+    largeurs.reduce((s, l) => s + (l.fixe ?? 0), 0) +
+    nbTextes * minimumTexte;
+
+  const al = props.alignement;
+  // Mise en page résolue d'une cellule, sa cellule choisie soulignée, ses clics d'alignement.
+  const cellule = (ligneId: string, cle: string, i: number) => {
+    if (!al) return {};
+    const choisie = al.choix?.ligneId === ligneId && al.choix.colonne === cle;
+    const resolue = resoudreCellule(al.disposition, ligneId, cle, champs[i]?.type);
+    return {
+      style: { ...styleCellule(resolue), '--tx-justify': JUSTIFICATION[resolue.h] },
+      onDblClick: () => al.surCellule(ligneId, cle, true),
+      ...(choisie ? { 'data-choisie': '' } : {}),
+    };
+  };
 
   return (
     <div class="tx-tableau-cadre tx-module__cadre">
       <table
-        class="tx-tableau tx-module__table-large"
-        style={{ minWidth: `${largeurMinimale(largeurs, largeurActions)}px` }}
+        class={`tx-tableau tx-module__table-large${al?.actif ? ' tx-alignement-actif' : ''}`}
+        style={{ minWidth: `${largeurMinimale}px` }}
       >
         <colgroup>
           <col style={{ width: `${LARGEUR_CASE}px` }} />
           {colonnes.map((cle, i) => (
-            <col key={cle} style={{ width: largeurs[i] }} />
+            <col
+              key={cle}
+              style={
+                largeurs[i]?.fixe === undefined ? undefined : { width: `${largeurs[i]!.fixe}px` }
+              }
+            />
           ))}
           <col style={{ width: `${largeurActions}px` }} />
         </colgroup>
@@ -98,7 +120,12 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
                       ? 'tx-module__th-tri tx-module__droite'
                       : 'tx-module__th-tri'
                   }
-                  title="Cliquer pour trier"
+                  {...cellule(LIGNE_ENTETE, cle, i)}
+                  title={
+                    al?.actif
+                      ? 'Cliquer pour aligner cette colonne'
+                      : 'Cliquer pour trier (double-clic pour aligner)'
+                  }
                   aria-sort={
                     tri.colonne === cle
                       ? tri.sens === 'asc'
@@ -106,7 +133,9 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
                         : 'descending'
                       : undefined
                   }
-                  onClick={() => props.surTri(cle)}
+                  onClick={() =>
+                    al?.actif ? al.surCellule(LIGNE_ENTETE, cle, false) : props.surTri(cle)
+                  }
                 >
                   {champ?.libelle || cle}
                   {marque && ' '}
@@ -128,6 +157,11 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
                 <td
                   key={colonnes[i]}
                   class={estColonneMontant(champ) ? 'tx-module__droite' : undefined}
+                  data-genre={largeurs[i]?.genre}
+                  {...cellule(String(fiche.id ?? ''), colonnes[i], i)}
+                  onClick={() =>
+                    al?.actif && al.surCellule(String(fiche.id ?? ''), colonnes[i], false)
+                  }
                 >
                   <div class="tx-module__cellule">
                     <Cellule champ={champ} fiche={fiche} premiere={i === 0} devise={devise} />

@@ -1,7 +1,7 @@
 // Tableau des téléphones : trois colonnes au plus avec en-têtes courts, une colonne « ⋮ » et la
 // ligne de totaux des montants. Un toucher sur une cellule ouvre la fiche.
 import type { JSX } from 'preact';
-import { formaterMontant } from '../../../core/nombres';
+import { formaterCompte, formaterMontant } from '../../../core/nombres';
 import type { ValeursFiche } from '../../../core/types';
 import { BadgeStatut } from '../BadgeStatut';
 import { cleAffichage } from '../cleAffichage';
@@ -142,7 +142,7 @@ export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
                     {c.montant
                       ? formaterMontant(totalColonne(liste, c.cle), devise)
                       : rang === 0
-                        ? `Total (${liste.length})`
+                        ? `Total (${formaterCompte(liste.length)})`
                         : ''}
                   </div>
                 </td>

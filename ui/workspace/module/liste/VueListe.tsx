@@ -3,6 +3,8 @@
 import type { JSX } from 'preact';
 import { champStatut } from '../../../core/catalogue';
 import type { DefinitionModule, ValeursFiche } from '../../../core/types';
+import type { AlignementTableau } from '../../../documents/useDocumentsModule';
+import { BarreSelection } from './BarreSelection';
 import { CartesIndicateurs } from './CartesIndicateurs';
 import { TOUS } from './filtrage';
 import type { CarteIndicateur } from './indicateursListe';
@@ -32,6 +34,9 @@ export interface ProprietesVueListe {
   surSelection: (id: string) => void;
   surToutSelectionner: () => void;
   surSupprimerSelection: () => void;
+  surExporterSelection: () => void;
+  /** Mise en page des cellules et mode alignement (le tableau large s'affiche alors partout). */
+  alignement?: AlignementTableau;
   surCreer: () => void;
   surOuvrir: (fiche: ValeursFiche) => void;
   surModifier: (fiche: ValeursFiche) => void;
@@ -51,8 +56,17 @@ function Tableau(props: ProprietesVueListe): JSX.Element {
     surToutSelectionner: props.surToutSelectionner,
     surOuvrir: props.surOuvrir,
   };
-  if (props.telephone) return <TableTelephone {...commun} surActions={props.surActions} />;
-  return <TableLarge {...commun} peutEcrire={props.peutEcrire} surModifier={props.surModifier} />;
+  if (props.telephone && !props.alignement?.actif)
+    return <TableTelephone {...commun} surActions={props.surActions} />;
+  return (
+    <TableLarge
+      {...commun}
+      toutes={props.toutes}
+      peutEcrire={props.peutEcrire}
+      surModifier={props.surModifier}
+      alignement={props.alignement}
+    />
+  );
 }
 
 function ZoneListe(props: ProprietesVueListe): JSX.Element {
@@ -91,7 +105,6 @@ function ZoneListe(props: ProprietesVueListe): JSX.Element {
 export function VueListe(props: ProprietesVueListe): JSX.Element {
   const { module } = props;
   const statut = champStatut(module);
-  const n = props.nbSelectionnes;
   return (
     <>
       <CartesIndicateurs cartes={props.cartes} />
@@ -131,20 +144,20 @@ export function VueListe(props: ProprietesVueListe): JSX.Element {
           </button>
         )}
       </div>
-      {n > 0 && (
-        <div class="tx-module__barre-selection" role="region" aria-label="Sélection">
-          <span>{n} élément(s) sélectionné(s)</span>
-          {props.peutSupprimer && (
-            <button
-              type="button"
-              class="tx-bouton tx-bouton--petit tx-bouton--danger"
-              onClick={props.surSupprimerSelection}
-            >
-              Supprimer ({n})
-            </button>
-          )}
-        </div>
-      )}
+      <BarreSelection
+        nbSelectionnes={props.nbSelectionnes}
+        nbAffiches={props.liste.length}
+        peutSupprimer={props.peutSupprimer}
+        surSupprimer={props.surSupprimerSelection}
+      >
+        <button
+          type="button"
+          class="tx-bouton tx-bouton--petit"
+          onClick={props.surExporterSelection}
+        >
+          Exporter PDF sélection
+        </button>
+      </BarreSelection>
       <ZoneListe {...props} />
     </>
   );

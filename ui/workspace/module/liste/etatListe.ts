@@ -24,12 +24,12 @@ export function useEtatListe(
   // Trier puis filtrer donne la même liste que l'inverse (tri stable) : une frappe ne retrie rien.
   const triees = useMemo(() => trierFiches(fiches, module, tri), [fiches, module, tri]);
   const liste = useMemo(
-    () => filtrerFiches(triees, recherche, filtreStatut, cleStatut),
-    [triees, recherche, filtreStatut, cleStatut],
+    () => filtrerFiches(triees, recherche, filtreStatut, cleStatut, module.champs),
+    [triees, recherche, filtreStatut, cleStatut, module.champs],
   );
   const cartes = useMemo(() => cartesIndicateurs(module, liste, devise), [module, liste, devise]);
 
-  useEffect(() => prechaufferRecherche(fiches), [fiches]);
+  useEffect(() => prechaufferRecherche(fiches, module.champs), [fiches, module.champs]);
 
   const memoriser = (scrollY: number) =>
     memoriserEtatListe(module.id, {

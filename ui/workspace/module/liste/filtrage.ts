@@ -1,6 +1,10 @@
-// Filtre de statut et recherche sans accents sur toutes les valeurs stockées de la fiche.
+// Filtre de statut et recherche sans accents sur les valeurs que la personne voit : les champs du
+// catalogue (montants aussi sous leur forme groupée), jamais l'id, la version, les drapeaux ni
+// les horodatages.
+import { formaterSaisieNombre } from '../../../core/nombres';
 import { normaliserRecherche } from '../../../core/recherche';
-import type { ValeursFiche } from '../../../core/types';
+import type { DefinitionChamp, ValeursFiche } from '../../../core/types';
+import { estColonneMontant } from '../montants';
 
 export const TOUS = 'TOUS';
 
@@ -8,15 +12,21 @@ export const TOUS = 'TOUS';
 // le texte de recherche d'une fiche se calcule donc une fois pour toutes.
 const meulesDeFoin = new WeakMap<ValeursFiche, string>();
 
-function texteValeur(valeur: unknown): string {
-  if (valeur === undefined || valeur === null) return '';
-  return typeof valeur === 'object' ? JSON.stringify(valeur) : String(valeur);
+function textesChamp(champ: DefinitionChamp, valeur: unknown): string[] {
+  if (valeur === undefined || valeur === null || typeof valeur === 'boolean') return [];
+  if (typeof valeur === 'object') return [];
+  const brut = String(valeur);
+  if (estColonneMontant(champ) || champ.type === 'entier' || champ.type === 'decimal') {
+    const groupe = formaterSaisieNombre(valeur, champ.type, false);
+    return groupe === brut ? [brut] : [brut, groupe];
+  }
+  return [brut];
 }
 
-export function meuleDeFoin(fiche: ValeursFiche): string {
+export function meuleDeFoin(fiche: ValeursFiche, champs: readonly DefinitionChamp[]): string {
   let texte = meulesDeFoin.get(fiche);
   if (texte === undefined) {
-    texte = normaliserRecherche(Object.values(fiche).map(texteValeur).join(' '));
+    texte = normaliserRecherche(champs.flatMap((c) => textesChamp(c, fiche[c.cle])).join(' '));
     meulesDeFoin.set(fiche, texte);
   }
   return texte;
@@ -28,12 +38,15 @@ const TRANCHE_PRECHAUFFAGE = 1000;
  * Construit d'avance, par tranches entre deux images, les textes de recherche des fiches chargées :
  * la première frappe n'a plus à le faire. Rend la fonction qui interrompt le travail.
  */
-export function prechaufferRecherche(fiches: readonly ValeursFiche[]): () => void {
+export function prechaufferRecherche(
+  fiches: readonly ValeursFiche[],
+  champs: readonly DefinitionChamp[],
+): () => void {
   let position = 0;
   let minuterie = 0;
   const tranche = () => {
     const fin = Math.min(fiches.length, position + TRANCHE_PRECHAUFFAGE);
-    for (; position < fin; position += 1) meuleDeFoin(fiches[position]!);
+    for (; position < fin; position += 1) meuleDeFoin(fiches[position]!, champs);
     if (position < fiches.length) minuterie = window.setTimeout(tranche, 0);
   };
   minuterie = window.setTimeout(tranche, 0);
@@ -49,12 +62,13 @@ export function filtrerFiches<T extends ValeursFiche>(
   recherche: string,
   filtreStatut: string,
   cleStatut: string | undefined,
+  champs: readonly DefinitionChamp[],
 ): T[] {
   const requete = normaliserRecherche(recherche).trim();
   const filtrer = filtreStatut !== TOUS && cleStatut !== undefined;
   if (!filtrer && requete === '') return fiches.slice();
   return fiches.filter((fiche) => {
     if (filtrer && String(fiche[cleStatut] ?? '') !== filtreStatut) return false;
-    return requete === '' || meuleDeFoin(fiche).includes(requete);
+    return requete === '' || meuleDeFoin(fiche, champs).includes(requete);
   });
 }

@@ -1,6 +1,6 @@
 // Cartes d'indicateurs : calculées sur la liste filtrée et triée, exemples écartés dès qu'une
 // vraie fiche est listée.
-import { formaterMontant } from '../../../core/nombres';
+import { formaterCompte, formaterMontant } from '../../../core/nombres';
 import type { DefinitionModule, ValeursFiche } from '../../../core/types';
 
 export interface CarteIndicateur {
@@ -31,7 +31,7 @@ export function cartesIndicateurs(
 /** Ligne de compte sous le titre : « 3 éléments (exemples) · Lecture seule ». */
 export function ligneCompte(liste: readonly ValeursFiche[], peutEcrire: boolean): string {
   const n = liste.length;
-  let texte = `${n} ${n <= 1 ? 'élément' : 'éléments'}`;
+  let texte = `${formaterCompte(n)} ${n <= 1 ? 'élément' : 'éléments'}`;
   if (n > 0 && liste.every((f) => f.est_exemple === true)) texte += ' (exemples)';
   if (!peutEcrire) texte += ' · Lecture seule';
   return texte;

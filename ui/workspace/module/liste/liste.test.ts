@@ -3,6 +3,7 @@ import { moduleParId } from '../../../core/catalogue';
 import type { ValeursFiche } from '../../../core/types';
 import { couleurBadgeStatut } from '../badgeStatut';
 import { cleAffichage } from '../cleAffichage';
+import { texteSelection } from './BarreSelection';
 import { filtrerFiches, TOUS } from './filtrage';
 import { cartesIndicateurs, ligneCompte } from './indicateursListe';
 import { basculerTri, trierFiches } from './tri';
@@ -56,18 +57,44 @@ describe('filtrerFiches', () => {
     ['sans recherche ni filtre', '', TOUS, ['D1', 'D2', 'D3', 'D4']],
     ['recherche sans accents trouve les accents', 'senegal', TOUS, ['D1', 'D3']],
     ['recherche accentuée trouve le texte sans accents', '  SÉNÉGAL ', TOUS, ['D1', 'D3']],
-    ['métadonnées comprises (id, horodatage)', 'b-2', TOUS, ['D2']],
-    ['partie d’un horodatage', '2026-11-30', TOUS, ['D4']],
+    // Ce que la personne ne voit pas n'est pas cherché : id, horodatage, version, drapeau.
+    ['id ignoré', 'b-2', TOUS, []],
+    ['horodatage ignoré', '2026-11-30', TOUS, []],
+    ['année des horodatages ignorée, date saisie trouvée', '2027', TOUS, ['D1']],
+    ['montant brut', '900', TOUS, ['D1']],
     ['statut exact', '', 'Visa accordé', ['D1', 'D3']],
     ['statut et recherche combinés', 'dakar', 'Visa accordé', ['D1']],
     ['statut inconnu', '', 'Visa', []],
     ['rien ne correspond', 'zzz', TOUS, []],
   ])('%s', (_, recherche, statut, attendus) => {
-    expect(codes(filtrerFiches(fiches, recherche, statut, 'statut'))).toEqual(attendus);
+    expect(codes(filtrerFiches(fiches, recherche, statut, 'statut', demandes.champs))).toEqual(
+      attendus,
+    );
+  });
+
+  it('cherche les montants groupés comme affichés, jamais la version ni les drapeaux', () => {
+    const fiche = {
+      ...fiches[0],
+      montant_attendu: 85000,
+      version_enregistrement: 3,
+      est_exemple: true,
+      est_formation: false,
+    };
+    const trouve = (texte: string) =>
+      filtrerFiches([fiche], texte, TOUS, 'statut', demandes.champs).length;
+    expect([
+      trouve('85 000'),
+      trouve('85000'),
+      trouve('true'),
+      trouve('false'),
+      trouve('3'),
+    ]).toEqual([1, 1, 0, 0, 0]);
   });
 
   it('ignore le filtre de statut quand le module n’a pas de champ statut', () => {
-    expect(codes(filtrerFiches(fiches, '', 'Visa accordé', undefined))).toHaveLength(4);
+    expect(
+      codes(filtrerFiches(fiches, '', 'Visa accordé', undefined, demandes.champs)),
+    ).toHaveLength(4);
   });
 });
 
@@ -145,6 +172,7 @@ describe('indicateurs et ligne de compte', () => {
     [0, '0 élément'],
     [1, '1 élément'],
     [2, '2 éléments'],
+    [10047, '10 047 éléments'],
   ])('compte %i', (n, attendu) => {
     expect(
       ligneCompte(
@@ -152,6 +180,14 @@ describe('indicateurs et ligne de compte', () => {
         true,
       ),
     ).toBe(attendu);
+  });
+});
+
+describe('barre de sélection', () => {
+  it('compte les lignes cochées parmi les lignes affichées, groupées par milliers', () => {
+    expect(texteSelection(10047, 20000)).toBe(
+      '10 047 élément(s) sélectionné(s) sur 20 000 affiché(s)',
+    );
   });
 });
 

@@ -1,0 +1,199 @@
+// Copie mémoire des tables de modules : chaque table est lue une fois, puis tenue exacte par les
+// écritures du magasin lui-même. Un intergiciel Dexie voit passer toute écriture (put, add, delete,
+// clear) sur une table de module et ne l'applique à la copie qu'une fois sa transaction validée :
+// une transaction qui échoue laisse la copie intacte. Le magasin reste la vérité ; ce qu'on ne sait
+// pas rejouer exactement (écriture partielle, suppression par intervalle) fait relire la table.
+import Dexie, { type DBCore, type DBCoreMutateRequest, type Middleware } from 'dexie';
+import { MODULES } from '../core/catalogue';
+import type { ValeursFiche } from '../core/types';
+
+interface EtatTable {
+  /** Fiches dans l'ordre des clés primaires (celui de IndexedDB) ; undefined tant que non lue. */
+  ordre: ValeursFiche[] | undefined;
+  /** Croît à chaque écriture demandée : une lecture commencée avant n'est pas installée. */
+  version: number;
+  lecture: Promise<ValeursFiche[]> | undefined;
+}
+
+type Changement =
+  | { type: 'poser'; fiches: ValeursFiche[] }
+  | { type: 'retirer'; ids: string[] }
+  | { type: 'vider' }
+  | { type: 'relire' };
+
+// Au-delà, reconstruire et trier coûte moins que des insertions une à une.
+const SEUIL_RECONSTRUCTION = 64;
+
+const TABLES_MODULES = new Set(MODULES.map((m) => m.table));
+const etats = new Map<string, EtatTable>();
+
+function etat(table: string): EtatTable {
+  let e = etats.get(table);
+  if (!e) {
+    e = { ordre: undefined, version: 0, lecture: undefined };
+    etats.set(table, e);
+  }
+  return e;
+}
+
+export function estTableEnCache(table: string): boolean {
+  return TABLES_MODULES.has(table);
+}
+
+/** Position de l'id dans l'ordre des clés, ou position où l'insérer (complément à un, négatif). */
+function chercher(ordre: readonly ValeursFiche[], id: string): number {
+  let bas = 0;
+  let haut = ordre.length - 1;
+  while (bas <= haut) {
+    const milieu = (bas + haut) >>> 1;
+    const cle = ordre[milieu]!.id as string;
+    if (cle < id) bas = milieu + 1;
+    else if (cle > id) haut = milieu - 1;
+    else return milieu;
+  }
+  return ~bas;
+}
+
+function reconstruire(ordre: readonly ValeursFiche[], changement: Changement): ValeursFiche[] {
+  const parId = new Map(ordre.map((f) => [f.id as string, f]));
+  if (changement.type === 'poser') for (const f of changement.fiches) parId.set(f.id as string, f);
+  if (changement.type === 'retirer') for (const id of changement.ids) parId.delete(id);
+  return [...parId.values()].sort((a, b) => (a.id! < b.id! ? -1 : a.id! > b.id! ? 1 : 0));
+}
+
+function appliquer(table: string, changement: Changement): void {
+  const e = etat(table);
+  if (changement.type === 'relire' || changement.type === 'vider') {
+    e.ordre = changement.type === 'vider' ? [] : undefined;
+    return;
+  }
+  const ordre = e.ordre;
+  if (!ordre) return;
+  const n = changement.type === 'poser' ? changement.fiches.length : changement.ids.length;
+  if (n > SEUIL_RECONSTRUCTION) {
+    e.ordre = reconstruire(ordre, changement);
+    return;
+  }
+  if (changement.type === 'poser') {
+    for (const fiche of changement.fiches) {
+      const i = chercher(ordre, fiche.id as string);
+      if (i >= 0) ordre[i] = fiche;
+      else ordre.splice(~i, 0, fiche);
+    }
+  } else {
+    for (const id of changement.ids) {
+      const i = chercher(ordre, id);
+      if (i >= 0) ordre.splice(i, 1);
+    }
+  }
+}
+
+// Les fiches gardées sont figées : un écran qui modifierait un objet reçu fausserait la copie.
+function figer(fiches: readonly ValeursFiche[]): ValeursFiche[] {
+  return fiches.map((f) => Object.freeze(f));
+}
+
+/** Ce que l'écriture changera, une fois validée ; la copie de ce qui part en base, pas l'objet
+ * de l'appelant, qu'il reste libre de modifier. */
+function changementDemande(req: DBCoreMutateRequest): Changement {
+  switch (req.type) {
+    case 'add':
+    case 'put':
+      if (req.type === 'put' && req.updates) return { type: 'relire' };
+      return { type: 'poser', fiches: figer(structuredClone(req.values as ValeursFiche[])) };
+    case 'delete':
+      return { type: 'retirer', ids: req.keys.map(String) };
+    case 'deleteRange':
+      // Type 3 : intervalle sans borne, c'est-à-dire clear().
+      return req.range.type === 3 ? { type: 'vider' } : { type: 'relire' };
+  }
+}
+
+function apresValidation(trans: unknown, action: () => void): void {
+  const idb = trans as Partial<IDBTransaction>;
+  if (typeof idb.addEventListener === 'function') {
+    idb.addEventListener('complete', action);
+  } else {
+    // Transaction d'un type inconnu : on ne sait pas quand elle valide, la table sera relue.
+    action();
+  }
+}
+
+/** Intergiciel à poser sur la base (db.use) : tient la copie au rythme des validations. */
+export const intergicielCacheTables: Middleware<DBCore> = {
+  stack: 'dbcore',
+  name: 'tolvex-cache-tables',
+  create: (bas) => ({
+    ...bas,
+    table: (nom) => {
+      const tableBasse = bas.table(nom);
+      if (!TABLES_MODULES.has(nom)) return tableBasse;
+      return {
+        ...tableBasse,
+        mutate: async (req) => {
+          const e = etat(nom);
+          e.version += 1;
+          const changement = changementDemande(req);
+          const reponse = await tableBasse.mutate(req);
+          // Une partie des opérations a échoué sans faire échouer la transaction : relire.
+          const effectif: Changement = reponse.numFailures > 0 ? { type: 'relire' } : changement;
+          apresValidation(req.trans, () => {
+            e.version += 1;
+            appliquer(nom, effectif);
+          });
+          return reponse;
+        },
+      };
+    },
+  }),
+};
+
+/**
+ * Toute la table de module, depuis la copie mémoire (lue au premier appel). Dans une transaction
+ * en cours, la copie ne voit pas encore ses écritures : on lit alors le magasin.
+ */
+export async function lireTableEnCache(
+  table: string,
+  lireMagasin: () => Promise<ValeursFiche[]>,
+): Promise<ValeursFiche[]> {
+  if (Dexie.currentTransaction) return lireMagasin();
+  const e = etat(table);
+  if (e.ordre) return e.ordre.slice();
+  e.lecture ??= (async () => {
+    try {
+      for (;;) {
+        const version = e.version;
+        const fiches = figer(await lireMagasin());
+        if (e.version === version) {
+          e.ordre = fiches;
+          return fiches;
+        }
+        // Une écriture est passée pendant la lecture : on relit pour ne rien installer de périmé.
+      }
+    } finally {
+      e.lecture = undefined;
+    }
+  })();
+  return (await e.lecture).slice();
+}
+
+/**
+ * Marque de l'état de la copie d'une table : tant qu'elle ne change pas, ce qu'on a dérivé de la
+ * table (filtre, tri) reste juste. undefined quand la copie n'est pas chargée.
+ */
+export function marqueTable(table: string): number | undefined {
+  const e = etat(table);
+  return e.ordre && !Dexie.currentTransaction ? e.version : undefined;
+}
+
+/**
+ * Point d'accroche des écritures faites hors de Dexie ou en dehors de l'intergiciel (ou d'un
+ * doute) : la table nommée, ou toutes, sera relue du magasin à la prochaine lecture.
+ */
+export function rafraichirCache(table?: string): void {
+  for (const nom of table === undefined ? TABLES_MODULES : [table]) {
+    const e = etat(nom);
+    e.version += 1;
+    e.ordre = undefined;
+  }
+}

@@ -1,0 +1,52 @@
+// Règle de fusion d'une table reçue dans un paquet : pure, elle ne lit ni n'écrit rien.
+import type { ValeursFiche } from '../core/types';
+import type { EntreeConflit } from './conflits';
+
+export interface ResultatFusion {
+  ajouts: ValeursFiche[];
+  remplacements: ValeursFiche[];
+  conflits: EntreeConflit[];
+}
+
+/**
+ * Texte de comparaison à version égale : `modifie_le` et `op_uuid` vidés (ajoutés vides, après les
+ * autres membres, quand ils manquent) ; l'ordre des membres compte, comme dans la fiche elle-même.
+ */
+function texteComparaison(fiche: ValeursFiche): string {
+  return JSON.stringify({ ...fiche, modifie_le: '', op_uuid: '' });
+}
+
+/** Vrai quand la version reçue l'emporte sur la locale ; une version reçue absente ne l'emporte jamais. */
+function plusRecente(entrante: unknown, locale: unknown): boolean {
+  if (typeof entrante !== 'number') return false;
+  return typeof locale !== 'number' || entrante > locale;
+}
+
+/**
+ * Fusion d'une table : fiche inconnue → ajout ; version reçue plus grande → remplacement ; même
+ * version au contenu différent → conflit ; version reçue plus petite → rien. Les fiches reçues
+ * sont reprises telles quelles (versions, op_uuid, dates et drapeaux compris).
+ */
+export function fusionnerTable(
+  locales: readonly ValeursFiche[],
+  entrantes: readonly ValeursFiche[],
+  table: string,
+): ResultatFusion {
+  const parId = new Map<unknown, ValeursFiche>();
+  for (const f of locales) parId.set(f.id, f);
+  const resultat: ResultatFusion = { ajouts: [], remplacements: [], conflits: [] };
+  for (const distant of entrantes) {
+    const local = parId.get(distant.id);
+    if (!local) {
+      resultat.ajouts.push(distant);
+    } else if (plusRecente(distant.version_enregistrement, local.version_enregistrement)) {
+      resultat.remplacements.push(distant);
+    } else if (
+      distant.version_enregistrement === local.version_enregistrement &&
+      texteComparaison(distant) !== texteComparaison(local)
+    ) {
+      resultat.conflits.push({ table, id: String(distant.id), local, distant, source: 'paquet' });
+    }
+  }
+  return resultat;
+}

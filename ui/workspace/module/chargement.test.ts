@@ -1,0 +1,47 @@
+import 'fake-indexeddb/auto';
+import { beforeEach, expect, it } from 'vitest';
+import { MODULES } from '../../core/catalogue';
+import { viderBase } from '../../store/essai-base';
+import { enregistrerFiche, supprimerFiches } from '../../store/fiches';
+import { ecrireEnregistrements } from '../../store/tables';
+import { donneesLocales } from './chargement';
+
+const MODULE = MODULES[0]!;
+
+const codes = async (formation = false) =>
+  (await donneesLocales(MODULE, formation)).fiches.map((f) => f.code_dossier);
+
+// Deux écritures ne partagent jamais leur milliseconde : l'ordre par modifie_le est déterminé.
+async function enregistrer(id: string, formation = false) {
+  await new Promise((r) => setTimeout(r, 2));
+  const r = await enregistrerFiche(
+    MODULE.table,
+    { id, code_dossier: id.toUpperCase() },
+    'amina',
+    formation,
+  );
+  if (!r.ok) throw new Error(r.message);
+}
+
+beforeEach(viderBase);
+
+// Le dernier tri est réutilisé à la réouverture : il doit suivre chaque écriture du magasin.
+it('rouvrir un module rend toujours l’état du magasin, écriture après écriture', async () => {
+  await enregistrer('a');
+  expect(await codes()).toEqual(['A']);
+  expect(await codes()).toEqual(['A']);
+  await enregistrer('b');
+  expect(await codes()).toEqual(['B', 'A']);
+  await enregistrer('c', true);
+  expect(await codes()).toEqual(['B', 'A']);
+  expect(await codes(true)).toEqual(['C']);
+  await supprimerFiches(MODULE.table, ['b'], 'amina');
+  expect(await codes()).toEqual(['A']);
+  await ecrireEnregistrements(MODULE.table, [
+    { id: 'd', code_dossier: 'D', modifie_le: '2999-01-01T00:00:00.000Z' },
+  ]);
+  expect(await codes()).toEqual(['D', 'A']);
+  // La liste rendue appartient à l'écran : la trier ne change pas la suivante.
+  (await donneesLocales(MODULE, false)).fiches.reverse();
+  expect(await codes()).toEqual(['D', 'A']);
+});

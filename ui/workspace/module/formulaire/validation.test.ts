@@ -1,0 +1,25 @@
+import { describe, expect, it } from 'vitest';
+import { moduleParId } from '../../../core/catalogue';
+import { premiereErreurCreationRapide, validerChamps } from './validation';
+
+const demandes = moduleParId('module1');
+const frais = demandes.champs.filter((c) => c.cle === 'montant_attendu');
+
+describe('montants au-delà des entiers exacts', () => {
+  it.each([
+    [
+      1e21,
+      'Le champ « Frais visa & centre » dépasse la valeur maximale admise (9 007 199 254 740 991).',
+    ],
+    [
+      Number.MAX_SAFE_INTEGER + 2,
+      'Le champ « Frais visa & centre » dépasse la valeur maximale admise (9 007 199 254 740 991).',
+    ],
+    [Number.MAX_SAFE_INTEGER, undefined],
+    [-5, 'Le champ « Frais visa & centre » ne peut pas être négatif.'],
+  ])('%d est refusé avec %j', (montant, message) => {
+    expect(validerChamps(frais, { montant_attendu: montant }).montant_attendu).toBe(message);
+    if (montant > 0)
+      expect(premiereErreurCreationRapide(frais, { montant_attendu: montant })).toBe(message);
+  });
+});
