@@ -37,7 +37,8 @@ const texte = (t) => document.body.innerText.includes(t);
 const champ = (libelle) => [...document.querySelectorAll('label')]
   .find((l) => l.querySelector('.tx-libelle')?.textContent.trim() === libelle)?.querySelector('input, select');
 const saisir = (libelle, valeur) => { const e = champ(libelle); e.value = valeur; e.dispatchEvent(new Event('input', { bubbles: true })); };
-const cliquer = (t, racine = document) => { const b = [...racine.querySelectorAll('button')].find((x) => x.innerText.trim() === t); if (!b) throw new Error('Bouton absent : ' + t); b.click(); };
+// Le rendu suit la saisie au tour suivant : on le laisse passer avant de valider.
+const cliquer = async (t, racine = document) => { await pause(300); const b = [...racine.querySelectorAll('button')].find((x) => x.innerText.trim() === t); if (!b) throw new Error('Bouton absent : ' + t); b.click(); };
 const lireStore = (table) => new Promise((ok, ko) => {
   const o = indexedDB.open('tolvex_com_tolvex_orsenne');
   o.onerror = () => ko(o.error);
@@ -47,22 +48,22 @@ const lireStore = (table) => new Promise((ok, ko) => {
 await attendre(() => texte("Initialisation de l'appareil maître"), 'configuration');
 saisir('Identifiant du Propriétaire *', 'joseph');
 saisir('Code PIN personnel (6 chiffres) *', '739150');
-cliquer('Configurer ma structure');
+await cliquer('Configurer ma structure');
 await attendre(() => champ('Nom de votre structure'), 'seconde étape');
 saisir('Nom de votre structure', 'Cabinet Visa Kinshasa');
 saisir('Nom complet du signataire', 'Joseph Kabasele');
-cliquer('Créer le compte et démarrer');
+await cliquer('Créer le compte et démarrer');
 await attendre(() => texte('Tableau de bord — '), 'tableau de bord');
-cliquer('Équipe', document.querySelector('nav[aria-label="Navigation latérale"]'));
+await cliquer('Équipe', document.querySelector('nav[aria-label="Navigation latérale"]'));
 await attendre(() => texte('Serveur Wi-Fi arrêté'), "écran d'équipe");
-cliquer('Activer le partage Wi-Fi local');
+await cliquer('Activer le partage Wi-Fi local');
 const badge = await attendre(() => [...document.querySelectorAll('.tx-badge')].find((b) => b.textContent.startsWith('Actif · ')), 'partage actif');
 const url = badge.textContent.slice('Actif · '.length);
 saisir('Nom complet *', 'Mireille Tshala');
 saisir('Identifiant *', 'mireille');
 saisir('Mot de passe *', 'initial-2026');
 saisir('PIN (6 chiffres) *', '246810');
-cliquer('Créer collaborateur & invitation 15 min');
+await cliquer('Créer collaborateur & invitation 15 min');
 const annonce = await attendre(() => /Invitation (\d{6}) valable/.exec(document.body.innerText), 'invitation');
 await window.__TOLVEX__.invoke('enregistrer_fichier_local', {
   dossierApp: 'TOLVEX Orsenne', nomFichier: 'invitation-essai.json',
