@@ -80,7 +80,9 @@ bool seul_l_utilisateur(const std::filesystem::path& fichier) {
 std::optional<bool> reserve_a_l_utilisateur(const std::filesystem::path& fichier) {
   // Témoin : un fichier créé avec un descripteur protégé connu. S'il ne le garde pas, le système
   // de fichiers ne conserve pas les droits et la vérification n'a pas de sens.
-  const auto temoin = fichier.parent_path() / L"temoin-droits";
+  // Hors du dossier essayé, que le témoin ne doit pas encombrer.
+  const DossierTemporaire dossier;
+  const auto temoin = dossier.chemin() / L"temoin-droits";
   PSECURITY_DESCRIPTOR sd = nullptr;
   ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;OW)", SDDL_REVISION_1, &sd, nullptr);
   SECURITY_ATTRIBUTES securite{sizeof(SECURITY_ATTRIBUTES), sd, FALSE};
