@@ -4,8 +4,16 @@
 
 namespace tolvex {
 
-FileCommandes::FileCommandes(const TableCommandes& table)
-    : table_(table), fil_([this](std::stop_token arret) { travailler(arret); }) {}
+FileCommandes::FileCommandes(const TableCommandes& table) : table_(table), fil_([this] { travailler(); }) {}
+
+FileCommandes::~FileCommandes() {
+  {
+    std::lock_guard garde(verrou_);
+    arret_ = true;
+  }
+  signal_.notify_one();
+  fil_.join();
+}
 
 void FileCommandes::soumettre(std::string message, Reponse reponse) {
   {
@@ -15,12 +23,13 @@ void FileCommandes::soumettre(std::string message, Reponse reponse) {
   signal_.notify_one();
 }
 
-void FileCommandes::travailler(std::stop_token arret) {
+void FileCommandes::travailler() {
   while (true) {
     Appel appel;
     {
       std::unique_lock garde(verrou_);
-      if (!signal_.wait(garde, arret, [this] { return !appels_.empty(); })) return;
+      signal_.wait(garde, [this] { return arret_ || !appels_.empty(); });
+      if (arret_) return;
       appel = std::move(appels_.front());
       appels_.pop_front();
     }

@@ -20,6 +20,8 @@ class FileCommandes {
   using Reponse = std::move_only_function<void(std::expected<std::string, std::string>)>;
 
   explicit FileCommandes(const TableCommandes& table);
+  // Termine l'appel en cours et abandonne ceux qui attendent encore.
+  ~FileCommandes();
   FileCommandes(const FileCommandes&) = delete;
   FileCommandes& operator=(const FileCommandes&) = delete;
 
@@ -30,15 +32,17 @@ class FileCommandes {
     std::string message;
     Reponse reponse;
   };
-  void travailler(std::stop_token arret);
+  void travailler();
 
   const TableCommandes& table_;
   std::mutex verrou_;
-  std::condition_variable_any signal_;
+  // Un drapeau sous le verrou plutôt qu'une attente sur stop_token : avec MinGW (GCC 12),
+  // condition_variable_any ne se réveillait pas à la demande d'arrêt et la fermeture bloquait.
+  std::condition_variable signal_;
   std::deque<Appel> appels_;
-  // Dernier membre : démarre quand tout le reste existe ; sa destruction termine l'appel en
-  // cours et abandonne ceux qui attendent encore.
-  std::jthread fil_;
+  bool arret_ = false;
+  // Dernier membre : démarre quand tout le reste existe.
+  std::thread fil_;
 };
 
 }  // namespace tolvex

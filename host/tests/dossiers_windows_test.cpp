@@ -45,5 +45,7 @@ TEST(DossiersWindows, EnregistrementSousUnProfilAccentue) {
   EXPECT_EQ(*chemin, attendu);
   EXPECT_EQ(essai::lire_fichier(attendu), "ABC");
   EXPECT_EQ(chemin->string(), utf8(attendu));
-  EXPECT_TRUE(essai::reserve_a_l_utilisateur(attendu));
+  const auto reserve = essai::reserve_a_l_utilisateur(attendu);
+  if (!reserve) GTEST_SKIP() << "droits des fichiers non conservés ici (Wine sans attributs étendus)";
+  EXPECT_TRUE(*reserve);
 }

@@ -83,8 +83,9 @@ Variables::Liste variables_donnees_locales(const std::optional<std::filesystem::
 // Taille de la pile du fil appelant, en octets.
 std::size_t taille_pile_du_fil();
 
-// Vrai quand seul l'utilisateur courant peut lire et écrire le fichier.
-bool reserve_a_l_utilisateur(const std::filesystem::path& fichier);
+// Vrai quand seul l'utilisateur courant peut lire et écrire le fichier ; absent quand le système
+// de fichiers ne garde pas les droits (Wine sans attributs étendus).
+std::optional<bool> reserve_a_l_utilisateur(const std::filesystem::path& fichier);
 
 // Lance `programme` avec `arguments`, l'entrée et la sortie standard redirigées vers des
 // fichiers, les données locales dans `donnees` ; rend son code de sortie (nullopt : échec).

@@ -40,7 +40,7 @@ std::size_t taille_pile_du_fil() {
   return pile;
 }
 
-bool reserve_a_l_utilisateur(const std::filesystem::path& fichier) {
+std::optional<bool> reserve_a_l_utilisateur(const std::filesystem::path& fichier) {
   struct stat infos {};
   return ::stat(fichier.c_str(), &infos) == 0 && (infos.st_mode & 0777) == 0600;
 }

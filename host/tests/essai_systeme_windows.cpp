@@ -1,6 +1,7 @@
 #include <windows.h>
 // Après windows.h : sécurité des fichiers.
 #include <aclapi.h>
+#include <sddl.h>
 
 #include <cstdlib>
 #include <memory>
@@ -40,7 +41,9 @@ std::size_t taille_pile_du_fil() {
   return static_cast<std::size_t>(haut - bas);
 }
 
-bool reserve_a_l_utilisateur(const std::filesystem::path& fichier) {
+namespace {
+
+bool seul_l_utilisateur(const std::filesystem::path& fichier) {
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR sd = nullptr;
   if (GetNamedSecurityInfoW(fichier.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
@@ -70,6 +73,34 @@ bool reserve_a_l_utilisateur(const std::filesystem::path& fichier) {
   CloseHandle(jeton);
   return lu && EqualSid(const_cast<DWORD*>(&autorise->SidStart),
                         reinterpret_cast<TOKEN_USER*>(utilisateur.get())->User.Sid);
+}
+
+}  // namespace
+
+std::optional<bool> reserve_a_l_utilisateur(const std::filesystem::path& fichier) {
+  // Témoin : un fichier créé avec un descripteur protégé connu. S'il ne le garde pas, le système
+  // de fichiers ne conserve pas les droits et la vérification n'a pas de sens.
+  // Hors du dossier essayé, que le témoin ne doit pas encombrer.
+  const DossierTemporaire dossier;
+  const auto temoin = dossier.chemin() / L"temoin-droits";
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;OW)", SDDL_REVISION_1, &sd, nullptr);
+  SECURITY_ATTRIBUTES securite{sizeof(SECURITY_ATTRIBUTES), sd, FALSE};
+  const HANDLE h = CreateFileW(temoin.c_str(), GENERIC_WRITE, 0, &securite, CREATE_ALWAYS, 0, nullptr);
+  if (sd != nullptr) LocalFree(sd);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR lu = nullptr;
+  SECURITY_DESCRIPTOR_CONTROL controle = 0;
+  DWORD revision = 0;
+  const bool garde = GetNamedSecurityInfoW(temoin.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                           nullptr, &dacl, nullptr, &lu) == ERROR_SUCCESS &&
+                     GetSecurityDescriptorControl(lu, &controle, &revision) &&
+                     (controle & SE_DACL_PROTECTED) != 0;
+  if (lu != nullptr) LocalFree(lu);
+  DeleteFileW(temoin.c_str());
+  if (!garde) return std::nullopt;
+  return seul_l_utilisateur(fichier);
 }
 
 namespace {

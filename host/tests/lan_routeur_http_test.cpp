@@ -115,7 +115,9 @@ TEST(LanServiceStatique, DossierDeSecoursLimiteASonContenu) {
   std::ofstream(dist / "sous" / "page.js") << "console.log(1)";
   std::ofstream(dist / "Logo.PNG") << "png";
   std::ofstream(dossier.chemin() / "secret.txt") << "secret";
-  std::filesystem::create_symlink(dossier.chemin() / "secret.txt", dist / "lien.txt");
+  // Sous Windows un lien symbolique demande un privilège : sans lui, le cas reste (sans lien).
+  std::error_code sans_lien;
+  std::filesystem::create_symlink(dossier.chemin() / "secret.txt", dist / "lien.txt", sans_lien);
   const tolvex::lan::ServiceStatique service(dist);
 
   struct Cas {

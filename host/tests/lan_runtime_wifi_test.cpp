@@ -158,9 +158,11 @@ TEST_F(LanRuntime, EtatPersisteAuRedemarrageDeLHote) {
   const int revision = r->json()["revision"];  // 3
 
   // Fichier : quatre clés, lisible par l'utilisateur seul.
-  EXPECT_TRUE(essai::reserve_a_l_utilisateur(fichier_etat()));
-  std::ifstream f(fichier_etat());
-  const auto contenu = JsonO::parse(f);
+  if (const auto reserve = essai::reserve_a_l_utilisateur(fichier_etat())) {
+    EXPECT_TRUE(*reserve);
+  }
+  // Lu puis refermé aussitôt : sous Windows un fichier ouvert ne peut pas être remplacé.
+  const auto contenu = JsonO::parse(essai::lire_fichier(fichier_etat()));
   EXPECT_EQ(contenu.size(), 4U);
   EXPECT_EQ(contenu["applied_op_uuids"], JsonO::array({"op-persiste"}));
   EXPECT_EQ(contenu["mutations_en_attente"].size(), 1U);

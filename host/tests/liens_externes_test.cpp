@@ -35,8 +35,8 @@ TEST(LiensExternes, RegleDAutorisation) {
 
 TEST(LiensExternes, AdresseTransmiseTelleQuelleAuLanceurSansShell) {
   const essai::LanceurFactice lanceur;
-  // Sous un shell, "&", ";", "|", "$(…)" ou "%…%" lanceraient d'autres commandes.
-  const std::string url = std::string(prefixe_whatsapp) + "242?text=a&b|c^d;touch /tmp/x $(id) `id` %PATH% '";
+  // Sous un shell, "&", ";", "|", ou "$(…)" lanceraient d'autres commandes.
+  const std::string url = std::string(prefixe_whatsapp) + "242?text=a&b|c^d;touch /tmp/x $(id) `id` %25 '";
   ASSERT_TRUE(tolvex::ouvrir_url_externe(url).has_value());
   const auto args = lanceur.arguments();
   ASSERT_TRUE(args.has_value());

@@ -96,11 +96,17 @@ std::expected<void, std::string> ecrire_fichier_atomique(const std::filesystem::
   }
   if (!FlushFileBuffers(f)) return abandonner(GetLastError());
   if (!CloseHandle(f)) return retirer(GetLastError());
-  // Le renommage n'est rendu qu'une fois inscrit sur le disque.
-  if (!MoveFileExW(temporaire.c_str(), chemin.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return retirer(GetLastError());
+  // Le renommage n'est rendu qu'une fois inscrit sur le disque. Un antivirus ou un indexeur
+  // qui lit l'ancien fichier le rend brièvement irremplaçable : quelques nouveaux essais.
+  for (int essai = 0;; ++essai) {
+    if (MoveFileExW(temporaire.c_str(), chemin.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return {};
+    }
+    const DWORD erreur = GetLastError();
+    if (essai == 10 || (erreur != ERROR_SHARING_VIOLATION && erreur != ERROR_ACCESS_DENIED))
+      return retirer(erreur);
+    Sleep(20);
   }
-  return {};
 }
 
 }  // namespace tolvex::plateforme
