@@ -60,7 +60,7 @@ inline const tolvex::lan::EtatWifi& etat_depart() {
 // Contexte neuf par entrée : une entrée ne doit pas dépendre des précédentes.
 inline void reinitialiser(tolvex::lan::ContexteWifi& ctx) {
   ctx.etat = etat_depart();
-  ctx.freins = {};
+  ctx.freins = tolvex::lan::Freins();
   ctx.horloge = [] { return instant; };
 }
 
