@@ -14,7 +14,7 @@ namespace {
 
 // La configuration embarquée (et ce qu'elle référence) se construit sur un fil à pile de 8 Mio :
 // sa taille ne dépend jamais de la pile du fil principal.
-constexpr std::size_t pile_configuration = 8u * 1024 * 1024;
+constexpr std::size_t pile_configuration = std::size_t{8} * 1024 * 1024;
 
 int echec_demarrage(const std::string& erreur) {
   std::fprintf(stderr, "Erreur au démarrage de l'application TOLVEX : %s\n", erreur.c_str());
