@@ -1,9 +1,5 @@
 #include "lan_essai.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 namespace essai {
 
 std::string ReponseRecue::entete(std::string_view nom) const {
@@ -29,20 +25,8 @@ std::optional<ReponseRecue> echanger(std::uint16_t port, std::string_view brut) 
 }
 
 tolvex::plateforme::Prise connecter_depuis(std::string_view source, std::uint16_t port) {
-  tolvex::plateforme::Prise prise(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  sockaddr_in locale{};
-  locale.sin_family = AF_INET;
-  ::inet_pton(AF_INET, std::string(source).c_str(), &locale.sin_addr);
-  sockaddr_in serveur{};
-  serveur.sin_family = AF_INET;
-  serveur.sin_port = htons(port);
-  serveur.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const int fd = static_cast<int>(prise.poignee());
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&locale), sizeof locale) != 0 ||
-      ::connect(fd, reinterpret_cast<const sockaddr*>(&serveur), sizeof serveur) != 0) {
-    return {};
-  }
-  return prise;
+  auto prise = tolvex::plateforme::connecter("127.0.0.1", port, source);
+  return prise ? std::move(*prise) : tolvex::plateforme::Prise{};
 }
 
 std::optional<ReponseRecue> echanger_depuis(std::string_view source, std::uint16_t port,

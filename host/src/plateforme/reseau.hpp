@@ -47,8 +47,10 @@ bool attendre_connexion(const Prise& ecoute, std::chrono::milliseconds delai);
 enum class EchecAcceptation { aucune_en_attente, erreur };
 std::expected<ConnexionAcceptee, EchecAcceptation> accepter(const Prise& ecoute);
 
-// Connexion TCP bloquante vers ip:port (clients d'essai et bancs de mesure).
-std::expected<Prise, std::string> connecter(std::string_view ip, std::uint16_t port);
+// Connexion TCP bloquante vers ip:port (clients d'essai et bancs de mesure), depuis l'adresse
+// locale `source` quand elle est donnée (un essai joue plusieurs pairs sur 127.x.y.z).
+std::expected<Prise, std::string> connecter(std::string_view ip, std::uint16_t port,
+                                            std::string_view source = {});
 
 // Délais de lecture et d'écriture d'une prise bloquante.
 bool regler_delais(Prise& prise, std::chrono::milliseconds delai);

@@ -138,11 +138,16 @@ std::expected<ConnexionAcceptee, EchecAcceptation> accepter(const Prise& ecoute)
   return ConnexionAcceptee{std::move(connexion), a.sin_family == AF_INET ? texte_ipv4(a.sin_addr) : ""};
 }
 
-std::expected<Prise, std::string> connecter(std::string_view ip, std::uint16_t port) {
+std::expected<Prise, std::string> connecter(std::string_view ip, std::uint16_t port,
+                                            std::string_view source) {
   const auto a = adresse_ipv4(ip, port);
-  if (!a) return std::unexpected("Adresse IPv4 invalide");
+  const auto locale = adresse_ipv4(source.empty() ? "0.0.0.0" : source, 0);
+  if (!a || !locale) return std::unexpected("Adresse IPv4 invalide");
   Prise prise = nouvelle_prise(SOCK_STREAM, IPPROTO_TCP);
   if (!prise.valide()) return std::unexpected(erreur_reseau());
+  if (!source.empty() && ::bind(s(prise), reinterpret_cast<const sockaddr*>(&*locale), sizeof *locale) != 0) {
+    return std::unexpected(erreur_reseau());
+  }
   if (::connect(s(prise), reinterpret_cast<const sockaddr*>(&*a), sizeof *a) != 0) {
     return std::unexpected(erreur_reseau());
   }
