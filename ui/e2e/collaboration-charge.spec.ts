@@ -3,6 +3,7 @@
 // principal tient chaque écriture acceptée exactement une fois : ni perte, ni doublon.
 import { expect, test } from '@playwright/test';
 import { randomBytes, randomUUID } from 'node:crypto';
+import { request } from 'node:http';
 import { ajouterDansStore, lireStore } from './base-page';
 import type { BancLan } from './banc-lan';
 import { configurerProprietaire, FORMATS, noterMesure } from './parcours-acces';
@@ -47,26 +48,46 @@ function compte(i: number): Record<string, unknown> & Compte {
   };
 }
 
-async function appel(
+// Chaque collaborateur parle depuis sa propre adresse locale (127.0.0.x), comme un appareil du
+// Wi-Fi : le serveur plafonne les connexions par adresse.
+function appel(
   adresse: string,
   chemin: string,
   corps: unknown,
+  source: string,
   jeton?: string,
 ): Promise<{ statut: number; corps: Record<string, unknown> } | null> {
-  try {
-    const r = await fetch(`${adresse}${chemin}`, {
-      method: 'POST',
-      headers: {
-        'Content-Type': 'application/json',
-        Accept: 'application/json',
-        ...(jeton ? { Authorization: `Bearer ${jeton}` } : {}),
+  const texte = JSON.stringify(corps);
+  return new Promise((resoudre) => {
+    const requete = request(
+      new URL(chemin, adresse),
+      {
+        method: 'POST',
+        localAddress: source,
+        headers: {
+          'Content-Type': 'application/json',
+          'Content-Length': Buffer.byteLength(texte),
+          Accept: 'application/json',
+          ...(jeton ? { Authorization: `Bearer ${jeton}` } : {}),
+        },
       },
-      body: JSON.stringify(corps),
-    });
-    return { statut: r.status, corps: (await r.json()) as Record<string, unknown> };
-  } catch {
-    return null;
-  }
+      (reponse) => {
+        const morceaux: Buffer[] = [];
+        reponse.on('data', (m: Buffer) => morceaux.push(m));
+        reponse.on('error', () => resoudre(null));
+        reponse.on('end', () => {
+          try {
+            const lu = JSON.parse(Buffer.concat(morceaux).toString('utf8'));
+            resoudre({ statut: reponse.statusCode ?? 0, corps: lu as Record<string, unknown> });
+          } catch {
+            resoudre(null);
+          }
+        });
+      },
+    );
+    requete.on('error', () => resoudre(null));
+    requete.end(texte);
+  });
 }
 
 test('20 collaborateurs × 200 écritures : chacune exactement une fois chez le principal', async ({
@@ -106,14 +127,15 @@ test('20 collaborateurs × 200 écritures : chacune exactement une fois chez le 
   const refus: string[] = [];
   const debut = Date.now();
   await Promise.all(
-    comptes.map(async (c) => {
+    comptes.map(async (c, i) => {
+      const source = `127.0.0.${i + 2}`;
       const connexion = {
         identifiant: c.identifiant,
         pin_hash_hex: c.pin_hash_hex,
         mot_de_passe_hash_hex: c.mot_de_passe_hash_hex,
         device_label: 'Navigateur collaborateur',
       };
-      const ouverture = await appel(adresse, '/api/wifi/login', connexion);
+      const ouverture = await appel(adresse, '/api/wifi/login', connexion, source);
       expect(ouverture?.statut, JSON.stringify(ouverture?.corps)).toBe(200);
       const jeton = String(ouverture!.corps.token);
       for (let n = 0; n < ECRITURES; n += 1) {
@@ -133,9 +155,9 @@ test('20 collaborateurs × 200 écritures : chacune exactement une fois chez le 
           force: false,
         };
         // Une panne réseau se rejoue avec le même op_uuid, comme la file hors ligne.
-        let r = await appel(adresse, '/api/wifi/mutate', mutation, jeton);
+        let r = await appel(adresse, '/api/wifi/mutate', mutation, source, jeton);
         for (let essai = 0; r === null && essai < 5; essai += 1)
-          r = await appel(adresse, '/api/wifi/mutate', mutation, jeton);
+          r = await appel(adresse, '/api/wifi/mutate', mutation, source, jeton);
         if (r?.statut === 200 && r.corps.ok === true) acceptees.push(op);
         else refus.push(`${r?.statut} ${JSON.stringify(r?.corps)}`);
       }

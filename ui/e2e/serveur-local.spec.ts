@@ -191,12 +191,15 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
         structure_nom: STRUCTURE,
       });
 
-      // Porte collaborateur : l'en-tête nu, rien qui fasse croire à un écran qui marche.
+      // Porte collaborateur : l'en-tête nu et l'écran pour rejoindre l'équipe, jamais la
+      // configuration du propriétaire ni un tableau de bord.
       const entete = page.locator('header.tx-entete--nu');
       await expect(entete).toBeVisible();
       await expect(entete.getByRole('heading', { name: 'TOLVEX Orsenne' })).toBeVisible();
-      await expect(page.getByRole('button')).toHaveCount(0);
-      await expect(page.locator('input, select, textarea')).toHaveCount(0);
+      await expect(page.getByRole('heading', { name: "Rejoindre l'équipe" })).toBeVisible();
+      await expect(
+        page.getByRole('button', { name: "Valider le code d'invitation" }),
+      ).toBeVisible();
       await expect(page.getByText("Initialisation de l'appareil maître")).toHaveCount(0);
       await expect(page.getByText(/Tableau de bord/)).toHaveCount(0);
 
@@ -225,11 +228,12 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
       );
       await capturer(page, `serveur-local-${format}`);
 
-      // Le lien d'invitation mène au même point de départ.
+      // Le lien d'invitation mène au même écran, le code déjà saisi.
       await page.goto(`${adresse}/rejoindre-equipe?invite=${CODE_INVITATION}`);
       await expect(page.locator('meta[name="tolvex-wifi-host"]')).toHaveCount(1);
       await expect(page.locator('header.tx-entete--nu')).toBeVisible();
-      await expect(page.getByRole('button')).toHaveCount(0);
+      await expect(page.getByRole('heading', { name: "Rejoindre l'équipe" })).toBeVisible();
+      await expect(page.getByLabel(/Code d'invitation à 6 chiffres/)).toHaveValue(CODE_INVITATION);
       await capturer(page, `serveur-local-invitation-${format}`);
     });
   });

@@ -158,7 +158,6 @@ export function EcranRejoindre(p: ProprietesEcranRejoindre): JSX.Element {
                 class="tx-saisie tx-saisie--pin"
                 type="text"
                 inputMode="numeric"
-                maxLength={6}
                 placeholder="000000"
                 value={code}
                 onInput={(e) => {

@@ -6,6 +6,7 @@ import type { EtatServeurWifi } from '../../core/hote';
 import type { SessionWifi } from '../../lan/usePartageWifi';
 import type { MessageInformation } from '../../workspace/commun/BarreInformation';
 import { Icone } from '../../workspace/commun/Icone';
+import { chiffresPin } from '../ChampPin';
 import type { Compte } from '../compte';
 import { libelleRole } from '../roles';
 import { BlocInvitation } from './BlocInvitation';
@@ -40,8 +41,6 @@ const ROLES: readonly [RoleCollaborateur, string][] = [
   ['operateur', libelleRole('operateur')],
   ['lecteur', libelleRole('lecteur')],
 ];
-
-const chiffres = (v: string) => v.replace(/\D/g, '').slice(0, 6);
 
 export function EcranEquipe(p: ProprietesEcranEquipe): JSX.Element {
   const [saisie, setSaisie] = useState<SaisieCollaborateur>({
@@ -127,9 +126,8 @@ export function EcranEquipe(p: ProprietesEcranEquipe): JSX.Element {
               class="tx-saisie tx-saisie--pin"
               type="password"
               inputMode="numeric"
-              maxLength={6}
               autoComplete="new-password"
-              {...champ('pin', chiffres)}
+              {...champ('pin', chiffresPin)}
             />
           </label>
           <label class="tx-champ">
