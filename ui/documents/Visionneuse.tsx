@@ -5,6 +5,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { DonneesDocument } from './donnees';
 import { FeuilleA4 } from './FeuilleA4';
 import { NOMS_ORIENTATION, type Orientation } from './orientation';
+import { useToucheEchap } from '../workspace/commun/useToucheEchap';
 import {
   type ModeAjustement,
   nombrePages,
@@ -52,16 +53,7 @@ export function Visionneuse(props: ProprietesVisionneuse): JSX.Element {
     setMode('width');
   }, [d.orientation, d.titre]);
 
-  useEffect(() => {
-    const touche = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') {
-        e.stopPropagation();
-        surFermer();
-      }
-    };
-    document.addEventListener('keydown', touche);
-    return () => document.removeEventListener('keydown', touche);
-  }, [surFermer]);
+  useToucheEchap(surFermer);
 
   // La scène est observée en continu ; la fenêtre aussi (plein écran, rotation).
   useEffect(() => {

@@ -2,10 +2,10 @@
 // magasin sous leur identifiant, reprise des comptes et invitations changés par le serveur,
 // puis publication du snapshot. Un seul cycle à la fois ; un snapshot inchangé depuis la
 // dernière publication n'est pas renvoyé (le tirage, lui, a lieu à chaque cycle).
-import { moduleParTable } from '../core/catalogue';
 import type { ValeursFiche } from '../core/types';
 import { enregistrerFiche, supprimerFiches } from '../store/fiches';
 import { revisionMagasin } from '../store/revision';
+import { estTableModule } from '../store/schema';
 import { ecrireEnregistrement, ecrireValeur } from '../store/tables';
 import { lireComptes, TABLE_COMPTES, type Compte } from '../access/compte';
 import { CLE_INVITATIONS, type Invitation } from '../access/equipe/invitations';
@@ -55,7 +55,7 @@ type Issue = 'appliquee' | 'ecartee';
 async function appliquer(m: MutationTiree, avertir: (texte: string) => void): Promise<Issue> {
   const table = typeof m.table === 'string' ? m.table : '';
   const auteur = m.utilisateur || AUTEUR_DEFAUT;
-  if ((m.type === 'upsert' || m.type === 'delete') && table !== '' && !moduleParTable(table)) {
+  if ((m.type === 'upsert' || m.type === 'delete') && table !== '' && !estTableModule(table)) {
     // Seules les tables des modules viennent des collaborateurs : comptes, paramètres ou
     // journal ne s'écrivent jamais par ce chemin.
     avertir(

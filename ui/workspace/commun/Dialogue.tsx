@@ -2,6 +2,7 @@
 // Échap ou un clic sur le voile la ferment ; le focus entre dans la fenêtre à l'ouverture.
 import type { ComponentChildren, JSX } from 'preact';
 import { useEffect, useRef } from 'preact/hooks';
+import { useToucheEchap } from './useToucheEchap';
 
 export interface ProprietesDialogue {
   titre: string;
@@ -40,17 +41,7 @@ export function Dialogue({
     return () => precedent?.focus();
   }, []);
 
-  useEffect(() => {
-    if (!surFermer) return;
-    const touche = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') {
-        e.stopPropagation();
-        surFermer();
-      }
-    };
-    document.addEventListener('keydown', touche);
-    return () => document.removeEventListener('keydown', touche);
-  }, [surFermer]);
+  useToucheEchap(surFermer);
 
   return (
     <div
