@@ -25,6 +25,8 @@ file(GLOB TOLVEX_BROTLI_C CONFIGURE_DEPENDS "${TOLVEX_SOURCES_BROTLI}/c/common/*
 add_library(tolvex_brotli_dec STATIC ${TOLVEX_BROTLI_C})
 target_include_directories(tolvex_brotli_dec SYSTEM PUBLIC "${TOLVEX_SOURCES_BROTLI}/c/include")
 set(TOLVEX_BROTLI tolvex_brotli_dec)
+# zlib de libz-mingw-w64-dev, liée statiquement (pas de zlib1.dll à livrer).
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # nlohmann-json : le dossier /usr/include entier ne doit pas être vu du compilateur croisé
 # (il contient les en-têtes de la glibc) ; un lien vers le seul dossier nlohmann suffit.

@@ -33,9 +33,11 @@ bool meme_id(const JsonO& element, const JsonO& id) {
 
 }  // namespace
 
-const std::string& EtatWifi::tables_serialisees() {
-  if (!tables_texte_) tables_texte_ = serialiser(tables);
-  return *tables_texte_;
+std::shared_ptr<const SnapshotServi> EtatWifi::snapshot_servi() {
+  if (!servi_ || servi_->revision() != revision) {
+    servi_ = std::make_shared<const SnapshotServi>(revision, structure, tables, tombstones);
+  }
+  return servi_;
 }
 
 void rejouer_mutation(JsonO& tables, const JsonO& mutation) {

@@ -2,11 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "json_wifi.hpp"
+#include "snapshot_servi.hpp"
 
 namespace tolvex::lan {
 
@@ -30,13 +31,13 @@ struct EtatWifi {
   bool comptes_modifies = false;
   bool invitations_modifiees = false;
 
-  // Tables servies déjà sérialisées : la lecture du snapshot par chaque collaborateur ne
-  // refait pas ce travail tant que rien n'a changé.
-  const std::string& tables_serialisees();
-  void tables_changees() { tables_texte_.reset(); }
+  // Snapshot servi, refait au premier GET après un changement (révision ou tables) : les
+  // lectures des collaborateurs ne resérialisent rien tant que rien n'a changé.
+  std::shared_ptr<const SnapshotServi> snapshot_servi();
+  void tables_changees() { servi_.reset(); }
 
  private:
-  std::optional<std::string> tables_texte_;
+  std::shared_ptr<const SnapshotServi> servi_;
 };
 
 // Applique un document de snapshot (clés absentes ou mal typées : champ inchangé) ; rejoue la

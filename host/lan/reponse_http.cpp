@@ -8,6 +8,8 @@ std::string_view raison(int statut) {
       return "OK";
     case 204:
       return "No Content";
+    case 304:
+      return "Not Modified";
     case 400:
       return "Bad Request";
     case 401:
@@ -34,11 +36,20 @@ std::string entete_reponse(const Reponse& reponse) {
   r += std::to_string(reponse.statut);
   r += ' ';
   r += raison(reponse.statut);
-  r += "\r\nContent-Type: ";
-  r += reponse.type;
-  r += "\r\nContent-Length: ";
-  r += std::to_string(reponse.corps.size());
-  r += "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+  if (reponse.statut != 304) {
+    r += "\r\nContent-Type: ";
+    r += reponse.type;
+    r += "\r\nContent-Length: ";
+    r += std::to_string(reponse.corps.size());
+  }
+  r += "\r\nCache-Control: no-store\r\nConnection: close";
+  for (const auto& [nom, valeur] : reponse.en_tetes) {
+    r += "\r\n";
+    r += nom;
+    r += ": ";
+    r += valeur;
+  }
+  r += "\r\n\r\n";
   return r;
 }
 

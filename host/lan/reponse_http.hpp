@@ -1,8 +1,12 @@
-// Réponse HTTP du serveur local : la ligne d'état et exactement cinq en-têtes.
+// Réponse HTTP du serveur local : la ligne d'état, cinq en-têtes fixes et ceux qu'une route
+// ajoute (négociation du snapshot).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "json_wifi.hpp"
 
@@ -12,15 +16,21 @@ inline constexpr std::string_view type_json = "application/json; charset=utf-8";
 inline constexpr std::string_view type_texte = "text/plain";
 
 struct Reponse {
+  Reponse(int s = 200, std::string t = {}, std::string c = {})
+      : statut(s), type(std::move(t)), corps(std::move(c)) {}
+
   int statut = 200;
   std::string type;
   std::string corps;
+  std::vector<std::pair<std::string, std::string>> en_tetes;
+  // Corps long à assembler : le routeur l'appelle après avoir rendu le verrou.
+  std::function<std::string()> corps_hors_verrou;
 };
 
 std::string_view raison(int statut);
 
 // Ligne d'état et en-têtes, ligne vide comprise ; le corps part à la suite (sauf pour HEAD,
-// qui annonce le même Content-Length).
+// qui annonce le même Content-Length). Une 304 n'a ni type ni longueur.
 std::string entete_reponse(const Reponse& reponse);
 
 Reponse reponse_json(int statut, const JsonO& objet);

@@ -25,6 +25,13 @@ int chiffre_hexa(char c) {
   return -1;
 }
 
+// En-têtes de liste répétés : une seule valeur, séparée par des virgules (RFC 9110, 5.3).
+void joindre_valeur(std::string& cumul, std::string_view valeur) {
+  if (valeur.empty()) return;
+  if (!cumul.empty()) cumul += ", ";
+  cumul += valeur;
+}
+
 }  // namespace
 
 std::size_t lire_longueur(std::string_view valeur) {
@@ -75,6 +82,10 @@ std::optional<Requete> analyser_entete(std::string_view brut) {
       }
     } else if (nom == "content-length") {
       r.longueur_declaree = lire_longueur(valeur);
+    } else if (nom == "accept-encoding") {
+      joindre_valeur(r.accept_encoding, valeur);
+    } else if (nom == "if-none-match") {
+      joindre_valeur(r.if_none_match, valeur);
     }
   }
   return r;

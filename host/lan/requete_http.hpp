@@ -16,8 +16,10 @@ inline constexpr std::size_t limite_corps = 4194304;
 struct Requete {
   std::string methode;
   std::string chemin;
-  std::string requete;  // après le premier "?", vide sinon
-  std::string jeton;    // jeton « Bearer », vide sinon
+  std::string requete;          // après le premier "?", vide sinon
+  std::string jeton;            // jeton « Bearer », vide sinon
+  std::string accept_encoding;  // valeurs jointes par des virgules quand l'en-tête se répète
+  std::string if_none_match;
   std::size_t longueur_declaree = 0;
   std::string corps;
 };

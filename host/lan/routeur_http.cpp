@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "gzip_http.hpp"
 #include "mutations_wifi.hpp"
 #include "sessions_wifi.hpp"
 
@@ -23,15 +24,32 @@ Reponse route_info(ContexteWifi& ctx) {
 Reponse route_snapshot(ContexteWifi& ctx, const Requete& requete) {
   auto session = verifier_session(ctx, requete.jeton);
   if (!session) return session.error();
-  // Assemblé à la main autour des tables déjà sérialisées (elles font l'essentiel du volume).
-  std::string corps = R"({"ok":true,"revision":)" + std::to_string(ctx.etat.revision) + R"(,"structure":)" +
-                      serialiser(ctx.etat.structure) + R"(,"compte":)" +
-                      serialiser(vue_publique(session->compte)) + R"(,"tables":)";
-  corps += ctx.etat.tables_serialisees();
-  corps += R"(,"tombstones":)";
-  corps += serialiser(ctx.etat.tombstones);
-  corps += '}';
-  return {200, std::string(type_json), std::move(corps)};
+  auto servi = ctx.etat.snapshot_servi();
+  std::string compte = serialiser(vue_publique(session->compte));
+  Reponse r{200, std::string(type_json)};
+  // Sans en-tête de négociation, la réponse reste exactement celle d'avant : ni étiquette ni
+  // compression.
+  if (!requete.accept_encoding.empty() || !requete.if_none_match.empty()) {
+    auto etiquette = servi->etiquette(compte);
+    const bool inchange = etiquette_correspond(requete.if_none_match, etiquette);
+    r.en_tetes.emplace_back("ETag", std::move(etiquette));
+    r.en_tetes.emplace_back("Vary", "Accept-Encoding");
+    if (inchange) {
+      r.statut = 304;
+      return r;
+    }
+    if (accepte_gzip(requete.accept_encoding)) {
+      r.en_tetes.emplace_back("Content-Encoding", "gzip");
+      r.corps_hors_verrou = [servi = std::move(servi), compte = std::move(compte)] {
+        return servi->gzip(compte);
+      };
+      return r;
+    }
+  }
+  r.corps_hors_verrou = [servi = std::move(servi), compte = std::move(compte)] {
+    return servi->en_clair(compte);
+  };
+  return r;
 }
 
 using Route =
@@ -101,8 +119,16 @@ Reponse router_requete(std::mutex& verrou, ContexteWifi& ctx, const ServiceStati
       if (!analyse) return reponse_erreur(400, "Requête trop volumineuse ou trop imbriquée.");
       corps = std::move(*analyse);
     }
-    const std::lock_guard garde(verrou);
-    return e->route(ctx, requete, corps, pair);
+    Reponse r;
+    {
+      const std::lock_guard garde(verrou);
+      r = e->route(ctx, requete, corps, pair);
+    }
+    if (r.corps_hors_verrou) {
+      r.corps = r.corps_hors_verrou();
+      r.corps_hors_verrou = nullptr;
+    }
+    return r;
   }
   if (requete.methode == "GET" || requete.methode == "HEAD") return statique.repondre(requete.chemin);
   return reponse_texte(405, "Method Not Allowed");

@@ -119,6 +119,12 @@ test('équipe Wi-Fi de bout en bout : jonction, écritures, hors ligne, conflit,
   // ---- Collaborateur : lien d'invitation sur un nom d'hôte ordinaire, à 360 px.
   const ctxCollab = await browser.newContext({ viewport: FORMATS.telephone });
   const collab = await ctxCollab.newPage();
+  // Lectures du snapshot vues du navigateur : statut et codage de chaque réponse.
+  const lectures: { statut: number; codage: string }[] = [];
+  collab.on('response', (r) => {
+    if (new URL(r.url()).pathname === '/api/wifi/snapshot')
+      lectures.push({ statut: r.status(), codage: r.headers()['content-encoding'] ?? '' });
+  });
   const adresse = `http://collab.lan:${port}`;
   await collab.goto(`${adresse}/rejoindre-equipe?invite=${code}`);
   await expect(collab.getByRole('heading', { name: "Rejoindre l'équipe" })).toBeVisible();
@@ -195,6 +201,13 @@ test('équipe Wi-Fi de bout en bout : jonction, écritures, hors ligne, conflit,
   expect(journal.filter((e) => e.cible === `demandes_visa:${premiere.id}`)).toEqual([
     expect.objectContaining({ utilisateur: 'grace.m', action: 'CREATION' }),
   ]);
+
+  // ---- Le snapshot arrive compressé ; tant que rien ne change, la lecture périodique rend 304
+  // sans corps et le collaborateur garde ce qu'il a.
+  expect(lectures).toContainEqual({ statut: 200, codage: 'gzip' });
+  expect(lectures.filter((l) => l.statut === 200 && l.codage !== 'gzip')).toEqual([]);
+  await expect.poll(() => lectures.some((l) => l.statut === 304), { timeout: 15_000 }).toBe(true);
+  await expect(collab.getByRole('cell', { name: 'DOS-WIFI-0001', exact: true })).toBeVisible();
 
   // ---- Hors ligne : deux écritures en file, bandeau ambre avec le compteur.
   await ctxCollab.setOffline(true);

@@ -1,17 +1,21 @@
-// Requêtes du collaborateur à l'API Wi-Fi du principal : JSON, jamais mises en cache. Une panne
-// réseau est une réponse à part (`reseau` false), distincte d'un refus du serveur.
+// Requêtes du collaborateur à l'API Wi-Fi du principal : JSON, jamais mises en cache par le
+// navigateur. Une panne réseau est une réponse à part (`reseau` false), distincte d'un refus du
+// serveur. Le snapshot est conditionnel : l'étiquette reçue revient en If-None-Match et un 304
+// (corps vide) dit que rien n'a changé.
 export type ReponseApi =
   | { reseau: false }
-  | { reseau: true; statut: number; corps: Record<string, unknown> };
+  | { reseau: true; statut: number; corps: Record<string, unknown>; etiquette?: string };
 
 async function requete(
   chemin: string,
   methode: 'GET' | 'POST',
   corps?: unknown,
   jeton?: string,
+  etiquette?: string,
 ): Promise<ReponseApi> {
   const entetes: Record<string, string> = { Accept: 'application/json' };
   if (jeton) entetes.Authorization = `Bearer ${jeton}`;
+  if (etiquette) entetes['If-None-Match'] = etiquette;
   if (corps !== undefined) entetes['Content-Type'] = 'application/json';
   let reponse: Response;
   try {
@@ -31,14 +35,21 @@ async function requete(
     // corps illisible : traité comme vide
   }
   const objet = typeof lu === 'object' && lu !== null && !Array.isArray(lu) ? lu : {};
-  return { reseau: true, statut: reponse.status, corps: objet as Record<string, unknown> };
+  const recue = reponse.headers.get('ETag');
+  return {
+    reseau: true,
+    statut: reponse.status,
+    corps: objet as Record<string, unknown>,
+    ...(recue ? { etiquette: recue } : {}),
+  };
 }
 
 export interface ApiCollaborateur {
   rejoindre: (code: string, deviceLabel: string) => Promise<ReponseApi>;
   sel: (identifiant: string) => Promise<ReponseApi>;
   connexion: (corps: Record<string, string>) => Promise<ReponseApi>;
-  snapshot: (jeton: string) => Promise<ReponseApi>;
+  /** Avec `etiquette` (celle du dernier snapshot reçu), 304 quand rien n'a changé. */
+  snapshot: (jeton: string, etiquette?: string) => Promise<ReponseApi>;
   ecrire: (jeton: string, mutation: Record<string, unknown>) => Promise<ReponseApi>;
   deconnexion: (jeton: string) => Promise<void>;
 }
@@ -52,7 +63,7 @@ export const API_COLLABORATEUR: ApiCollaborateur = {
       'GET',
     ),
   connexion: (corps) => requete('/api/wifi/login', 'POST', corps),
-  snapshot: (jeton) => requete('/api/wifi/snapshot', 'GET', undefined, jeton),
+  snapshot: (jeton, etiquette) => requete('/api/wifi/snapshot', 'GET', undefined, jeton, etiquette),
   ecrire: (jeton, mutation) => requete('/api/wifi/mutate', 'POST', mutation, jeton),
   deconnexion: async (jeton) => {
     await requete('/api/wifi/logout', 'POST', {}, jeton);

@@ -2,7 +2,8 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { ApiCollaborateur, ReponseApi } from './api-collaborateur';
 import type { EntreeConflit } from '../sync/conflits';
-import { creerClient } from './client-collaborateur';
+import { MODULES } from '../core/catalogue';
+import { creerClient, type DonneesRecues } from './client-collaborateur';
 import { CLE_FILE, lireFile, type MutationEnFile } from './file-hors-ligne';
 
 type Reponse = ReponseApi | (() => ReponseApi);
@@ -173,5 +174,63 @@ describe('rejeu de la file hors ligne', () => {
     );
     expect(d.envoyees).toEqual([]);
     expect(ops()).toEqual([]);
+  });
+});
+
+describe('snapshot conditionnel', () => {
+  it('renvoie l’étiquette reçue, garde ses tables sur 304, l’oublie à la déconnexion', async () => {
+    const table = MODULES[0]!.table;
+    const reponses: ReponseApi[] = [
+      {
+        reseau: true,
+        statut: 200,
+        corps: { ok: true, tables: { [table]: [{ id: 'a' }] } },
+        etiquette: 'W/"1"',
+      },
+      { reseau: true, statut: 304, corps: {}, etiquette: 'W/"1"' },
+      {
+        reseau: true,
+        statut: 200,
+        corps: { ok: true, tables: { [table]: [{ id: 'a' }, { id: 'b' }] } },
+        etiquette: 'W/"2"',
+      },
+      { reseau: true, statut: 200, corps: { ok: true, tables: {} }, etiquette: 'W/"3"' },
+    ];
+    const envoyees: (string | undefined)[] = [];
+    const donnees: DonneesRecues[] = [];
+    const enLigne: boolean[] = [];
+    const api: ApiCollaborateur = {
+      rejoindre: async () => PANNE,
+      sel: async () => PANNE,
+      connexion: async () => PANNE,
+      snapshot: async (_, etiquette) => {
+        envoyees.push(etiquette);
+        return reponses.shift() ?? PANNE;
+      },
+      ecrire: async () => OK,
+      deconnexion: async () => undefined,
+    };
+    const client = creerClient(
+      {
+        jeton: () => 'jeton',
+        identifiant: () => 'grace',
+        surDeconnexion: () => undefined,
+        surEnLigne: (v) => enLigne.push(v),
+        surDonnees: (d) => donnees.push(d),
+        surFile: () => undefined,
+        surConflits: () => undefined,
+      },
+      api,
+    );
+    await client.rafraichir();
+    await client.rafraichir();
+    await client.rafraichir();
+    client.oublier();
+    await client.rafraichir();
+
+    expect(envoyees).toEqual([undefined, 'W/"1"', 'W/"1"', undefined]);
+    // Le 304 ne republie rien : trois réceptions de tables pour quatre lectures.
+    expect(donnees.map((d) => d.tables?.[table]?.length)).toEqual([1, 2, 0]);
+    expect(enLigne).toEqual([true, true, true, true]);
   });
 });

@@ -80,6 +80,8 @@ export function creerClient(
   api: ApiCollaborateur = API_COLLABORATEUR,
 ): ClientCollaborateur {
   let recues: Tables = {};
+  // Étiquette du dernier snapshot dont les tables ont été reprises ici.
+  let etiquette: string | undefined;
 
   const signalerFile = () => {
     const file = fileDuCompte(r.identifiant());
@@ -94,9 +96,14 @@ export function creerClient(
   const rafraichir = async () => {
     const jeton = r.jeton();
     if (!jeton) return;
-    const reponse = await api.snapshot(jeton);
+    const reponse = await api.snapshot(jeton, etiquette);
     if (reponse.reseau && (reponse.statut === 401 || reponse.statut === 403)) {
       r.surDeconnexion(erreurServeur(reponse, 'Session expirée ou révoquée par le Propriétaire.'));
+      return;
+    }
+    if (reponse.reseau && reponse.statut === 304) {
+      // Rien de neuf chez le principal : les tables reçues restent telles quelles.
+      r.surEnLigne(true);
       return;
     }
     if (!reponse.reseau || reponse.corps.ok !== true) {
@@ -116,6 +123,7 @@ export function creerClient(
           ? [...(lues[m.table] as ValeursFiche[])]
           : [];
       donnees.tables = superposer(recues, signalerFile());
+      etiquette = reponse.etiquette;
     }
     r.surDonnees(donnees);
   };
@@ -255,6 +263,7 @@ export function creerClient(
     resoudreConflit,
     oublier: () => {
       recues = {};
+      etiquette = undefined;
     },
   };
 }
