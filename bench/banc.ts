@@ -8,8 +8,8 @@ export interface Mesure {
   /** Référence nue du même chemin, mesurée dans le même passage et dans la même unité : le
    * lanceur imprime les deux côte à côte avec leur rapport. */
   reference?: { libelle: string; valeur: number };
-  /** Objectif : plafond de la valeur, ou du rapport à la référence. */
-  objectif?: { max?: number; rapportMax?: number };
+  /** Objectif : plafond de la valeur, plafond ou plancher du rapport à la référence. */
+  objectif?: { max?: number; rapportMax?: number; rapportMin?: number };
 }
 
 export interface ResultatBanc {

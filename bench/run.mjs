@@ -69,10 +69,12 @@ function imprimer(nom, resultat) {
     if (o) {
       const tenu =
         (o.max === undefined || m.valeur <= o.max) &&
-        (o.rapportMax === undefined || (rapport !== undefined && rapport <= o.rapportMax));
+        (o.rapportMax === undefined || (rapport !== undefined && rapport <= o.rapportMax)) &&
+        (o.rapportMin === undefined || (rapport !== undefined && rapport >= o.rapportMin));
       const cible = [
         o.max !== undefined ? `≤ ${o.max} ${m.unite}` : '',
         o.rapportMax !== undefined ? `rapport ≤ ${o.rapportMax}×` : '',
+        o.rapportMin !== undefined ? `rapport ≥ ${o.rapportMin}×` : '',
       ]
         .filter(Boolean)
         .join(', ');

@@ -3,7 +3,7 @@
 // reconstruit et sérialisé). L'analyse du snapshot par l'hôte n'est pas comptée ici.
 import { MODULES } from '../../ui/core/catalogue';
 import { base } from '../../ui/store/base';
-import { creerCoordination, type Tirage } from '../../ui/lan/coordination';
+import { creerCoordination, PERIODE_CYCLE_MS, type Tirage } from '../../ui/lan/coordination';
 import { STRUCTURE_DEFAUT } from '../../ui/workspace/parametres/structure';
 import { chronometrer, mediane, publierBanc } from '../banc';
 import { ficheDemande } from '../fiches-type';
@@ -51,6 +51,14 @@ async function mesurer() {
       libelle: `cycle sans changement (${VOLUME} fiches), médiane de ${REPRISES}`,
       valeur: mediane(sansChangement),
       unite: 'ms',
+    },
+    {
+      // Au repos, un cycle toutes les PERIODE_CYCLE_MS : sa part d'un cœur côté interface
+      // (l'aller-retour du pont vers l'hôte n'est pas compté ici).
+      libelle: `principal au repos, part d'un cœur (cycle toutes les ${PERIODE_CYCLE_MS} ms)`,
+      valeur: (mediane(sansChangement) / PERIODE_CYCLE_MS) * 100,
+      unite: '%',
+      objectif: { max: 1 },
     },
     {
       libelle: `cycle avec une écriture tirée (${VOLUME} fiches, snapshot de ${Math.round(octetsPublies / 1e6)} Mo), médiane de ${REPRISES}`,

@@ -3,7 +3,7 @@
 // Usage : node bench/lan/mesurer.mjs CHEMIN/tolvex-lan-banc (bench/lan/serveur.bench.sh le fait)
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:net';
+import { connect, createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { createInterface } from 'node:readline';
@@ -11,7 +11,14 @@ import { fileURLToPath } from 'node:url';
 
 const banc = process.argv[2];
 const ici = dirname(fileURLToPath(import.meta.url));
-const MODULES = ['dossiers_visa', 'pieces_justificatives', 'rendez_vous', 'logistique', 'budget'];
+// Les tables des cinq modules, seules admises par /api/wifi/mutate.
+const MODULES = [
+  'demandes_visa',
+  'pieces_antirefus',
+  'rdv_biometrie',
+  'depart_logistique',
+  'budget_visa',
+];
 const PAR_MODULE = 4000;
 const DUREE = process.env.DUREE ?? '10s';
 const CONNEXIONS = process.env.CONNEXIONS ?? '32';
@@ -85,6 +92,29 @@ function wrk(args, env = {}) {
   };
 }
 
+/** Échange brut sur la prise : statut, en-têtes et octets reçus en tout (en-têtes compris). */
+function echangeBrut(port, cible, entetes) {
+  return new Promise((resoudre, rejeter) => {
+    const morceaux = [];
+    const prise = connect(port, '127.0.0.1', () => {
+      const lignes = Object.entries(entetes).map(([n, v]) => `${n}: ${v}\r\n`);
+      prise.write(`GET ${cible} HTTP/1.1\r\nHost: banc\r\n${lignes.join('')}\r\n`);
+    });
+    prise.on('data', (m) => morceaux.push(m));
+    prise.on('error', rejeter);
+    prise.on('end', () => {
+      const tout = Buffer.concat(morceaux);
+      const tete = tout.subarray(0, tout.indexOf('\r\n\r\n')).toString('latin1').split('\r\n');
+      const entete = (nom) =>
+        tete
+          .find((l) => l.toLowerCase().startsWith(`${nom.toLowerCase()}:`))
+          ?.slice(nom.length + 1)
+          .trim();
+      resoudre({ statut: Number(tete[0].split(' ')[1]), octets: tout.length, entete });
+    });
+  });
+}
+
 const dossier = mkdtempSync(join(tmpdir(), 'tolvex-banc-lan-'));
 const texte = snapshot();
 writeFileSync(join(dossier, 'snapshot.json'), texte);
@@ -126,7 +156,54 @@ try {
   ).byteLength;
   const octetsIndex = (await fetch(`${base}/`).then((r) => r.arrayBuffer())).byteLength;
 
+  // Snapshot négocié : compressé, puis conditionnel (inchangé → 304), puis après une écriture.
+  const autorisation = { Authorization: `Bearer ${jeton}` };
+  const brut = await echangeBrut(etat.port, '/api/wifi/snapshot', autorisation);
+  const gz = await echangeBrut(etat.port, '/api/wifi/snapshot', {
+    ...autorisation,
+    'Accept-Encoding': 'gzip, deflate',
+  });
+  const etiquette = gz.entete('ETag');
+  const conditionnel = {
+    ...autorisation,
+    'Accept-Encoding': 'gzip, deflate',
+    'If-None-Match': etiquette,
+  };
+  const inchange = await echangeBrut(etat.port, '/api/wifi/snapshot', conditionnel);
+  if (inchange.statut !== 304)
+    throw new Error(`snapshot inchangé : ${inchange.statut} au lieu de 304`);
+
   const communs = ['-t2', `-c${CONNEXIONS}`, `-d${DUREE}`, '--latency'];
+  const lectureGzip = wrk([
+    ...communs,
+    '-H',
+    `Authorization: Bearer ${jeton}`,
+    '-H',
+    'Accept-Encoding: gzip, deflate',
+    `${base}/api/wifi/snapshot`,
+  ]);
+  const lecture304 = wrk([
+    ...communs,
+    '-H',
+    `Authorization: Bearer ${jeton}`,
+    '-H',
+    `If-None-Match: ${etiquette}`,
+    `${base}/api/wifi/snapshot`,
+  ]);
+  const modifie = await fetch(`${base}/api/wifi/mutate`, {
+    method: 'POST',
+    headers: autorisation,
+    body: JSON.stringify({
+      type: 'upsert',
+      table: MODULES[0],
+      op_uuid: 'banc-snapshot-modifie-1',
+      record: enregistrement(MODULES[0], 1),
+    }),
+  });
+  if (!modifie.ok) throw new Error(`écriture refusée : ${modifie.status} ${await modifie.text()}`);
+  const change = await echangeBrut(etat.port, '/api/wifi/snapshot', conditionnel);
+  if (change.statut !== 200) throw new Error(`snapshot changé : ${change.statut} au lieu de 200`);
+
   const lecture = wrk([
     ...communs,
     '-H',
@@ -157,6 +234,16 @@ try {
     `GET /api/wifi/snapshot : ${lecture.rps} req/s, p99 ${lecture.p99}, ${mo(octetsSnapshot)} par réponse, ${lecture.debit}/s, non-2xx ${lecture.erreurs}`,
   );
   console.log(
+    `GET /api/wifi/snapshot gzip : ${lectureGzip.rps} req/s (${(lectureGzip.rps / lecture.rps).toFixed(2)}× le non compressé), p99 ${lectureGzip.p99}, ${lectureGzip.debit}/s`,
+  );
+  console.log(
+    `GET /api/wifi/snapshot inchangé (304) : ${lecture304.rps} req/s, p99 ${lecture304.p99}`,
+  );
+  console.log(
+    `Octets par rafraîchissement : brut ${brut.octets}, gzip ${gz.octets} (1/${(brut.octets / gz.octets).toFixed(1)}), ` +
+      `inchangé ${inchange.octets} (304), changé ${change.octets} (1/${(brut.octets / change.octets).toFixed(1)})`,
+  );
+  console.log(
     `POST /api/wifi/mutate  : ${ecriture.rps} req/s, p99 ${ecriture.p99}, non-2xx ${ecriture.erreurs}`,
   );
   console.log(
@@ -164,7 +251,12 @@ try {
   );
   // Résultat pour le lanceur commun (bench/run.mjs), au format ResultatBanc de bench/banc.ts.
   if (process.env.TOLVEX_BANC_SORTIE) {
-    const mesure = (libelle, valeur, unite) => ({ libelle, valeur: Number(valeur), unite });
+    const mesure = (libelle, valeur, unite, plus = {}) => ({
+      libelle,
+      valeur: Number(valeur),
+      unite,
+      ...plus,
+    });
     writeFileSync(
       process.env.TOLVEX_BANC_SORTIE,
       JSON.stringify({
@@ -173,6 +265,18 @@ try {
           mesure('maj_snapshot_wifi (aller-retour), médiane', durees[2], 'ms'),
           mesure('GET /api/wifi/snapshot', lecture.rps, 'req/s'),
           mesure('GET /api/wifi/snapshot, octets par réponse', octetsSnapshot, 'octets'),
+          mesure('GET /api/wifi/snapshot gzip', lectureGzip.rps, 'req/s', {
+            reference: { libelle: 'non compressé', valeur: lecture.rps },
+            objectif: { rapportMin: 1 },
+          }),
+          mesure('GET /api/wifi/snapshot inchangé (304)', lecture304.rps, 'req/s'),
+          mesure('Rafraîchissement sans changement (304), octets', inchange.octets, 'octets', {
+            objectif: { max: 1024 },
+          }),
+          mesure('Rafraîchissement après une écriture (gzip), octets', change.octets, 'octets', {
+            reference: { libelle: 'JSON brut', valeur: brut.octets },
+            objectif: { rapportMax: 0.2 },
+          }),
           mesure('POST /api/wifi/mutate', ecriture.rps, 'req/s'),
           mesure('GET / (index.html)', statique.rps, 'req/s'),
         ],
