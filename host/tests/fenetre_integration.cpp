@@ -17,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,10 +76,11 @@ struct Sortie {
   std::string erreurs;
 };
 
-// Lance un processus avec l'environnement courant modifié (valeur vide : variable retirée),
-// et l'arrête au bout de 90 s.
-Sortie lancer(const std::vector<std::string>& arguments,
-              const std::map<std::string, std::string>& modifications, const fs::path& dossier) {
+// Démarre un processus avec l'environnement courant modifié (valeur vide : variable retirée),
+// sorties dans `dossier` ; -1 en cas d'échec, le message dans `erreur`.
+pid_t demarrer(const std::vector<std::string>& arguments,
+               const std::map<std::string, std::string>& modifications, const fs::path& dossier,
+               std::string& erreur) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string v = *e;
@@ -104,11 +106,18 @@ Sortie lancer(const std::vector<std::string>& arguments,
   pid_t pid = 0;
   const int e = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  Sortie s;
   if (e != 0) {
-    s.erreurs = std::strerror(e);
-    return s;
+    erreur = std::strerror(e);
+    return -1;
   }
+  return pid;
+}
+
+// Attend la fin de `pid` (tué au bout de 90 s) et relit ses sorties.
+Sortie attendre(pid_t pid, const fs::path& dossier) {
+  const auto sortie = dossier / "sortie.txt";
+  const auto erreurs = dossier / "erreurs.txt";
+  Sortie s;
   int statut = 0;
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(90);
   while (waitpid(pid, &statut, WNOHANG) == 0) {
@@ -123,6 +132,46 @@ Sortie lancer(const std::vector<std::string>& arguments,
   s.sortie = essai::lire_fichier(sortie);
   s.erreurs = essai::lire_fichier(erreurs);
   return s;
+}
+
+Sortie lancer(const std::vector<std::string>& arguments,
+              const std::map<std::string, std::string>& modifications, const fs::path& dossier) {
+  std::string erreur;
+  const pid_t pid = demarrer(arguments, modifications, dossier, erreur);
+  if (pid < 0) return {-1, {}, erreur};
+  return attendre(pid, dossier);
+}
+
+// Premier enfant vivant de `parent` dont le nom commence par `nom`, autre que `exclu`, attendu
+// jusqu'à 60 s (lu dans /proc/<pid>/stat : « pid (nom) état ppid … »).
+std::optional<pid_t> attendre_enfant(pid_t parent, std::string_view nom, pid_t exclu) {
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < limite) {
+    for (const auto& entree : fs::directory_iterator("/proc")) {
+      const auto dossier_pid = entree.path().filename().string();
+      pid_t pid = 0;
+      if (std::from_chars(dossier_pid.data(), dossier_pid.data() + dossier_pid.size(), pid).ec !=
+              std::errc{} ||
+          pid == exclu) {
+        continue;
+      }
+      const std::string stat = essai::lire_fichier(entree.path() / "stat");
+      const auto ouvrante = stat.find('(');
+      const auto fermante = stat.rfind(')');
+      if (ouvrante == std::string::npos || fermante == std::string::npos || fermante + 4 >= stat.size())
+        continue;
+      const char etat = stat[fermante + 2];
+      const std::string_view reste = std::string_view(stat).substr(fermante + 4);
+      pid_t ppid = 0;
+      std::from_chars(reste.data(), reste.data() + reste.size(), ppid);
+      if (ppid == parent && etat != 'Z' &&
+          std::string_view(stat).substr(ouvrante + 1, fermante - ouvrante - 1).starts_with(nom)) {
+        return pid;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return std::nullopt;
 }
 
 // Le texte rendu par le script de la page, lu comme JSON.
@@ -564,6 +613,45 @@ TEST(DemarrageProduit, SansAffichageLeProduitLeDitEtSortEnErreur) {
                         dossier.chemin());
   EXPECT_NE(s.code, 0);
   EXPECT_TRUE(s.erreurs.starts_with("Erreur au démarrage de l'application TOLVEX")) << s.erreurs;
+}
+
+// Le processus web tué (plantage, manque de mémoire) : la fenêtre recharge sa page dans un
+// nouveau processus web et l'hôte, serveur Wi-Fi compris, continue.
+TEST(DemarrageProduit, ProcessusWebTueLaPageEstRechargeeEtLHoteContinue) {
+  const essai::DossierTemporaire dossier;
+  std::string erreur;
+  const pid_t pid = demarrer({produit.string()},
+                             {{"HOME", dossier.chemin().string()},
+                              {"XDG_DATA_HOME", ""},
+                              {"XDG_DOCUMENTS_DIR", ""},
+                              {"NO_AT_BRIDGE", "1"}},
+                             dossier.chemin(), erreur);
+  ASSERT_GT(pid, 0) << erreur;
+  constexpr std::string_view web = "WebKitWebProces";  // nom tronqué à 15 caractères par le noyau
+  const auto premier = attendre_enfant(pid, web, 0);
+  ASSERT_TRUE(premier.has_value()) << "aucun processus web";
+  // Tué en plein lancement, WebKit abandonne tout le processus : on attend que la page ait
+  // ouvert son stockage (dossier de l'origine sous vue-web/storage).
+  const auto stockage = dossier.chemin() / ".local/share/com.tolvex.orsenne/vue-web/storage";
+  const auto page_chargee = [&] {
+    std::error_code e;
+    for (const auto& d : fs::directory_iterator(stockage, e)) {
+      if (d.is_directory()) return true;
+    }
+    return false;
+  };
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!page_chargee() && std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(page_chargee()) << "page jamais chargée";
+  kill(*premier, SIGKILL);
+  const auto second = attendre_enfant(pid, web, *premier);
+  EXPECT_TRUE(second.has_value()) << "page non rechargée après la fin du processus web";
+  int statut = 0;
+  EXPECT_EQ(waitpid(pid, &statut, WNOHANG), 0) << "l'hôte s'est arrêté";
+  kill(pid, SIGTERM);
+  attendre(pid, dossier.chemin());
 }
 
 int main(int argc, char** argv) {

@@ -26,6 +26,8 @@ namespace {
 constexpr std::string_view origine = "https://tolvex-orsenne.example/";
 constexpr const wchar_t* filtre_origine = L"https://tolvex-orsenne.example/*";
 constexpr UINT message_reponse = WM_APP + 1;
+// Le navigateur WebView2 entier s'est arrêté : la vue est recréée hors du rappel du moteur.
+constexpr UINT message_relance = WM_APP + 2;
 constexpr const wchar_t* classe_fenetre = L"TolvexOrsenneFenetre";
 
 constexpr const wchar_t* texte_sans_moteur =
@@ -123,7 +125,8 @@ struct Fenetre {
   wv::Controleur* controleur = nullptr;
   wv::Vue* vue = nullptr;
   std::optional<std::string> erreur;
-  FileCommandes file;  // dernier : ses réponses visent les membres ci-dessus
+  std::function<void()> demarrer_moteur;  // environnement puis vue, au lancement et à la relance
+  FileCommandes file;                     // dernier : ses réponses visent les membres ci-dessus
 
   void echouer(const std::string& message) {
     erreur = message;
@@ -264,6 +267,22 @@ struct Fenetre {
     vue->table->add_NewWindowRequested(vue, fenetres, &jeton);
     wv::Rappel<wv::Vue*, wv::ArgsFenetre*>::liberer(fenetres);
 
+    // Processus de rendu arrêté (plantage, mémoire) ou bloqué : la page est rechargée, ses
+    // données sont dans IndexedDB ; l'hôte et son serveur Wi-Fi continuent.
+    auto* echecs = wv::Rappel<wv::Vue*, wv::ArgsEchec*>::creer(
+        wv::iid_processus_echoue, [this](wv::Vue* v, wv::ArgsEchec* a) {
+          int genre = -1;
+          a->table->get_ProcessFailedKind(a, &genre);
+          if (genre == wv::echec_rendu || genre == wv::rendu_bloque) {
+            v->table->Reload(v);
+          } else if (genre == wv::echec_navigateur) {
+            PostMessageW(hwnd, message_relance, 0, 0);
+          }
+          return S_OK;
+        });
+    vue->table->add_ProcessFailed(vue, echecs, &jeton);
+    wv::Rappel<wv::Vue*, wv::ArgsEchec*>::liberer(echecs);
+
     // La page n'est ouverte qu'une fois le script du pont inscrit.
     auto* script = wv::Rappel<HRESULT, LPCWSTR>::creer(wv::iid_script_ajoute, [this](HRESULT, LPCWSTR) {
       const std::wstring page = vers_large(std::string(origine) + std::string(configuration.page));
@@ -335,6 +354,10 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
       fenetre->repondre(*reponse);
       return 0;
     }
+    case message_relance:
+      fenetre->fermer();
+      fenetre->demarrer_moteur();
+      return 0;
     case WM_DESTROY:
       fenetre->fermer();
       PostQuitMessage(0);
@@ -388,14 +411,17 @@ std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& co
   }
   ShowWindow(fenetre.hwnd, SW_SHOWDEFAULT);
 
-  auto* gestionnaire = wv::Rappel<HRESULT, wv::Environnement*>::creer(
-      wv::iid_environnement_cree,
-      [&fenetre](HRESULT e, wv::Environnement* env) { return fenetre.environnement_cree(e, env); });
   const auto dossier_vue = *donnees / std::string(configuration.identifiant_application);
-  if (auto cree = webview2::creer_environnement(*moteur, dossier_vue, gestionnaire); !cree) {
-    fenetre.echouer(cree.error());
-  }
-  wv::Rappel<HRESULT, wv::Environnement*>::liberer(gestionnaire);
+  fenetre.demarrer_moteur = [&fenetre, &moteur, &dossier_vue] {
+    auto* gestionnaire = wv::Rappel<HRESULT, wv::Environnement*>::creer(
+        wv::iid_environnement_cree,
+        [&fenetre](HRESULT e, wv::Environnement* env) { return fenetre.environnement_cree(e, env); });
+    if (auto cree = webview2::creer_environnement(*moteur, dossier_vue, gestionnaire); !cree) {
+      fenetre.echouer(cree.error());
+    }
+    wv::Rappel<HRESULT, wv::Environnement*>::liberer(gestionnaire);
+  };
+  fenetre.demarrer_moteur();
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

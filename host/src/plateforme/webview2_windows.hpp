@@ -41,6 +41,7 @@ struct TableArgsRessource;
 struct TableArgsMessage;
 struct TableArgsNavigation;
 struct TableArgsFenetre;
+struct TableArgsEchec;
 struct TableReponse;
 using Environnement = Interface<TableEnvironnement>;
 using Controleur = Interface<TableControleur>;
@@ -51,6 +52,7 @@ using ArgsRessource = Interface<TableArgsRessource>;
 using ArgsMessage = Interface<TableArgsMessage>;
 using ArgsNavigation = Interface<TableArgsNavigation>;
 using ArgsFenetre = Interface<TableArgsFenetre>;
+using ArgsEchec = Interface<TableArgsEchec>;
 using Reponse = Interface<TableReponse>;
 
 // Gestionnaires implémentés par la fenêtre : IUnknown puis une seule méthode, Invoke.
@@ -66,6 +68,7 @@ using TableRessourceDemandee = TableGestionnaire<Vue*, ArgsRessource*>;
 using TableMessageRecu = TableGestionnaire<Vue*, ArgsMessage*>;
 using TableNavigationCommence = TableGestionnaire<Vue*, ArgsNavigation*>;
 using TableFenetreDemandee = TableGestionnaire<Vue*, ArgsFenetre*>;
+using TableProcessusEchoue = TableGestionnaire<Vue*, ArgsEchec*>;
 
 // Identifiants des interfaces de gestionnaire (le moteur peut les demander par QueryInterface).
 inline constexpr GUID iid_environnement_cree = {
@@ -82,6 +85,13 @@ inline constexpr GUID iid_navigation_commence = {
     0x9adbe429, 0xf36d, 0x432b, {0x9d, 0xdc, 0xf8, 0x88, 0x1f, 0xbd, 0x76, 0xe3}};
 inline constexpr GUID iid_fenetre_demandee = {
     0xd4c185fe, 0xc81c, 0x4989, {0x97, 0xaf, 0x2d, 0x3f, 0xa7, 0xab, 0x56, 0x51}};
+inline constexpr GUID iid_processus_echoue = {
+    0x79e0aea4, 0x990b, 0x42d9, {0xaa, 0x1d, 0x0f, 0xcc, 0x2e, 0x5b, 0xc7, 0xf1}};
+
+// COREWEBVIEW2_PROCESS_FAILED_KIND : les genres d'échec que la fenêtre traite.
+inline constexpr int echec_navigateur = 0;  // BROWSER_PROCESS_EXITED : la vue est fermée
+inline constexpr int echec_rendu = 1;       // RENDER_PROCESS_EXITED
+inline constexpr int rendu_bloque = 2;      // RENDER_PROCESS_UNRESPONSIVE
 
 using Gestionnaire = void*;  // emplacement d'un gestionnaire d'événement non utilisé
 using Reserve = void*;       // emplacement d'une méthode non appelée
@@ -171,6 +181,11 @@ struct TableArgsFenetre {
   HRESULT(STDMETHODCALLTYPE* put_Handled)(ArgsFenetre*, BOOL);
 };
 
+struct TableArgsEchec {
+  TableInconnu<ArgsEchec> inconnu;
+  HRESULT(STDMETHODCALLTYPE* get_ProcessFailedKind)(ArgsEchec*, int*);
+};
+
 struct TableVue {
   TableInconnu<Vue> inconnu;
   HRESULT(STDMETHODCALLTYPE* get_Settings)(Vue*, Reglages**);
@@ -182,11 +197,14 @@ struct TableVue {
   Reserve chargement[8];  // add/remove de ContentLoading, SourceChanged, HistoryChanged, NavigationCompleted
   HRESULT(STDMETHODCALLTYPE* add_FrameNavigationStarting)(Vue*, Interface<TableNavigationCommence>*, Jeton*);
   Reserve remove_FrameNavigationStarting;
-  Reserve cadres_et_dialogues[8];  // FrameNavigationCompleted, ScriptDialogOpening, PermissionRequested,
-                                   // ProcessFailed (add/remove)
+  Reserve cadres_et_dialogues[6];  // add/remove de FrameNavigationCompleted, ScriptDialogOpening,
+                                   // PermissionRequested
+  HRESULT(STDMETHODCALLTYPE* add_ProcessFailed)(Vue*, Interface<TableProcessusEchoue>*, Jeton*);
+  Reserve remove_ProcessFailed;
   HRESULT(STDMETHODCALLTYPE* AddScriptToExecuteOnDocumentCreated)
   (Vue*, LPCWSTR, Interface<TableScriptAjoute>*);
-  Reserve scripts[4];  // RemoveScriptToExecuteOnDocumentCreated, ExecuteScript, CapturePreview, Reload
+  Reserve scripts[3];  // RemoveScriptToExecuteOnDocumentCreated, ExecuteScript, CapturePreview
+  HRESULT(STDMETHODCALLTYPE* Reload)(Vue*);
   Reserve PostWebMessageAsJson;
   HRESULT(STDMETHODCALLTYPE* PostWebMessageAsString)(Vue*, LPCWSTR);
   HRESULT(STDMETHODCALLTYPE* add_WebMessageReceived)(Vue*, Interface<TableMessageRecu>*, Jeton*);
@@ -221,11 +239,14 @@ static_assert(TOLVEX_RANG(TableArgsMessage, TryGetWebMessageAsString) == 5);
 static_assert(TOLVEX_RANG(TableArgsNavigation, get_Uri) == 3);
 static_assert(TOLVEX_RANG(TableArgsNavigation, put_Cancel) == 8);
 static_assert(TOLVEX_RANG(TableArgsFenetre, put_Handled) == 6);
+static_assert(TOLVEX_RANG(TableArgsEchec, get_ProcessFailedKind) == 3);
 static_assert(TOLVEX_RANG(TableVue, get_Settings) == 3);
 static_assert(TOLVEX_RANG(TableVue, Navigate) == 5);
 static_assert(TOLVEX_RANG(TableVue, add_NavigationStarting) == 7);
 static_assert(TOLVEX_RANG(TableVue, add_FrameNavigationStarting) == 17);
+static_assert(TOLVEX_RANG(TableVue, add_ProcessFailed) == 25);
 static_assert(TOLVEX_RANG(TableVue, AddScriptToExecuteOnDocumentCreated) == 27);
+static_assert(TOLVEX_RANG(TableVue, Reload) == 31);
 static_assert(TOLVEX_RANG(TableVue, PostWebMessageAsString) == 33);
 static_assert(TOLVEX_RANG(TableVue, add_WebMessageReceived) == 34);
 static_assert(TOLVEX_RANG(TableVue, add_NewWindowRequested) == 44);
