@@ -30,3 +30,14 @@ export function base(): BaseTolvex {
   }
   return instance;
 }
+
+/**
+ * Exécute `travail` dans la transaction en écriture en cours quand elle couvre déjà ces tables,
+ * sinon dans une transaction à lui : une sous-transaction Dexie coûte à chaque enregistrement.
+ */
+export function enEcriture<T>(tables: readonly Table[], travail: () => Promise<T>): Promise<T> {
+  const courante = Dexie.currentTransaction;
+  if (courante?.mode === 'readwrite' && tables.every((t) => courante.storeNames.includes(t.name)))
+    return travail();
+  return base().transaction('rw', tables, travail);
+}

@@ -54,9 +54,10 @@ export async function enregistrerFiches(
         ...new Set(liste.map((v) => identifiantFourni(v.id)).filter((id) => id !== undefined)),
       ];
       const courantes = new Map<string, Fiche>();
-      (await tableFiches.bulkGet(fournis)).forEach((f, i) => {
-        if (f) courantes.set(fournis[i]!, f);
-      });
+      if (fournis.length > 0)
+        (await tableFiches.bulkGet(fournis)).forEach((f, i) => {
+          if (f) courantes.set(fournis[i]!, f);
+        });
 
       const rendues: Fiche[] = [];
       const aEcrire = new Map<string, Fiche>();

@@ -5,7 +5,7 @@ import { empreinteSha256 } from '../core/empreinte';
 import { horodatageIso } from '../core/horodatage';
 import { nouvelUuid } from '../core/uuid';
 import type { ActionJournal } from './actions';
-import { base } from './base';
+import { base, enEcriture } from './base';
 
 export interface EntreeJournal {
   id: string;
@@ -50,7 +50,7 @@ export function ajouterEntreesJournal(
   nouvelles: readonly NouvelleEntree[],
 ): Promise<EntreeJournal[]> {
   const db = base();
-  return db.transaction('rw', db.journal, async () => {
+  return enEcriture([db.journal], async () => {
     const derniere = await db.journal.orderBy('ordre').last();
     let precedent = derniere?.hash_courant ?? EMPREINTE_INITIALE;
     let ordre = derniere?.ordre ?? 0;

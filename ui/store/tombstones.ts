@@ -1,7 +1,7 @@
 // Pierres tombales : les suppressions mémorisées pour la synchronisation, au plus une par
 // couple (table, id), dans l'ordre où chaque couple est entré dans la liste, 2000 au plus.
 import { echec, type Resultat } from '../core/resultat';
-import { base } from './base';
+import { base, enEcriture } from './base';
 import { ajouterJournal } from './journal';
 import { estTableModule } from './schema';
 import { ecrireValeur, lireValeur } from './tables';
@@ -80,8 +80,7 @@ export function noterSuppressions(
   auteur: string,
   instant: string,
 ): Promise<void> {
-  const db = base();
-  return db.transaction('rw', db.meta, async () => {
+  return enEcriture([base().meta], async () => {
     const ajouts = ids.map((id) => ({ table, id, deleted_at: instant, deleted_by: auteur }));
     await ecrireValeur('meta', CLE_TOMBSTONES, placerTombstones(await lireTombstones(), ajouts));
   });
@@ -92,8 +91,7 @@ export function noterSuppressions(
  * La liste n'est réécrite que si elle a changé ; une valeur qui n'est pas une liste reste intacte.
  */
 export function leverTombstones(table: string, ids: Iterable<string>): Promise<void> {
-  const db = base();
-  return db.transaction('rw', db.meta, async () => {
+  return enEcriture([base().meta], async () => {
     const valeur = await lireValeur('meta', CLE_TOMBSTONES);
     if (!Array.isArray(valeur)) return;
     const cles = new Set<string>();
