@@ -20,8 +20,7 @@ void ajouter_le32(std::string& s, std::uint32_t v) {
 }
 
 std::uint32_t crc_de(std::string_view texte) {
-  return static_cast<std::uint32_t>(
-      crc32_z(0, reinterpret_cast<const Bytef*>(texte.data()), texte.size()));
+  return static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(texte.data()), texte.size()));
 }
 
 // Éléments d'une liste d'en-tête, séparés par des virgules et rognés.
@@ -40,8 +39,8 @@ bool q_nul(std::string_view parametres) {
   while (!parametres.empty()) {
     const auto point_virgule = parametres.find(';');
     const auto p = rogner(parametres.substr(0, point_virgule));
-    parametres = point_virgule == std::string_view::npos ? std::string_view{}
-                                                         : parametres.substr(point_virgule + 1);
+    parametres =
+        point_virgule == std::string_view::npos ? std::string_view{} : parametres.substr(point_virgule + 1);
     if (p.size() < 2 || (p[0] != 'q' && p[0] != 'Q') || p[1] != '=') continue;
     const auto v = rogner(p.substr(2));
     if (v.empty() || v[0] != '0') return false;

@@ -15,8 +15,7 @@ namespace tolvex::lan {
 
 class SnapshotServi {
  public:
-  SnapshotServi(std::uint64_t revision, const JsonO& structure, const JsonO& tables,
-                const JsonO& tombstones);
+  SnapshotServi(std::uint64_t revision, const JsonO& structure, const JsonO& tables, const JsonO& tombstones);
 
   std::uint64_t revision() const { return revision_; }
 

@@ -71,10 +71,10 @@ TEST(GzipHttp, NegociationEtEtiquettes) {
     bool gzip;
   };
   const Cas accept[] = {
-      {"gzip, deflate", true},    {"deflate, br", false},  {"gzip;q=0", false},
-      {"GZIP ; Q=0.000", false},  {"gzip;q=0.5", true},    {"*", true},
-      {"*;q=0", false},           {"*, gzip;q=0", false},  {"identity", false},
-      {"x-gzip", true},           {"br, gzip;q=0.001", true}, {"", false},
+      {"gzip, deflate", true},   {"deflate, br", false},     {"gzip;q=0", false},
+      {"GZIP ; Q=0.000", false}, {"gzip;q=0.5", true},       {"*", true},
+      {"*;q=0", false},          {"*, gzip;q=0", false},     {"identity", false},
+      {"x-gzip", true},          {"br, gzip;q=0.001", true}, {"", false},
   };
   for (const auto& c : accept) EXPECT_EQ(tolvex::lan::accepte_gzip(c.accept), c.gzip) << c.accept;
 
@@ -83,7 +83,7 @@ TEST(GzipHttp, NegociationEtEtiquettes) {
     bool correspond;
   };
   const CasEtiquette etiquettes[] = {
-      {R"(W/"7-a.1-00ff")", true}, {R"("7-a.1-00ff")", true},  {" * ", true},
+      {R"(W/"7-a.1-00ff")", true},          {R"("7-a.1-00ff")", true},    {" * ", true},
       {R"("autre", W/"7-a.1-00ff")", true}, {R"(W/"7-a.1-00fe")", false}, {"", false},
   };
   for (const auto& c : etiquettes) {
