@@ -23,22 +23,31 @@ function mutation(op: string, identifiant: string, id = op): MutationEnFile {
 const OK: ReponseApi = { reseau: true, statut: 200, corps: { ok: true } };
 const PANNE: ReponseApi = { reseau: false };
 
+/** API du principal simulée : réseau absent partout, sauf ce que le cas remplace. */
+function apiEssai(remplacees: Partial<ApiCollaborateur>): ApiCollaborateur {
+  return {
+    rejoindre: async () => PANNE,
+    sel: async () => PANNE,
+    connexion: async () => PANNE,
+    snapshot: async () => PANNE,
+    ecrire: async () => PANNE,
+    deconnexion: async () => undefined,
+    ...remplacees,
+  };
+}
+
 function banc(reponses: Reponse[], identifiant = 'grace') {
   const envoyees: Record<string, unknown>[] = [];
   const conflits: EntreeConflit[] = [];
   const sorties: string[] = [];
-  const api: ApiCollaborateur = {
-    rejoindre: async () => PANNE,
-    sel: async () => PANNE,
-    connexion: async () => PANNE,
+  const api = apiEssai({
     snapshot: async () => ({ reseau: true, statut: 200, corps: { ok: true, tables: {} } }),
     ecrire: async (_, m) => {
       envoyees.push(m);
       const r = reponses.shift() ?? OK;
       return typeof r === 'function' ? r() : r;
     },
-    deconnexion: async () => undefined,
-  };
+  });
   const client = creerClient(
     {
       jeton: () => 'jeton',
@@ -199,17 +208,12 @@ describe('snapshot conditionnel', () => {
     const envoyees: (string | undefined)[] = [];
     const donnees: DonneesRecues[] = [];
     const enLigne: boolean[] = [];
-    const api: ApiCollaborateur = {
-      rejoindre: async () => PANNE,
-      sel: async () => PANNE,
-      connexion: async () => PANNE,
+    const api = apiEssai({
       snapshot: async (_, etiquette) => {
         envoyees.push(etiquette);
         return reponses.shift() ?? PANNE;
       },
-      ecrire: async () => OK,
-      deconnexion: async () => undefined,
-    };
+    });
     const client = creerClient(
       {
         jeton: () => 'jeton',
