@@ -79,6 +79,8 @@ const proprietes = {
 
 const lignes = () => racine.querySelectorAll('tbody tr.tx-module__ligne').length;
 const compte = () => racine.querySelector('.tx-module__compte')?.textContent ?? '';
+// Nombre en tête du compte, séparateurs de milliers ôtés (« 20 000 éléments » → 20000).
+const nombreCompte = () => Number(/^[\d\s]+/.exec(compte())?.[0].replace(/\s/g, '') ?? NaN);
 
 async function ouvrir(): Promise<number> {
   render(null, racine);
@@ -135,7 +137,7 @@ publierBanc(`Écran de module, ${VOLUME} fiches`, async () => {
   }
   const ouvertures: number[] = [];
   for (let i = 0; i < OUVERTURES; i += 1) ouvertures.push(await ouvrir());
-  if (!compte().startsWith(`${VOLUME} `)) throw new Error(`compte inattendu : ${compte()}`);
+  if (nombreCompte() !== VOLUME) throw new Error(`compte inattendu : ${compte()}`);
   const domLignes = lignes();
 
   // Première frappe juste après l'ouverture, avant que le préchauffage des textes de recherche ait fini.
@@ -160,7 +162,7 @@ publierBanc(`Écran de module, ${VOLUME} fiches`, async () => {
     suivantes.push(await taper(texte));
   }
   await taper('dakar 123');
-  if (compte() !== '22 éléments') throw new Error(`recherche : ${compte()}`);
+  if (nombreCompte() !== 22) throw new Error(`recherche : ${compte()}`);
   await taper('');
   const clics: number[] = [];
   for (let i = 0; i < 4; i += 1) clics.push(await trier());
