@@ -27,6 +27,7 @@ Reponse route_snapshot(ContexteWifi& ctx, const Requete& requete) {
   auto servi = ctx.etat.snapshot_servi();
   std::string compte = serialiser(vue_publique(session->compte));
   Reponse r{200, std::string(type_json)};
+  bool gzip = false;
   // Sans en-tête de négociation, la réponse reste exactement celle d'avant : ni étiquette ni
   // compression.
   if (!requete.accept_encoding.empty() || !requete.if_none_match.empty()) {
@@ -38,16 +39,11 @@ Reponse route_snapshot(ContexteWifi& ctx, const Requete& requete) {
       r.statut = 304;
       return r;
     }
-    if (accepte_gzip(requete.accept_encoding)) {
-      r.en_tetes.emplace_back("Content-Encoding", "gzip");
-      r.corps_hors_verrou = [servi = std::move(servi), compte = std::move(compte)] {
-        return servi->gzip(compte);
-      };
-      return r;
-    }
+    gzip = accepte_gzip(requete.accept_encoding);
+    if (gzip) r.en_tetes.emplace_back("Content-Encoding", "gzip");
   }
-  r.corps_hors_verrou = [servi = std::move(servi), compte = std::move(compte)] {
-    return servi->en_clair(compte);
+  r.corps_hors_verrou = [servi = std::move(servi), compte = std::move(compte), gzip] {
+    return gzip ? servi->gzip(compte) : servi->en_clair(compte);
   };
   return r;
 }
