@@ -41,23 +41,22 @@ inline v128_t petit_sigma1(v128_t x) {
   return wasm_v128_xor(wasm_v128_xor(rotr4(x, 17), rotr4(x, 19)), wasm_u32x4_shr(x, 10));
 }
 
-// Fonction de compression hors ligne : appelée 1,2 million de fois, le moteur la passe vite à son
-// compilateur optimisant, ce qu'il ne ferait pas pour une seule grande boucle jamais ressortie.
-__attribute__((noinline)) void compresser(u32* __restrict etat, const u32* __restrict bloc) {
+// Les 64 tours sur le bloc x0..x3 à partir de l'état init ; sortie = init + résultat des tours.
+// Toujours incorporée : chaque appelant donne ses mots constants au compilateur qui les replie.
+__attribute__((always_inline)) inline void tours(const u32* __restrict init, u32* __restrict sortie,
+                                                 v128_t x0, v128_t x1, v128_t x2, v128_t x3) {
   // Plan de message en quatre vecteurs glissants W[t-16..t-1] gardés en registres (les lectures
   // décalées par la mémoire casseraient la réexpédition des écritures), calculé par groupes de quatre
   // mots entrelacés avec les tours pour que le processeur mène les deux de front.
   alignas(16) u32 wk[64];  // W[t] + K[t], lu par les tours
   const v128_t zero = wasm_i32x4_splat(0);
-  v128_t x0 = wasm_v128_load(bloc), x1 = wasm_v128_load(bloc + 4);
-  v128_t x2 = wasm_v128_load(bloc + 8), x3 = wasm_v128_load(bloc + 12);
   wasm_v128_store(wk, wasm_i32x4_add(x0, wasm_v128_load(K)));
   wasm_v128_store(wk + 4, wasm_i32x4_add(x1, wasm_v128_load(K + 4)));
   wasm_v128_store(wk + 8, wasm_i32x4_add(x2, wasm_v128_load(K + 8)));
   wasm_v128_store(wk + 12, wasm_i32x4_add(x3, wasm_v128_load(K + 12)));
 
-  u32 a = etat[0], b = etat[1], c = etat[2], d = etat[3];
-  u32 e = etat[4], f = etat[5], g = etat[6], h = etat[7];
+  u32 a = init[0], b = init[1], c = init[2], d = init[3];
+  u32 e = init[4], f = init[5], g = init[6], h = init[7];
   u32 a_xor_b = b ^ c;  // Maj(a,b,c) = ((a^b) & (b^c)) ^ b, b^c étant le a^b du tour précédent
 #pragma clang loop unroll(full)
   for (int q = 0; q < 16; ++q) {
@@ -92,14 +91,34 @@ __attribute__((noinline)) void compresser(u32* __restrict etat, const u32* __res
       a = t1 + t2;
     }
   }
-  etat[0] += a;
-  etat[1] += b;
-  etat[2] += c;
-  etat[3] += d;
-  etat[4] += e;
-  etat[5] += f;
-  etat[6] += g;
-  etat[7] += h;
+  sortie[0] = init[0] + a;
+  sortie[1] = init[1] + b;
+  sortie[2] = init[2] + c;
+  sortie[3] = init[3] + d;
+  sortie[4] = init[4] + e;
+  sortie[5] = init[5] + f;
+  sortie[6] = init[6] + g;
+  sortie[7] = init[7] + h;
+}
+
+// Fonctions de compression hors ligne : appelées 1,2 million de fois, le moteur les passe vite à son
+// compilateur optimisant, ce qu'il ne ferait pas pour une seule grande boucle jamais ressortie.
+
+// Bloc quelconque (clé trop longue, sel, premier HMAC), état mis à jour sur place.
+__attribute__((noinline)) void compresser(u32* __restrict etat, const u32* __restrict bloc) {
+  alignas(16) u32 init[8];
+  for (int i = 0; i < 8; ++i) init[i] = etat[i];
+  tours(init, etat, wasm_v128_load(bloc), wasm_v128_load(bloc + 4), wasm_v128_load(bloc + 8),
+        wasm_v128_load(bloc + 12));
+}
+
+// Bloc d'une empreinte de 32 octets après un bloc de clé (longueur 64 + 32 octets = 768 bits) : les
+// huit derniers mots, bourrage et longueur, sont constants ; le plan de message et les tours 8 à 15
+// se replient en partie à la compilation (un dixième du temps des itérations).
+__attribute__((noinline)) void compresser_empreinte(const u32* __restrict init, const u32* __restrict mots,
+                                                    u32* __restrict sortie) {
+  tours(init, sortie, wasm_v128_load(mots), wasm_v128_load(mots + 4), wasm_u32x4_const(0x80000000, 0, 0, 0),
+        wasm_u32x4_const(0, 0, 0, 768));
 }
 
 // SHA-256 en flux sur des octets quelconques : clé trop longue, sel suivi du numéro de bloc.
@@ -201,16 +220,11 @@ __attribute__((export_name("pbkdf2_hmac_sha256"))) void pbkdf2_hmac_sha256(const
   for (int i = 0; i < 8; ++i) t[i] = u[i];
 
   // Itérations suivantes : chaque HMAC d'une empreinte de 32 octets tient en deux compressions d'un
-  // bloc déjà bourré (longueur 64 + 32 octets = 768 bits), sans repasser par les octets.
-  alignas(16) u32 bloc[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0x80000000, 0, 0, 0, 0, 0, 0, 768};
-  alignas(16) u32 etat[8];
+  // bloc déjà bourré, sans repasser par les octets.
+  alignas(16) u32 milieu[8];
   for (u32 n = 1; n < iterations; ++n) {
-    for (int i = 0; i < 8; ++i) bloc[i] = u[i];
-    for (int i = 0; i < 8; ++i) etat[i] = interieur[i];
-    compresser(etat, bloc);
-    for (int i = 0; i < 8; ++i) bloc[i] = etat[i];
-    for (int i = 0; i < 8; ++i) u[i] = exterieur[i];
-    compresser(u, bloc);
+    compresser_empreinte(interieur, u, milieu);
+    compresser_empreinte(exterieur, milieu, u);
     for (int i = 0; i < 8; ++i) t[i] ^= u[i];
   }
 
