@@ -95,8 +95,11 @@ export function CorpsFenetre({
       )}
       {liste.slice(debut, fin).map((fiche, i) => {
         const id = String(fiche.id ?? '');
+        // Ligne repérée par son rang modulo la fenêtre : au défilement, la ligne qui sort sert à celle
+        // qui entre ; après une frappe, les lignes en place changent de texte au lieu d'être
+        // reconstruites. Les cellules n'ont pas d'état propre.
         return (
-          <tr key={id} class={classeLigne(debut + i, selection.has(id))}>
+          <tr key={(debut + i) % (fin - debut)} class={classeLigne(debut + i, selection.has(id))}>
             {cellules(fiche)}
           </tr>
         );
