@@ -1,7 +1,7 @@
 // Écran d'un module métier : liste, formulaire et fiche, tout entier tiré de l'entrée du module
 // dans le catalogue. Un changement de module ou de mode de formation repart d'un écran neuf.
 import type { JSX } from 'preact';
-import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { drapeauxPourRole } from '../../access/roles';
 import { appliquerCalcules } from '../../core/catalogue';
 import { envoyerMessageWhatsApp } from '../../core/hote';
@@ -11,7 +11,13 @@ import { BarreInformation, useBarreInformation } from '../commun/BarreInformatio
 import { useDispositionTelephone } from '../commun/disposition-telephone';
 import { exporterCsv, importerCsv } from './csv/actionsCsv';
 import { effacerBrouillon, ecrireBrouillon, lireBrouillon } from './formulaire/brouillons';
-import { donneesLocales, donneesRecues, type DonneesModule } from './chargement';
+import {
+  donneesLocales,
+  donneesLocalesConnues,
+  donneesRecues,
+  memesDonnees,
+  type DonneesModule,
+} from './chargement';
 import { cleAffichage } from './cleAffichage';
 import type { ProprietesEcranModule, SousVueModule } from './contrat';
 import { useCreationRapide } from './formulaire/creationRapide';
@@ -69,7 +75,10 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   const collaborateurActif = tablesPrincipal !== undefined && !modeFormation;
 
   const [vue, setVue] = useState<SousVueModule>('liste');
-  const [donnees, setDonnees] = useState<DonneesModule | null>(null);
+  // Table inchangée depuis la dernière visite : les lignes sont là dès la première image.
+  const [donnees, setDonnees] = useState<DonneesModule | null>(() =>
+    collaborateurActif ? null : (donneesLocalesConnues(module, modeFormation) ?? null),
+  );
   const [formulaire, setFormulaire] = useState<EtatFormulaire>(FORMULAIRE_VIDE);
   const [dialogueQuitter, setDialogueQuitter] = useState(false);
   const [ficheOuverte, setFicheOuverte] = useState<ValeursFiche | null>(null);
@@ -88,12 +97,16 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   // ---- Chargement
   const recharger = useCallback(async () => {
     if (collaborateurActif) return;
-    setDonnees(
-      await donneesLocales(module, modeFormation).catch(() => ({ fiches: [], references: {} })),
-    );
+    const lues = await donneesLocales(module, modeFormation).catch(() => ({
+      fiches: [],
+      references: {},
+    }));
+    // Mêmes tableaux (rien n'a changé) : pas de nouveau rendu.
+    setDonnees((actuelles) => (actuelles && memesDonnees(actuelles, lues) ? actuelles : lues));
   }, [collaborateurActif, module, modeFormation]);
 
-  useEffect(() => {
+  // Avant la première image : la lecture de la table part sans attendre qu'elle soit peinte.
+  useLayoutEffect(() => {
     if (!collaborateurActif) void recharger();
   }, [recharger, collaborateurActif]);
 

@@ -41,7 +41,12 @@ it('rouvrir un module rend toujours l’état du magasin, écriture après écri
     { id: 'd', code_dossier: 'D', modifie_le: '2999-01-01T00:00:00.000Z' },
   ]);
   expect(await codes()).toEqual(['D', 'A']);
-  // La liste rendue appartient à l'écran : la trier ne change pas la suivante.
-  (await donneesLocales(MODULE, false)).fiches.reverse();
-  expect(await codes()).toEqual(['D', 'A']);
+  // Table inchangée : le même tableau, ce que la liste en a tiré reste valable ; après une
+  // écriture, un autre.
+  const avant = (await donneesLocales(MODULE, false)).fiches;
+  expect((await donneesLocales(MODULE, false)).fiches).toBe(avant);
+  await enregistrer('e');
+  const apres = (await donneesLocales(MODULE, false)).fiches;
+  expect(apres).not.toBe(avant);
+  expect(apres.map((f) => f.code_dossier)).toEqual(['D', 'E', 'A']);
 });

@@ -10,7 +10,8 @@ import { BadgeStatut } from '../BadgeStatut';
 import { CaseLigne, CaseTout, CorpsFenetre, type ProprietesTableau } from './CorpsFenetre';
 import { estColonneMontant } from '../montants';
 import { texteValeur } from '../texteValeur';
-import { largeursColonnes, mesureTexte, type Mesure } from './largeursColonnes';
+import { largeursColonnes, mesureTexte } from './largeursColonnes';
+import { selonListe } from './memoListe';
 
 export const HAUTEUR_LIGNE_LARGE = 46;
 
@@ -51,9 +52,12 @@ const JUSTIFICATION = { left: 'flex-start', center: 'center', right: 'flex-end' 
 const LARGEUR_CASE = 46;
 
 /** Police des cellules (0,86 rem) : celle dans laquelle les largeurs sont mesurées. */
-function mesureCellules(): Mesure {
+function policeCellules(): { taille: number; famille: string } {
   const racine = Number.parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
-  return mesureTexte(racine * 0.86, getComputedStyle(document.body).fontFamily || 'sans-serif');
+  return {
+    taille: racine * 0.86,
+    famille: getComputedStyle(document.body).fontFamily || 'sans-serif',
+  };
 }
 
 export function TableLarge(props: ProprietesTableLarge): JSX.Element {
@@ -62,10 +66,14 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
   const champs = colonnes.map((cle) => module.champs.find((c) => c.cle === cle));
   const largeurActions = peutEcrire ? 132 : 96;
   // Mesurées sur toutes les fiches chargées : filtrer ne fait pas sauter les colonnes.
-  const largeurs = useMemo(
-    () => largeursColonnes(champs, colonnes, props.toutes, devise, mesureCellules()),
-    [module, props.toutes, devise], // eslint-disable-line react-hooks/exhaustive-deps
-  );
+  const largeurs = useMemo(() => {
+    const { taille, famille } = policeCellules();
+    return selonListe(
+      props.toutes,
+      `largeurs|${colonnes.join()}|${devise}|${taille}|${famille}`,
+      () => largeursColonnes(champs, colonnes, props.toutes, devise, mesureTexte(taille, famille)),
+    );
+  }, [module, props.toutes, devise]); // eslint-disable-line react-hooks/exhaustive-deps
   const nbTextes = largeurs.filter((l) => l.fixe === undefined).length;
   const minimumTexte = Math.max(0, ...largeurs.map((l) => (l.fixe === undefined ? l.minimum : 0)));
   // Sous cette largeur le cadre défile (la colonne « Actions » reste épinglée).

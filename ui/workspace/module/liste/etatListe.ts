@@ -6,6 +6,7 @@ import type { DefinitionModule, ValeursFiche } from '../../../core/types';
 import { etatListeInitial, memoriserEtatListe } from './etatListeMemorise';
 import { filtrerFiches, prechaufferRecherche, TOUS } from './filtrage';
 import { cartesIndicateurs } from './indicateursListe';
+import { selonListe } from './memoListe';
 import { basculerTri, trierFiches, type EtatTri } from './tri';
 
 export function useEtatListe(
@@ -22,12 +23,24 @@ export function useEtatListe(
 
   const cleStatut = champStatut(module)?.cle;
   // Trier puis filtrer donne la même liste que l'inverse (tri stable) : une frappe ne retrie rien.
-  const triees = useMemo(() => trierFiches(fiches, module, tri), [fiches, module, tri]);
+  const triees = useMemo(
+    () =>
+      selonListe(fiches, `tri|${module.id}|${tri.colonne}|${tri.sens}`, () =>
+        trierFiches(fiches, module, tri),
+      ),
+    [fiches, module, tri],
+  );
   const liste = useMemo(
     () => filtrerFiches(triees, recherche, filtreStatut, cleStatut, module.champs),
     [triees, recherche, filtreStatut, cleStatut, module.champs],
   );
-  const cartes = useMemo(() => cartesIndicateurs(module, liste, devise), [module, liste, devise]);
+  const cartes = useMemo(
+    () =>
+      selonListe(liste, `cartes|${module.id}|${devise}`, () =>
+        cartesIndicateurs(module, liste, devise),
+      ),
+    [module, liste, devise],
+  );
 
   useEffect(() => prechaufferRecherche(fiches, module.champs), [fiches, module.champs]);
 

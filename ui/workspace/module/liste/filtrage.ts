@@ -5,6 +5,7 @@ import { formaterSaisieNombre } from '../../../core/nombres';
 import { normaliserRecherche } from '../../../core/recherche';
 import type { DefinitionChamp, ValeursFiche } from '../../../core/types';
 import { estColonneMontant } from '../montants';
+import { selonListe } from './memoListe';
 
 export const TOUS = 'TOUS';
 
@@ -53,6 +54,12 @@ export function prechaufferRecherche(
   return () => window.clearTimeout(minuterie);
 }
 
+interface MemoFiltre {
+  /** Texte de recherche de chaque fiche, par position dans la liste. */
+  meules: string[] | undefined;
+  dernier: { requete: string; statut: string; positions: number[] } | undefined;
+}
+
 /**
  * Fiches retenues par le filtre de statut puis par la recherche (sous-chaîne de la forme normalisée).
  * `cleStatut` est absent quand le module n'a pas de champ statut : le filtre ne s'applique pas.
@@ -63,12 +70,30 @@ export function filtrerFiches<T extends ValeursFiche>(
   filtreStatut: string,
   cleStatut: string | undefined,
   champs: readonly DefinitionChamp[],
-): T[] {
+): readonly T[] {
   const requete = normaliserRecherche(recherche).trim();
   const filtrer = filtreStatut !== TOUS && cleStatut !== undefined;
-  if (!filtrer && requete === '') return fiches.slice();
-  return fiches.filter((fiche) => {
-    if (filtrer && String(fiche[cleStatut] ?? '') !== filtreStatut) return false;
-    return requete === '' || meuleDeFoin(fiche, champs).includes(requete);
-  });
+  // Rien à filtrer : la liste elle-même, ce qu'on en a déjà tiré reste valable.
+  if (!filtrer && requete === '') return fiches;
+  const statut = filtrer ? filtreStatut : TOUS;
+  const memo = selonListe<MemoFiltre>(fiches, `filtre|${cleStatut}`, () => ({
+    meules: undefined,
+    dernier: undefined,
+  }));
+  if (requete !== '') memo.meules ??= fiches.map((f) => meuleDeFoin(f, champs));
+  const meules = memo.meules ?? [];
+  const garder = (i: number) =>
+    (!filtrer || String(fiches[i]![cleStatut!] ?? '') === filtreStatut) &&
+    (requete === '' || meules[i]!.includes(requete));
+  // Une frappe qui allonge la recherche ne fait que retirer des fiches : on repart de celles que la
+  // précédente a gardées au lieu de reparcourir toute la liste.
+  const { dernier } = memo;
+  const positions: number[] = [];
+  if (dernier && dernier.statut === statut && requete.includes(dernier.requete)) {
+    for (const i of dernier.positions) if (garder(i)) positions.push(i);
+  } else {
+    for (let i = 0; i < fiches.length; i += 1) if (garder(i)) positions.push(i);
+  }
+  memo.dernier = { requete, statut, positions };
+  return positions.map((i) => fiches[i]!);
 }

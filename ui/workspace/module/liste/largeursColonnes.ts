@@ -37,10 +37,32 @@ export function genreColonne(champ: DefinitionChamp | undefined, rang: number): 
   return 'texte';
 }
 
-/** Les plus longs textes (en caractères) d'une colonne, seuls candidats à la plus grande largeur. */
+/**
+ * Les plus longs textes distincts (en caractères) d'une colonne, seuls candidats à la plus grande
+ * largeur : à longueur égale, les premiers rencontrés. En deux passages, sans trier la colonne.
+ */
 function plusLongs(textes: Iterable<string>): string[] {
-  const tries = [...new Set(textes)].sort((a, b) => b.length - a.length);
-  return tries.slice(0, TEXTES_MESURES);
+  const distincts = [...new Set(textes)];
+  const parLongueur: number[] = [];
+  for (const t of distincts) parLongueur[t.length] = (parLongueur[t.length] ?? 0) + 1;
+  // Plus petite longueur retenue : au-dessus, tout entre ; à cette longueur, les premiers.
+  let seuil = parLongueur.length;
+  let retenus = 0;
+  while (seuil > 0 && retenus < TEXTES_MESURES) {
+    seuil -= 1;
+    retenus += parLongueur[seuil] ?? 0;
+  }
+  let placesAuSeuil = TEXTES_MESURES - (retenus - (parLongueur[seuil] ?? 0));
+  const longs: string[] = [];
+  const auSeuil: string[] = [];
+  for (const t of distincts) {
+    if (t.length > seuil) longs.push(t);
+    else if (t.length === seuil && placesAuSeuil > 0) {
+      auSeuil.push(t);
+      placesAuSeuil -= 1;
+    }
+  }
+  return [...longs, ...auSeuil];
 }
 
 function plusLarge(textes: Iterable<string>, mesurer: Mesure, gras = false): number {
@@ -70,8 +92,10 @@ export function largeursColonnes(
       contenu = plusLarge(champ.options, mesurer) + BADGE_STATUT;
     else {
       const cle = champ?.cle ?? cles[rang] ?? '';
+      // Chaque valeur distincte n'est mise en forme qu'une fois (montants, dates, statuts se répètent).
+      const valeurs = new Set(fiches.map((f) => f[cle]));
       contenu = plusLarge(
-        fiches.map((f) => texteValeur(champ, f[cle], devise)),
+        Array.from(valeurs, (v) => texteValeur(champ, v, devise)),
         mesurer,
       );
       if (rang === 0 && exemples) contenu += BADGE_EXEMPLE;

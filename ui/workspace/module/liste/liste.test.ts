@@ -6,6 +6,7 @@ import { cleAffichage } from '../cleAffichage';
 import { texteSelection } from './BarreSelection';
 import { filtrerFiches, TOUS } from './filtrage';
 import { cartesIndicateurs, ligneCompte } from './indicateursListe';
+import { largeursColonnes } from './largeursColonnes';
 import { basculerTri, trierFiches } from './tri';
 
 const demandes = moduleParId('module1');
@@ -91,6 +92,37 @@ describe('filtrerFiches', () => {
     ]).toEqual([1, 1, 0, 0, 0]);
   });
 
+  it('une suite de frappes sur la même liste donne ce que donne une liste neuve à chaque fois', () => {
+    const villes = ['Dakar', 'Douala', 'Abidjan', 'Lomé', 'Dakhla'];
+    const liste = Array.from({ length: 200 }, (_, i) => ({
+      ...fiches[i % 4],
+      id: `f-${i}`,
+      destination_consulat: `${villes[i % villes.length]} ${i}`,
+    }));
+    const suite: [string, string][] = [
+      ['d', TOUS],
+      ['da', TOUS],
+      ['dak', TOUS],
+      ['dakar 1', TOUS],
+      ['dakar 12', TOUS],
+      ['dakar 1', TOUS],
+      ['dak', 'Visa accordé'],
+      ['dakar', 'Visa accordé'],
+      ['', 'Visa accordé'],
+      ['lome', 'Visa accordé'],
+      ['lome', TOUS],
+      ['', TOUS],
+      ['o', TOUS],
+    ];
+    for (const [recherche, statut] of suite) {
+      expect(codes(filtrerFiches(liste, recherche, statut, 'statut', demandes.champs))).toEqual(
+        codes(filtrerFiches([...liste], recherche, statut, 'statut', demandes.champs)),
+      );
+    }
+    // Témoin : Dakar 10, 15, puis 100 à 195.
+    expect(filtrerFiches([...liste], 'dakar 1', TOUS, 'statut', demandes.champs).length).toBe(22);
+  });
+
   it('ignore le filtre de statut quand le module n’a pas de champ statut', () => {
     expect(
       codes(filtrerFiches(fiches, '', 'Visa accordé', undefined, demandes.champs)),
@@ -124,6 +156,58 @@ describe('trierFiches', () => {
     expect(basculerTri({ colonne: 'a', sens: 'asc' }, 'a')).toEqual({ colonne: 'a', sens: 'desc' });
     expect(basculerTri({ colonne: 'a', sens: 'desc' }, 'a')).toEqual({ colonne: 'a', sens: 'asc' });
     expect(basculerTri({ colonne: 'a', sens: 'desc' }, 'b')).toEqual({ colonne: 'b', sens: 'asc' });
+  });
+});
+
+describe('largeurs de colonnes', () => {
+  const champCode = demandes.champs.find((c) => c.cle === 'code_dossier');
+  const mesures = (codesDossier: string[]) => {
+    const vus: string[] = [];
+    const [largeur] = largeursColonnes(
+      [champCode],
+      ['code_dossier'],
+      codesDossier.map((code_dossier) => ({ code_dossier })),
+      'FCFA',
+      (texte, gras) => {
+        if (!gras) vus.push(texte);
+        return texte === 'ÉTROIT-MAIS-LONG' ? 10 : texte.length * 7;
+      },
+    );
+    return { vus, fixe: largeur!.fixe };
+  };
+
+  it.each([
+    // 30 codes distincts de 1 à 30 caractères : les 24 plus longs sont mesurés, pas les autres.
+    [
+      'longueurs toutes différentes',
+      Array.from({ length: 30 }, (_, i) => 'x'.repeat(i + 1)),
+      Array.from({ length: 24 }, (_, i) => 'x'.repeat(i + 7)),
+    ],
+    // Égalités au seuil : les premiers rencontrés ; les doublons ne comptent qu'une fois.
+    [
+      'égalités et doublons',
+      [
+        ...Array.from({ length: 20 }, (_, i) => `L${String(i).padStart(3, '0')}`),
+        'court',
+        ...Array.from({ length: 10 }, (_, i) => `M${i}${i}`),
+        'L000',
+      ],
+      [
+        ...Array.from({ length: 20 }, (_, i) => `L${String(i).padStart(3, '0')}`),
+        'court',
+        'M00',
+        'M11',
+        'M22',
+      ],
+    ],
+  ])('%s', (_, codesDossier, attendus) => {
+    expect(new Set(mesures(codesDossier).vus)).toEqual(new Set(attendus));
+  });
+
+  it('prend la plus grande mesure parmi les plus longs, même si ce n’est pas le plus long', () => {
+    const { fixe } = mesures(['ÉTROIT-MAIS-LONG', 'MOYEN-123', 'A']);
+    // « MOYEN-123 » : 9 × 7 px, plus 4 % et les 26 px de marge de cellule.
+    expect(fixe).toBe(Math.ceil(63 * 1.04 + 26));
   });
 });
 

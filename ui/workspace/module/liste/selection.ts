@@ -2,6 +2,7 @@
 // recherche ou le filtre cache quitte la sélection, pour qu'aucune action ne la touche à l'insu.
 import { useEffect, useMemo, useState } from 'preact/hooks';
 import type { ValeursFiche } from '../../../core/types';
+import { selonListe } from './memoListe';
 
 /** Ids sélectionnés encore affichés, dans l'ordre de la sélection. */
 export function idsVisibles(ids: readonly string[], affiches: ReadonlySet<string>): string[] {
@@ -10,7 +11,10 @@ export function idsVisibles(ids: readonly string[], affiches: ReadonlySet<string
 
 export function useSelection(liste: readonly ValeursFiche[]) {
   const [ids, setIds] = useState<string[]>([]);
-  const affiches = useMemo(() => new Set(liste.map((f) => String(f.id))), [liste]);
+  const affiches = useMemo(
+    () => selonListe(liste, 'ids', () => new Set(liste.map((f) => String(f.id)))),
+    [liste],
+  );
 
   useEffect(() => {
     setIds((s) => {

@@ -25,9 +25,37 @@ function cleDate(valeur: unknown): string {
   return morceaux ? `${morceaux[3]}-${morceaux[2]}-${morceaux[1]}` : texte;
 }
 
-function comparerTextes(a: string, b: string): number {
-  return a < b ? -1 : a > b ? 1 : 0;
+/**
+ * Rang de chaque texte dans la collation française : seuls les textes distincts passent par le
+ * collateur (une colonne de statuts ou de pays n'en a que quelques-uns), le tri compare ensuite des
+ * nombres.
+ */
+function rangsCollation(textes: readonly string[]): Float64Array {
+  const distincts = [...new Set(textes)].sort(collation.compare);
+  const rangDe = new Map<string, number>();
+  let rang = 0;
+  distincts.forEach((t, i) => {
+    // Deux écritures que le collateur tient pour égales (é composé ou non) gardent un même rang.
+    if (i > 0 && collation.compare(distincts[i - 1]!, t) !== 0) rang = i;
+    rangDe.set(t, rang);
+  });
+  return Float64Array.from(textes, (t) => rangDe.get(t)!);
 }
+
+/**
+ * Fiches rangées selon une clé calculée une fois par fiche, rangée par position : on trie les
+ * positions, chaque comparaison ne lit que deux cases de tableau. Stable, comme Array.prototype.sort.
+ */
+export function trierSelonCles<T, K>(
+  fiches: readonly T[],
+  cles: ArrayLike<K>,
+  comparer: (a: K, b: K) => number,
+): T[] {
+  const positions = Array.from(fiches.keys()).sort((i, j) => comparer(cles[i]!, cles[j]!) || 0);
+  return positions.map((i) => fiches[i]!);
+}
+
+const comparerTextes = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
 
 /** Liste triée (copie) ; sans colonne de tri, l'ordre reçu (le plus récent d'abord) est gardé. */
 export function trierFiches<T extends ValeursFiche>(
@@ -39,25 +67,22 @@ export function trierFiches<T extends ValeursFiche>(
   const facteur = tri.sens === 'asc' ? 1 : -1;
   const champ = module.champs.find((c) => c.cle === tri.colonne);
   const cle = tri.colonne;
-  // Clés calculées une fois par fiche : la comparaison reste légère sur 20 000 fiches.
-  let comparer: (a: T, b: T) => number;
+  // Les égalités gardent l'ordre de chargement dans les deux sens (tri stable).
   if (champ && (estColonneMontant(champ) || champ.type === 'entier' || champ.type === 'decimal')) {
-    const valeurs = new Map(fiches.map((f) => [f, valeurNumerique(f[cle])]));
-    comparer = (a, b) => {
-      const ecart = valeurs.get(a)! - valeurs.get(b)!;
+    const valeurs = Float64Array.from(fiches, (f) => valeurNumerique(f[cle]));
+    return trierSelonCles(fiches, valeurs, (a, b) => {
+      const ecart = facteur * (a - b);
       return Number.isNaN(ecart) ? 0 : ecart;
-    };
-  } else if (champ?.type === 'date') {
-    const valeurs = new Map(fiches.map((f) => [f, cleDate(f[cle])]));
-    comparer = (a, b) => comparerTextes(valeurs.get(a)!, valeurs.get(b)!);
-  } else {
-    const valeurs = new Map(
-      fiches.map((f) => [f, f[cle] === undefined || f[cle] === null ? '' : String(f[cle])]),
-    );
-    comparer = (a, b) => collation.compare(valeurs.get(a)!, valeurs.get(b)!);
+    });
   }
-  // Array.prototype.sort est stable : les égalités gardent l'ordre de chargement dans les deux sens.
-  return fiches.slice().sort((a, b) => facteur * comparer(a, b) || 0);
+  if (champ?.type === 'date') {
+    const valeurs = fiches.map((f) => cleDate(f[cle]));
+    return trierSelonCles(fiches, valeurs, (a, b) => facteur * comparerTextes(a, b));
+  }
+  const rangs = rangsCollation(
+    fiches.map((f) => (f[cle] === undefined || f[cle] === null ? '' : String(f[cle]))),
+  );
+  return trierSelonCles(fiches, rangs, (a, b) => facteur * (a - b));
 }
 
 /** Même colonne : le sens s'inverse ; autre colonne : elle devient la colonne de tri, croissante. */
