@@ -62,6 +62,13 @@ describe('formaterMontant', () => {
     [-2500, 'CDF', '-2 500 CDF'],
     [-0.4, undefined, '0 FCFA'],
     ['2 200 000', undefined, '2 200 000 FCFA'],
+    [0, undefined, '0 FCFA'],
+    [999, undefined, '999 FCFA'],
+    [1000, undefined, '1 000 FCFA'],
+    [-100000, undefined, '-100 000 FCFA'],
+    [Number.MAX_SAFE_INTEGER, undefined, '9 007 199 254 740 991 FCFA'],
+    [1e21, undefined, '1e+21 FCFA'],
+    [-123456789012345680000, undefined, '-123 456 789 012 345 680 000 FCFA'],
   ])('%j en %s', (valeur, devise, attendu) => {
     expect(formaterMontant(valeur, devise)).toBe(attendu);
   });

@@ -52,7 +52,16 @@ export function nombreOuZero(valeur: unknown): number {
 
 /** Entier groupé par trois avec des espaces ordinaires, signe moins pour les négatifs. */
 function grouperMilliers(entier: number): string {
-  const chiffres = String(Math.abs(entier)).replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
+  let chiffres = String(Math.abs(entier));
+  if (Number.isSafeInteger(entier)) {
+    // Par tranches plutôt que par expression régulière : 20 000 montants d'une liste le demandent.
+    let fin = chiffres.length % 3 || 3;
+    let groupe = chiffres.slice(0, fin);
+    for (; fin < chiffres.length; fin += 3) groupe += ` ${chiffres.slice(fin, fin + 3)}`;
+    chiffres = groupe;
+  } else {
+    chiffres = chiffres.replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
+  }
   return entier < 0 ? `-${chiffres}` : chiffres;
 }
 

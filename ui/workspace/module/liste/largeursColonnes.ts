@@ -39,30 +39,24 @@ export function genreColonne(champ: DefinitionChamp | undefined, rang: number): 
 
 /**
  * Les plus longs textes distincts (en caractères) d'une colonne, seuls candidats à la plus grande
- * largeur : à longueur égale, les premiers rencontrés. En deux passages, sans trier la colonne.
+ * largeur : à longueur égale, les premiers rencontrés. Rangés par longueur en un passage, sans trier
+ * ni dédoublonner toute la colonne.
  */
 function plusLongs(textes: Iterable<string>): string[] {
-  const distincts = [...new Set(textes)];
-  const parLongueur: number[] = [];
-  for (const t of distincts) parLongueur[t.length] = (parLongueur[t.length] ?? 0) + 1;
-  // Plus petite longueur retenue : au-dessus, tout entre ; à cette longueur, les premiers.
-  let seuil = parLongueur.length;
-  let retenus = 0;
-  while (seuil > 0 && retenus < TEXTES_MESURES) {
-    seuil -= 1;
-    retenus += parLongueur[seuil] ?? 0;
+  const parLongueur: string[][] = [];
+  for (const t of textes) {
+    const groupe = parLongueur[t.length];
+    if (groupe) groupe.push(t);
+    else parLongueur[t.length] = [t];
   }
-  let placesAuSeuil = TEXTES_MESURES - (retenus - (parLongueur[seuil] ?? 0));
-  const longs: string[] = [];
-  const auSeuil: string[] = [];
-  for (const t of distincts) {
-    if (t.length > seuil) longs.push(t);
-    else if (t.length === seuil && placesAuSeuil > 0) {
-      auSeuil.push(t);
-      placesAuSeuil -= 1;
+  const retenus = new Set<string>();
+  for (let n = parLongueur.length - 1; n >= 0 && retenus.size < TEXTES_MESURES; n -= 1) {
+    for (const t of parLongueur[n] ?? []) {
+      retenus.add(t);
+      if (retenus.size === TEXTES_MESURES) break;
     }
   }
-  return [...longs, ...auSeuil];
+  return [...retenus];
 }
 
 function plusLarge(textes: Iterable<string>, mesurer: Mesure, gras = false): number {
@@ -92,10 +86,11 @@ export function largeursColonnes(
       contenu = plusLarge(champ.options, mesurer) + BADGE_STATUT;
     else {
       const cle = champ?.cle ?? cles[rang] ?? '';
-      // Chaque valeur distincte n'est mise en forme qu'une fois (montants, dates, statuts se répètent).
-      const valeurs = new Set(fiches.map((f) => f[cle]));
+      const valeurs = fiches.map((f) => f[cle]);
+      // Un montant mis en forme coûte : chaque valeur distincte ne l'est qu'une fois.
+      const distinctes = estColonneMontant(champ) ? [...new Set(valeurs)] : valeurs;
       contenu = plusLarge(
-        Array.from(valeurs, (v) => texteValeur(champ, v, devise)),
+        distinctes.map((v) => texteValeur(champ, v, devise)),
         mesurer,
       );
       if (rang === 0 && exemples) contenu += BADGE_EXEMPLE;

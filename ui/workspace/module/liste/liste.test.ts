@@ -143,6 +143,21 @@ describe('trierFiches', () => {
     expect(codes(trierFiches(fiches, demandes, { colonne, sens }))).toEqual(attendus);
   });
 
+  it('deux écritures d’un même texte (é composé ou non) restent dans l’ordre de chargement', () => {
+    const liste = [
+      { code_dossier: 'A', destination_consulat: 'E\u0301thiopie' },
+      { code_dossier: 'B', destination_consulat: 'Bénin' },
+      { code_dossier: 'C', destination_consulat: '\u00c9thiopie' },
+      { code_dossier: 'D', destination_consulat: 'E\u0301thiopie' },
+    ];
+    const ordre = (sens: 'asc' | 'desc') =>
+      codes(trierFiches(liste, demandes, { colonne: 'destination_consulat', sens }));
+    expect([ordre('asc'), ordre('desc')]).toEqual([
+      ['B', 'A', 'C', 'D'],
+      ['A', 'C', 'D', 'B'],
+    ]);
+  });
+
   it('compare 100 après 9 (nombres, pas texte)', () => {
     const liste = [{ montant_attendu: 100 }, { montant_attendu: 9 }, { montant_attendu: 25 }];
     expect(

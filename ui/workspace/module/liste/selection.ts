@@ -11,20 +11,24 @@ export function idsVisibles(ids: readonly string[], affiches: ReadonlySet<string
 
 export function useSelection(liste: readonly ValeursFiche[]) {
   const [ids, setIds] = useState<string[]>([]);
-  const affiches = useMemo(
-    () => selonListe(liste, 'ids', () => new Set(liste.map((f) => String(f.id)))),
-    [liste],
-  );
+  // L'ensemble des ids affichés ne se construit que lorsqu'une sélection existe.
+  const gardes = (s: string[]) =>
+    s.length === 0
+      ? s
+      : idsVisibles(
+          s,
+          selonListe(liste, 'ids', () => new Set(liste.map((f) => String(f.id)))),
+        );
 
   useEffect(() => {
     setIds((s) => {
-      const gardes = idsVisibles(s, affiches);
-      return gardes.length === s.length ? s : gardes;
+      const g = gardes(s);
+      return g.length === s.length ? s : g;
     });
-  }, [affiches]);
+  }, [liste]); // eslint-disable-line react-hooks/exhaustive-deps
 
   // Calculée aussi au rendu : l'effet ci-dessus ne passe qu'après l'affichage.
-  const selection = useMemo(() => idsVisibles(ids, affiches), [ids, affiches]);
+  const selection = useMemo(() => gardes(ids), [ids, liste]); // eslint-disable-line react-hooks/exhaustive-deps
   const ensemble = useMemo(() => new Set(selection), [selection]);
 
   return {
@@ -34,9 +38,7 @@ export function useSelection(liste: readonly ValeursFiche[]) {
       setIds((s) => (s.includes(id) ? s.filter((x) => x !== id) : [...s, id])),
     toutBasculer: () =>
       setIds((s) =>
-        idsVisibles(s, affiches).length === liste.length && liste.length > 0
-          ? []
-          : liste.map((f) => String(f.id)),
+        gardes(s).length === liste.length && liste.length > 0 ? [] : liste.map((f) => String(f.id)),
       ),
     retirer: (supprimes: ReadonlySet<string>) =>
       setIds((s) => s.filter((id) => !supprimes.has(id))),

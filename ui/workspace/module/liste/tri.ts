@@ -19,24 +19,29 @@ function valeurNumerique(valeur: unknown): number {
   return versNombre(valeur);
 }
 
-function cleDate(valeur: unknown): string {
-  const texte = valeur === undefined || valeur === null ? '' : String(valeur);
+function cleDate(texte: string): string {
   const morceaux = MOTIF_DATE.exec(texte);
   return morceaux ? `${morceaux[3]}-${morceaux[2]}-${morceaux[1]}` : texte;
 }
 
 /**
- * Rang de chaque texte dans la collation française : seuls les textes distincts passent par le
- * collateur (une colonne de statuts ou de pays n'en a que quelques-uns), le tri compare ensuite des
- * nombres.
+ * Rang de chaque texte, ordonné par `comparer` sur sa clé : seuls les textes distincts sont
+ * comparés (une colonne de statuts, de pays ou de dates n'en a que quelques centaines), le tri
+ * compare ensuite des nombres. Deux clés que `comparer` tient pour égales (é composé ou non) ont
+ * le même rang.
  */
-function rangsCollation(textes: readonly string[]): Float64Array {
-  const distincts = [...new Set(textes)].sort(collation.compare);
+function rangs(
+  textes: readonly string[],
+  comparer: (a: string, b: string) => number,
+  cleDe: (texte: string) => string = (t) => t,
+): Float64Array {
+  const distincts = Array.from(new Set(textes), (t) => ({ t, cle: cleDe(t) })).sort((a, b) =>
+    comparer(a.cle, b.cle),
+  );
   const rangDe = new Map<string, number>();
   let rang = 0;
-  distincts.forEach((t, i) => {
-    // Deux écritures que le collateur tient pour égales (é composé ou non) gardent un même rang.
-    if (i > 0 && collation.compare(distincts[i - 1]!, t) !== 0) rang = i;
+  distincts.forEach(({ t, cle }, i) => {
+    if (i > 0 && comparer(distincts[i - 1]!.cle, cle) !== 0) rang = i;
     rangDe.set(t, rang);
   });
   return Float64Array.from(textes, (t) => rangDe.get(t)!);
@@ -75,14 +80,12 @@ export function trierFiches<T extends ValeursFiche>(
       return Number.isNaN(ecart) ? 0 : ecart;
     });
   }
-  if (champ?.type === 'date') {
-    const valeurs = fiches.map((f) => cleDate(f[cle]));
-    return trierSelonCles(fiches, valeurs, (a, b) => facteur * comparerTextes(a, b));
-  }
-  const rangs = rangsCollation(
-    fiches.map((f) => (f[cle] === undefined || f[cle] === null ? '' : String(f[cle]))),
-  );
-  return trierSelonCles(fiches, rangs, (a, b) => facteur * (a - b));
+  const textes = fiches.map((f) => (f[cle] === undefined || f[cle] === null ? '' : String(f[cle])));
+  const ordre =
+    champ?.type === 'date'
+      ? rangs(textes, comparerTextes, cleDate)
+      : rangs(textes, collation.compare);
+  return trierSelonCles(fiches, ordre, (a, b) => facteur * (a - b));
 }
 
 /** Même colonne : le sens s'inverse ; autre colonne : elle devient la colonne de tri, croissante. */
