@@ -98,16 +98,19 @@ export async function enregistrerFiches(
         }
       }
       if (aEcrire.size === 0) return rendues;
-      // Par tranches, pour rendre compte de l'avancement d'un gros lot ; même transaction.
-      await ecrireParTranches(
-        tableFiches,
-        [...aEcrire.values()],
-        compteurAvancement(aEcrire.size, progression),
-      );
-      if (!formation) {
-        await leverTombstones(table, aEcrire.keys());
-        await ajouterEntreesJournal(entrees);
-      }
+      // Trois tables indépendantes : leurs demandes partent ensemble au lieu d'attendre chacune la
+      // précédente ; la transaction les rend toutes ou aucune.
+      await Promise.all([
+        // Par tranches, pour rendre compte de l'avancement d'un gros lot ; même transaction.
+        ecrireParTranches(
+          tableFiches,
+          [...aEcrire.values()],
+          compteurAvancement(aEcrire.size, progression),
+        ),
+        ...(formation
+          ? []
+          : [leverTombstones(table, aEcrire.keys()), ajouterEntreesJournal(entrees)]),
+      ]);
       return rendues;
     });
     return { ok: true, fiches };
