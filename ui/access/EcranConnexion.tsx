@@ -1,13 +1,13 @@
 // Écran de connexion, aussi écran de verrouillage : choix du compte, PIN à six chiffres avec
 // ses points et son état, contrôle dans l'ordre fixé (un seul à la fois).
 import type { JSX } from 'preact';
-import { useRef, useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { IDENTITE } from '../core/identite';
 import { Icone } from '../workspace/commun/Icone';
 import { useTitreConnexion } from '../workspace/coquille/ajustement-titre';
 import { ChampPin } from './ChampPin';
 import type { Compte } from './compte';
-import { hacherSecret } from './hachage';
+import { hacherSecret, preparerHachage } from './hachage';
 import { verifierConnexion } from './verification-connexion';
 import { LogoFabricant } from '../workspace/commun/LogoFabricant';
 
@@ -47,6 +47,8 @@ export function EcranConnexion({
   const enCours = useRef(false);
   const titre = useRef<HTMLHeadingElement>(null);
   useTitreConnexion(titre);
+  // L'empreinte du PIN se prépare pendant la saisie.
+  useEffect(preparerHachage, []);
 
   const soumettre = async (e: Event) => {
     e.preventDefault();

@@ -71,6 +71,18 @@ async function pbkdf2Wasm(
   return resultat;
 }
 
+// Assez d'itérations pour que le moteur passe la compression à son compilateur optimisant.
+const ITERATIONS_CHAUFFE = 20_000;
+
+/**
+ * Charge le moteur qui servira et, pour le cœur WebAssembly, le fait passer au compilateur
+ * optimisant sur un secret sans valeur : la première vraie empreinte part à pleine vitesse.
+ */
+export async function preparerMoteur(moteur: MoteurHachage = moteurDisponible()): Promise<void> {
+  if (moteur === 'wasm')
+    await pbkdf2Wasm(new Uint8Array(1), new Uint8Array(16), ITERATIONS_CHAUFFE);
+}
+
 export async function deriverEmpreinte(
   secret: string,
   selHex: string,

@@ -1,9 +1,9 @@
 // Écran de jonction et de connexion du collaborateur : onglet du code d'invitation (15 min) et
 // onglet de connexion directe, personnalisation obligatoire au premier accès.
 import type { JSX } from 'preact';
-import { useRef, useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { ChampPin, chiffresPin } from '../access/ChampPin';
-import { hacherSecret } from '../access/hachage';
+import { hacherSecret, preparerHachage } from '../access/hachage';
 import { IDENTITE } from '../core/identite';
 import { Icone } from '../workspace/commun/Icone';
 import { LogoFabricant } from '../workspace/commun/LogoFabricant';
@@ -44,6 +44,8 @@ export function EcranRejoindre(p: ProprietesEcranRejoindre): JSX.Element {
   const [info, setInfo] = useState('');
   const [occupe, setOccupe] = useState(false);
   const enCours = useRef(false);
+  // Les empreintes du PIN et des mots de passe se préparent pendant la saisie.
+  useEffect(preparerHachage, []);
 
   const changer = (cle: keyof SaisieConnexion, valeur: string) =>
     setSaisie((s) => ({ ...s, [cle]: valeur }));
