@@ -111,6 +111,76 @@ test.describe('saisie et liste (bureau)', () => {
     await expect(page.locator('tbody')).not.toContainText('Chine');
   });
 
+  test('une longue liste défile : chaque ligne montre sa fiche, la case cochée suit la fiche', async ({
+    page,
+  }) => {
+    await page.goto('/');
+    await configurerProprietaire(page);
+    await ouvrirModule(page, 'bureau', DEMANDES);
+    const codes = Array.from({ length: 300 }, (_, i) => `DOS-${String(i).padStart(5, '0')}`);
+    await page.getByLabel('Fichier CSV à importer').setInputFiles({
+      name: 'longue.csv',
+      mimeType: 'text/csv',
+      buffer: Buffer.from(
+        ['Code dossier;Pays & Consulat', ...codes.map((c, i) => `${c};Pays ${i}`)].join('\r\n'),
+        'utf8',
+      ),
+    });
+    await expect(ligneCompte(page)).toHaveText('300 éléments', { timeout: 30_000 });
+    await page.getByRole('columnheader', { name: /^Code dossier/ }).click();
+
+    // Lignes construites : code de chaque ligne, rayure, case cochée, dans l'ordre du tableau.
+    const lignes = () =>
+      page.locator('tbody tr.tx-module__ligne').evaluateAll((trs) =>
+        trs.map((tr) => ({
+          code: tr.querySelector('td:nth-child(2)')?.textContent?.trim() ?? '',
+          paire: tr.classList.contains('tx-module__ligne--paire'),
+          cochee: tr.querySelector<HTMLInputElement>('input[type="checkbox"]')!.checked,
+        })),
+      );
+    // Chaque ligne construite porte la fiche de son rang, la rayure de son rang, et seule
+    // DOS-00001 est cochée.
+    const verifier = async () => {
+      const vues = await lignes();
+      expect(vues.length).toBeGreaterThan(5);
+      const premier = codes.indexOf(vues[0]!.code);
+      expect(premier).toBeGreaterThanOrEqual(0);
+      expect(vues).toEqual(
+        vues.map((_, k) => ({
+          code: codes[premier + k],
+          paire: (premier + k) % 2 === 1,
+          cochee: codes[premier + k] === 'DOS-00001',
+        })),
+      );
+      return premier;
+    };
+
+    await expect(page.locator('tbody tr.tx-module__ligne').first()).toContainText('DOS-00000');
+    await page.getByRole('checkbox', { name: 'Sélectionner DOS-00001' }).check();
+    expect(await verifier()).toBe(0);
+
+    // Au défilement, les lignes qui sortent servent à celles qui entrent : aucune ne garde la
+    // fiche ni la case de la précédente.
+    for (const rang of [120, 60, 250, 0]) {
+      await page.evaluate((y) => window.scrollTo(0, y), rang * 46);
+      await expect
+        .poll(async () => {
+          const vues = await lignes();
+          return vues.some((v) => v.code === codes[rang]);
+        })
+        .toBe(true);
+      await verifier();
+    }
+    await expect(page.getByRole('checkbox', { name: 'Sélectionner DOS-00001' })).toBeChecked();
+
+    // Une frappe remplace les fiches en place : DOS-00001 disparaît, rien d'autre n'est coché.
+    await page.getByRole('searchbox', { name: `Rechercher dans ${DEMANDES}` }).fill('dos-0001');
+    await expect(ligneCompte(page)).toHaveText('10 éléments');
+    expect((await lignes()).map((v) => [v.code, v.cochee])).toEqual(
+      codes.slice(10, 20).map((c) => [c, false]),
+    );
+  });
+
   test('à 1280 px les montants et les codes se lisent en entier, les libellés aussi', async ({
     page,
   }) => {
