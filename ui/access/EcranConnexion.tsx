@@ -47,8 +47,8 @@ export function EcranConnexion({
   const enCours = useRef(false);
   const titre = useRef<HTMLHeadingElement>(null);
   useTitreConnexion(titre);
-  // L'empreinte du PIN se prépare pendant la saisie.
-  useEffect(preparerHachage, []);
+  // L'empreinte du PIN se prépare pendant la saisie : un seul worker suffit.
+  useEffect(() => preparerHachage(1), []);
 
   const soumettre = async (e: Event) => {
     e.preventDefault();

@@ -78,8 +78,8 @@ const ITERATIONS_CHAUFFE = 20_000;
  * Charge le moteur qui servira et, pour le cœur WebAssembly, le fait passer au compilateur
  * optimisant sur un secret sans valeur : la première vraie empreinte part à pleine vitesse.
  */
-export async function preparerMoteur(moteur: MoteurHachage = moteurDisponible()): Promise<void> {
-  if (moteur === 'wasm')
+export async function preparerMoteur(): Promise<void> {
+  if (moteurDisponible() === 'wasm')
     await pbkdf2Wasm(new Uint8Array(1), new Uint8Array(16), ITERATIONS_CHAUFFE);
 }
 

@@ -86,3 +86,9 @@ it('un worker qui tombe : tous s’arrêtent, les demandes en cours aboutissent 
   expect(await hacherSecret('444444', SEL, 1000)).toBe(reference('444444'));
   expect(WorkerSimule.crees).toHaveLength(2);
 });
+
+it('l’écran de verrouillage n’en prépare qu’un pour son seul PIN', async () => {
+  const { preparerHachage } = await chargerAvecWorkers(4);
+  preparerHachage(1);
+  expect(WorkerSimule.crees.map((w) => w.recus)).toEqual([[{ preparer: true }]]);
+});

@@ -84,10 +84,11 @@ function choisirOuvrier(): Ouvrier | null {
 
 /**
  * À l'affichage d'un écran de connexion : les workers démarrent et chargent leur moteur pendant que
- * la personne tape, au lieu de le faire une fois le formulaire envoyé.
+ * la personne tape, au lieu de le faire une fois le formulaire envoyé. `empreintes` : combien
+ * l'écran en demandera ensemble (un seul PIN à l'écran de verrouillage).
  */
-export function preparerHachage(): void {
-  while (ouvriers && ouvriers.length < nombreOuvriers()) {
+export function preparerHachage(empreintes = OUVRIERS_MAX): void {
+  while (ouvriers && ouvriers.length < Math.min(empreintes, nombreOuvriers())) {
     const ouvrier = ajouterOuvrier();
     if (!ouvrier) return;
     ouvrier.worker.postMessage({ preparer: true } satisfies PreparationHachage);
