@@ -36,8 +36,10 @@ export function donneesRecues(module: DefinitionModule, tables: TablesRecues): D
 // en a tiré, voir memoListe.ts, reste donc valable).
 const derniersTris = new Map<string, { marque: number; fiches: readonly ValeursFiche[] }>();
 
+const cleTri = (table: string, modeFormation: boolean) => `${table}|${modeFormation}`;
+
 function trieeConnue(table: string, modeFormation: boolean): readonly ValeursFiche[] | undefined {
-  const connu = derniersTris.get(`${table}|${modeFormation}`);
+  const connu = derniersTris.get(cleTri(table, modeFormation));
   return connu && connu.marque === marqueTable(table) ? connu.fiches : undefined;
 }
 
@@ -48,7 +50,7 @@ async function lireTriee(table: string, modeFormation: boolean): Promise<readonl
     (await lireTable(table)).filter((f) => (f.est_formation === true) === modeFormation),
   );
   const marque = marqueTable(table);
-  if (marque !== undefined) derniersTris.set(`${table}|${modeFormation}`, { marque, fiches });
+  if (marque !== undefined) derniersTris.set(cleTri(table, modeFormation), { marque, fiches });
   return fiches;
 }
 
