@@ -3,7 +3,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { readFile } from 'node:fs/promises';
 import { lireStore } from './base-page';
-import { chargerExemples, ligneCompte, ouvrirModule } from './modules-parcours';
+import { chargerExemples, deposerCsv, ligneCompte, ouvrirModule } from './modules-parcours';
 import { capturer, configurerProprietaire, FORMATS } from './parcours-acces';
 
 const DEMANDES = 'Demandes de visa et consulats';
@@ -50,11 +50,7 @@ test.describe('CSV (bureau)', () => {
     await expect(page.getByText('3 élément(s) supprimé(s) définitivement.')).toBeVisible();
     await expect(page.getByText(`Aucun élément enregistré dans ${DEMANDES}.`)).toBeVisible();
 
-    await page.getByLabel('Fichier CSV à importer').setInputFiles({
-      name: premier.nom,
-      mimeType: 'text/csv',
-      buffer: Buffer.from(premier.texte, 'utf8'),
-    });
+    await deposerCsv(page, premier.nom, premier.texte);
     await expect(page.getByText('3 ligne(s) importée(s) depuis le fichier CSV.')).toBeVisible();
     await expect(ligneCompte(page)).toHaveText('3 éléments');
     await capturer(page, 'module1-import-csv-bureau');
@@ -104,11 +100,7 @@ test.describe('CSV (bureau)', () => {
       ...lignes,
     ].join('\r\n');
 
-    await page.getByLabel('Fichier CSV à importer').setInputFiles({
-      name: 'gros.csv',
-      mimeType: 'text/csv',
-      buffer: Buffer.from(texte, 'utf8'),
-    });
+    await deposerCsv(page, 'gros.csv', texte);
     const enCours = page.getByRole('button', {
       name: /^(Lecture du fichier CSV…|Import CSV… \d+ %)$/,
     });

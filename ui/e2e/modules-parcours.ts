@@ -21,6 +21,15 @@ export async function chargerExemples(page: Page): Promise<void> {
   );
 }
 
+/** Dépose un fichier CSV dans le champ d'import, comme le choix d'un fichier. */
+export async function deposerCsv(page: Page, nom: string, texte: string): Promise<void> {
+  await page.getByLabel('Fichier CSV à importer').setInputFiles({
+    name: nom,
+    mimeType: 'text/csv',
+    buffer: Buffer.from(texte, 'utf8'),
+  });
+}
+
 /** Ligne de compte sous le titre du module. */
 export function ligneCompte(page: Page) {
   return page.locator('.tx-module__compte').first();

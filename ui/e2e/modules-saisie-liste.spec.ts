@@ -2,7 +2,7 @@
 // dans une date remplie, sélection et recherche limitées à ce qui est affiché, colonnes larges
 // jamais coupées, libellés entiers.
 import { expect, test, type Page } from '@playwright/test';
-import { chargerExemples, ligneCompte, ouvrirModule } from './modules-parcours';
+import { chargerExemples, deposerCsv, ligneCompte, ouvrirModule } from './modules-parcours';
 import { capturer, configurerProprietaire, FORMATS } from './parcours-acces';
 
 const DEMANDES = 'Demandes de visa et consulats';
@@ -118,14 +118,11 @@ test.describe('saisie et liste (bureau)', () => {
     await configurerProprietaire(page);
     await ouvrirModule(page, 'bureau', DEMANDES);
     const codes = Array.from({ length: 300 }, (_, i) => `DOS-${String(i).padStart(5, '0')}`);
-    await page.getByLabel('Fichier CSV à importer').setInputFiles({
-      name: 'longue.csv',
-      mimeType: 'text/csv',
-      buffer: Buffer.from(
-        ['Code dossier;Pays & Consulat', ...codes.map((c, i) => `${c};Pays ${i}`)].join('\r\n'),
-        'utf8',
-      ),
-    });
+    await deposerCsv(
+      page,
+      'longue.csv',
+      ['Code dossier;Pays & Consulat', ...codes.map((c, i) => `${c};Pays ${i}`)].join('\r\n'),
+    );
     await expect(ligneCompte(page)).toHaveText('300 éléments', { timeout: 30_000 });
     await page.getByRole('columnheader', { name: /^Code dossier/ }).click();
 
