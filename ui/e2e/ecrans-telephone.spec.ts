@@ -1,7 +1,7 @@
 // Au téléphone (360 × 740) : création rapide lisible, passage au mode formation demandé avant
 // d'abandonner une saisie, évaluation ouverte et message d'erreur amenés à l'écran.
 import { expect, test, type Locator } from '@playwright/test';
-import { ouvrirModule } from './modules-parcours';
+import { deposerCsv, ligneCompte, ouvrirModule } from './modules-parcours';
 import { capturer, configurerProprietaire, FORMATS, ouvrirParMenu } from './parcours-acces';
 
 const DEMANDES = 'Demandes de visa et consulats';
@@ -16,6 +16,21 @@ async function dansLaFenetre(element: Locator): Promise<boolean> {
 
 test.describe('écrans au téléphone', () => {
   test.use({ viewport: FORMATS.telephone });
+
+  test('une valeur de 300 000 caractères ne fige pas la liste', async ({ page }) => {
+    await page.goto('/');
+    await configurerProprietaire(page);
+    await ouvrirModule(page, 'telephone', DEMANDES);
+    await deposerCsv(
+      page,
+      'long.csv',
+      `Code dossier;Pays & Consulat\r\nDOS-X;${'A'.repeat(300_000)}`,
+    );
+    await expect(ligneCompte(page)).toHaveText('1 élément');
+    // Sans limite, la mise en page de la cellule (coupable partout) prenait plusieurs minutes.
+    await expect(page.locator('tbody tr.tx-module__ligne').first()).toContainText('DOS-X');
+    await capturer(page, 'liste-valeur-enorme-telephone');
+  });
 
   test('création rapide : « Fermer » ne recouvre pas le titre', async ({ page }) => {
     await page.goto('/');

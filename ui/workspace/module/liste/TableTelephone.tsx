@@ -20,6 +20,10 @@ export interface ProprietesTableTelephone extends ProprietesTableau {
   surActions: (fiche: ValeursFiche) => void;
 }
 
+// Deux lignes au plus tiennent dans la cellule : au-delà, le texte n'est pas mis en page (une
+// valeur de 300 000 caractères, coupable partout, figeait l'écran de longues minutes).
+const TEXTE_AFFICHE_MAX = 200;
+
 export type GenreColonneTelephone = 'montant' | 'date' | 'texte';
 
 /**
@@ -105,7 +109,7 @@ export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
                       {rang === 0 && fiche.est_exemple === true && (
                         <span class="tx-badge tx-module__exemple">EX</span>
                       )}
-                      <span title={texte}>{texte}</span>
+                      <span title={texte}>{texte.slice(0, TEXTE_AFFICHE_MAX)}</span>
                     </>
                   );
                 }
