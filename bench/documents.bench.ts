@@ -8,7 +8,7 @@ import { dispositionParDefaut } from '../ui/documents/disposition';
 import { donneesFiche, donneesListe } from '../ui/documents/donnees';
 import { produirePdf } from '../ui/documents/ecrivain';
 import { installerPolices } from '../ui/documents/pdf/polices';
-import { STRUCTURE_DEFAUT } from '../ui/workspace/parametres/structure';
+import { STRUCTURE_DEFAUT } from '../ui/core/structure';
 import { chronometrerEnAlternance, mediane, publierBanc } from './banc';
 import { ficheDemande } from './fiches-type';
 

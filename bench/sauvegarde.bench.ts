@@ -10,7 +10,7 @@ import type { ValeursFiche } from '../ui/core/types';
 import { chiffrerSauvegarde, lireEnveloppe, octetsEnveloppe } from '../ui/sync/chiffrement';
 import { construirePaquet, importerPaquet } from '../ui/sync/paquet-sync';
 import { construireContenu, restaurerFichierSauvegarde } from '../ui/sync/sauvegarde';
-import { fusionnerStructure } from '../ui/workspace/parametres/structure';
+import { fusionnerStructure } from '../ui/core/structure';
 import { chronometrer, type Mesure, mediane, publierBanc } from './banc';
 
 const PAR_MODULE = 4000;

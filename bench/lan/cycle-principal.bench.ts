@@ -4,7 +4,7 @@
 import { MODULES } from '../../ui/core/catalogue';
 import { base } from '../../ui/store/base';
 import { creerCoordination, PERIODE_CYCLE_MS, type Tirage } from '../../ui/lan/coordination';
-import { STRUCTURE_DEFAUT } from '../../ui/workspace/parametres/structure';
+import { STRUCTURE_DEFAUT } from '../../ui/core/structure';
 import { chronometrer, mediane, publierBanc } from '../banc';
 import { ficheDemande } from '../fiches-type';
 

@@ -10,7 +10,7 @@ import { table as tableBrute } from '../../ui/store/tables';
 import { donneesLocales } from '../../ui/workspace/module/chargement';
 import { EcranModule } from '../../ui/workspace/module/EcranModule';
 import { trierFiches, triParDefaut } from '../../ui/workspace/module/liste/tri';
-import { STRUCTURE_DEFAUT } from '../../ui/workspace/parametres/structure';
+import { STRUCTURE_DEFAUT } from '../../ui/core/structure';
 import '../../ui/workspace/theme/jetons.css';
 import '../../ui/workspace/theme/composants.css';
 import { chronometrerEnAlternance, mediane, publierBanc, type Mesure } from '../banc';

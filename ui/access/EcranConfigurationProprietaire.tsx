@@ -3,8 +3,8 @@
 import type { JSX } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { IDENTITE } from '../core/identite';
-import { Icone } from '../workspace/commun/Icone';
-import { SelecteurPays } from '../workspace/commun/SelecteurPays';
+import { Icone } from '../composants/Icone';
+import { SelecteurPays } from '../composants/SelecteurPays';
 import {
   ecrireBrouillon,
   effacerBrouillon,

@@ -3,13 +3,13 @@
 import type { JSX } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { IDENTITE } from '../core/identite';
-import { Icone } from '../workspace/commun/Icone';
+import { Icone } from '../composants/Icone';
 import { useTitreConnexion } from '../workspace/coquille/ajustement-titre';
 import { ChampPin } from './ChampPin';
 import type { Compte } from './compte';
 import { hacherSecret, preparerHachage } from './hachage';
 import { verifierConnexion } from './verification-connexion';
-import { LogoFabricant } from '../workspace/commun/LogoFabricant';
+import { LogoFabricant } from '../composants/LogoFabricant';
 
 export interface ProprietesConnexion {
   comptes: readonly Compte[];

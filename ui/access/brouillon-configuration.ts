@@ -1,5 +1,9 @@
 // Brouillon de l'écran de configuration du propriétaire : étape et six champs, jamais le PIN.
-import { ecrirePreferenceJson, lirePreferenceJson, supprimerPreference } from '../app/preferences';
+import {
+  ecrirePreferenceJson,
+  lirePreferenceJson,
+  supprimerPreference,
+} from '../core/plateforme/preferences';
 import type { SaisieConfiguration } from './creation-proprietaire';
 
 export const CLE_BROUILLON = 'tolvex-assistant-draft-v1';

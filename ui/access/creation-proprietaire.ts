@@ -7,7 +7,7 @@ import { nouvelUuid } from '../core/uuid';
 import { base } from '../store/base';
 import { ajouterJournal } from '../store/journal';
 import { ecrireValeur } from '../store/tables';
-import { STRUCTURE_DEFAUT, type Structure } from '../workspace/parametres/structure';
+import { STRUCTURE_DEFAUT, type Structure } from '../core/structure';
 import { TABLE_COMPTES, type Compte } from './compte';
 import { nouveauSel } from './hachage-calcul';
 import { FORMAT_PIN } from './verification-connexion';

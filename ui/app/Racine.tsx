@@ -30,21 +30,17 @@ import {
   memoriserOrientation,
   retablirOrientationsRecommandees,
 } from '../documents/orientation';
-import type { TonMessage } from '../workspace/commun/BarreInformation';
-import { useDispositionTelephone } from '../workspace/commun/disposition-telephone';
+import type { TonMessage } from '../composants/BarreInformation';
+import { useDispositionTelephone } from '../composants/disposition-telephone';
 import { Coquille } from '../workspace/coquille/Coquille';
 import { EnTeteNu } from '../workspace/coquille/EnTeteNu';
 import type { IdEcran } from '../workspace/navigation/profils-ecrans';
 import { useNavigation } from '../workspace/navigation/useNavigation';
 import { enregistrerStructure } from '../workspace/parametres/enregistrer-structure';
 import { MESSAGE_PARAMETRES_DEFAUT } from '../workspace/parametres/EcranParametres';
-import {
-  fusionnerStructure,
-  prefixeWhatsappStructure,
-  type Structure,
-} from '../workspace/parametres/structure';
+import { fusionnerStructure, prefixeWhatsappStructure, type Structure } from '../core/structure';
 import { useApparence } from '../workspace/theme/useApparence';
-import { compterFichesMagasin } from './compter-fiches';
+import { compterFichesMagasin } from '../store/compter-fiches';
 import { lireComptes } from '../access/compte';
 import {
   basculerActif,
@@ -61,7 +57,7 @@ import { demarrerPrincipal } from './demarrage';
 import { EcranCourant } from './EcranCourant';
 import { etatInitial, type EtatApplication } from './etat';
 import { detecterMode, environnementPage } from './mode';
-import { CLE_SESSION_UID, ecrireSession, supprimerSession } from './session';
+import { CLE_SESSION_UID, ecrireSession, supprimerSession } from '../core/plateforme/session';
 
 export function Racine(): JSX.Element {
   const [etat, setEtat] = useState<EtatApplication>(etatInitial);

@@ -2,7 +2,7 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { viderBase } from '../store/essai-base';
 import { ecrireValeur } from '../store/tables';
-import { fusionnerStructure } from '../workspace/parametres/structure';
+import { fusionnerStructure } from '../core/structure';
 import { demarrerPrincipal } from './demarrage';
 import { etatInitial } from './etat';
 

@@ -10,13 +10,9 @@ import { lireValeur } from '../store/tables';
 import { lireComptes, type Compte } from '../access/compte';
 import { CLE_INVITATIONS, type Invitation } from '../access/equipe/invitations';
 import { deciderDemarrage } from '../access/decision-demarrage';
-import {
-  fusionnerStructure,
-  prefixeWhatsappStructure,
-  type Structure,
-} from '../workspace/parametres/structure';
-import { compterFichesMagasin, type CompteursModules } from './compter-fiches';
-import { CLE_SESSION_UID, lireSession } from './session';
+import { fusionnerStructure, prefixeWhatsappStructure, type Structure } from '../core/structure';
+import { compterFichesMagasin, type CompteursModules } from '../store/compter-fiches';
+import { CLE_SESSION_UID, lireSession } from '../core/plateforme/session';
 
 export interface EtatPrincipal {
   comptes: Compte[];

@@ -7,14 +7,14 @@ import type { Compte } from '../access/compte';
 import type { Invitation } from '../access/equipe/invitations';
 import type { ValeursFiche } from '../core/types';
 import { lireMemoireOrientation, type MemoireOrientation } from '../documents/orientation';
-import type { MessageInformation } from '../workspace/commun/BarreInformation';
+import type { MessageInformation } from '../composants/BarreInformation';
 import {
   fusionnerStructure,
   prefixeWhatsappStructure,
   STRUCTURE_DEFAUT,
   type Structure,
-} from '../workspace/parametres/structure';
-import type { CompteursModules } from './compter-fiches';
+} from '../core/structure';
+import type { CompteursModules } from '../store/compter-fiches';
 import type { DescripteurMode } from './mode';
 
 export interface EtatApplication {

@@ -2,11 +2,11 @@
 // enregistré par l'hôte (ou téléchargé hors de l'hôte), jamais ouvert.
 import type { JSX } from 'preact';
 import { useState } from 'preact/hooks';
-import { FABRICANT } from '../app/fabricant';
+import { FABRICANT } from '../core/plateforme/fabricant';
 import { enregistrerFichier, octetsEnBase64 } from '../core/hote';
 import { texteErreur } from '../core/resultat';
-import type { TonMessage } from '../workspace/commun/BarreInformation';
-import { Dialogue } from '../workspace/commun/Dialogue';
+import type { TonMessage } from '../composants/BarreInformation';
+import { Dialogue } from '../composants/Dialogue';
 import { TYPE_PDF } from './actions';
 import { chargerTitre } from './ecrivain';
 import { imageEnPng } from './rasterisation';

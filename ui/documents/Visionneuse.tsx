@@ -5,7 +5,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { DonneesDocument } from './donnees';
 import { FeuilleA4 } from './FeuilleA4';
 import { NOMS_ORIENTATION, type Orientation } from './orientation';
-import { useToucheEchap } from '../workspace/commun/useToucheEchap';
+import { useToucheEchap } from '../composants/useToucheEchap';
 import {
   type ModeAjustement,
   nombrePages,

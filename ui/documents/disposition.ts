@@ -1,7 +1,7 @@
 // Préférences de mise en page des tableaux, par module : alignements horizontal et vertical,
 // marges des colonnes et des cellules, densité du tableau. Appliquées à l'identique à l'écran,
 // dans l'aperçu A4, à l'impression et dans le PDF.
-import { ecrirePreferenceJson, lirePreferenceJson } from '../app/preferences';
+import { ecrirePreferenceJson, lirePreferenceJson } from '../core/plateforme/preferences';
 import type { TypeChamp } from '../core/types';
 
 export type AlignementH = 'left' | 'center' | 'right';

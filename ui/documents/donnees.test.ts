@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { moduleParId } from '../core/catalogue';
 import type { ValeursFiche } from '../core/types';
-import { STRUCTURE_DEFAUT } from '../workspace/parametres/structure';
+import { STRUCTURE_DEFAUT } from '../core/structure';
 import { dispositionParDefaut } from './disposition';
 import { colonnesListe, donneesFiche, donneesListe, donneesVierge } from './donnees';
 import { taillePoliceTableau } from './pdf/rendu';

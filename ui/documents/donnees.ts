@@ -5,7 +5,7 @@ import { formaterMontant, nombreOuZero } from '../core/nombres';
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../core/types';
 import { estColonneMontant } from '../workspace/module/montants';
 import { texteValeur } from '../workspace/module/texteValeur';
-import type { Structure } from '../workspace/parametres/structure';
+import type { Structure } from '../core/structure';
 import {
   type AlignementH,
   type Densite,

@@ -1,7 +1,7 @@
 // Images de l'organisation réellement apposées sur un document : seules les adresses de données
 // admises comptent ; une image refusée se comporte comme une image absente.
 import { formatImageDataUrl } from '../core/imageDataUrl';
-import type { Structure } from '../workspace/parametres/structure';
+import type { Structure } from '../core/structure';
 
 export interface ImagesDocument {
   logo?: string;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { STRUCTURE_DEFAUT, type Structure } from '../workspace/parametres/structure';
+import { STRUCTURE_DEFAUT, type Structure } from '../core/structure';
 import type { DonneesDocument } from './donnees';
 import { documentImpression } from './impression';
 

@@ -1,6 +1,10 @@
 // Mémoire d'orientation des documents A4 : par genre de document, portrait ou paysage,
 // plus le dernier choix. Toute valeur illisible reprend la recommandation du genre.
-import { ecrirePreferenceJson, lirePreferenceJson, supprimerPreference } from '../app/preferences';
+import {
+  ecrirePreferenceJson,
+  lirePreferenceJson,
+  supprimerPreference,
+} from '../core/plateforme/preferences';
 
 export type Orientation = 'portrait' | 'landscape';
 export type GenreDocument = 'fiche' | 'liste' | 'vierge' | 'contrat';

@@ -1,6 +1,6 @@
 // Titres de la formation (certificat de module, diplôme) : données et textes. Ils portent
 // l'identité du fabricant, jamais les paramètres de l'organisation.
-import { FABRICANT } from '../app/fabricant';
+import { FABRICANT } from '../core/plateforme/fabricant';
 import { IDENTITE } from '../core/identite';
 
 export type TypeTitre = 'certificat' | 'diplome';

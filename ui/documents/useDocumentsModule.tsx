@@ -5,9 +5,9 @@ import type { JSX } from 'preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { dateDuJour } from '../core/dates';
 import type { DefinitionModule, ValeursFiche } from '../core/types';
-import type { TonMessage } from '../workspace/commun/BarreInformation';
-import { SelecteurOrientation } from '../workspace/commun/SelecteurOrientation';
-import type { Structure } from '../workspace/parametres/structure';
+import type { TonMessage } from '../composants/BarreInformation';
+import { SelecteurOrientation } from '../composants/SelecteurOrientation';
+import type { Structure } from '../core/structure';
 import {
   exporterPdf,
   imprimer,

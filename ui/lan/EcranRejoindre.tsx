@@ -5,8 +5,8 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import { ChampPin, chiffresPin } from '../access/ChampPin';
 import { hacherSecret, preparerHachage } from '../access/hachage';
 import { IDENTITE } from '../core/identite';
-import { Icone } from '../workspace/commun/Icone';
-import { LogoFabricant } from '../workspace/commun/LogoFabricant';
+import { Icone } from '../composants/Icone';
+import { LogoFabricant } from '../composants/LogoFabricant';
 import { API_COLLABORATEUR, libelleAppareil } from './api-collaborateur';
 import {
   JONCTION_VIDE,

@@ -6,7 +6,7 @@ import { horodatageIso } from '../core/horodatage';
 import type { ValeursFiche } from '../core/types';
 import { nouvelUuid } from '../core/uuid';
 import type { EntreeConflit } from '../sync/conflits';
-import type { EcritureDistante, ResultatEcritureDistante } from '../workspace/module/contrat';
+import type { EcritureDistante, ResultatEcritureDistante } from '../core/contrat';
 import {
   API_COLLABORATEUR,
   erreurServeur,

@@ -6,7 +6,7 @@ import { lireJournal } from '../store/journal';
 import { lireTable, lireValeur } from '../store/tables';
 import { lireTombstones } from '../store/tombstones';
 import type { Compte } from '../access/compte';
-import { STRUCTURE_DEFAUT } from '../workspace/parametres/structure';
+import { STRUCTURE_DEFAUT } from '../core/structure';
 import { creerCoordination, type Tirage } from './coordination';
 
 const TABLE = 'demandes_visa';

@@ -2,7 +2,7 @@
 // dans l'ordre. Chacune garde l'identifiant du compte qui l'a faite : seul ce compte la rejoue,
 // sous sa propre session, et ne voit qu'elle dans son compteur et ses tables.
 import type { ValeursFiche } from '../core/types';
-import { ecrirePreferenceJson, lirePreferenceJson } from '../app/preferences';
+import { ecrirePreferenceJson, lirePreferenceJson } from '../core/plateforme/preferences';
 
 export const CLE_FILE = 'tolvex-wifi-offline-queue';
 

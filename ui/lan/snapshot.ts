@@ -7,7 +7,7 @@ import { lireTable, lireValeur } from '../store/tables';
 import { lireTombstones, type Tombstone } from '../store/tombstones';
 import { lireComptes, type Compte } from '../access/compte';
 import { CLE_INVITATIONS, echeanceMs, type Invitation } from '../access/equipe/invitations';
-import { fusionnerStructure, type Structure } from '../workspace/parametres/structure';
+import { fusionnerStructure, type Structure } from '../core/structure';
 
 export interface Snapshot {
   app_nom: string;

@@ -4,12 +4,17 @@
 import { useCallback, useEffect, useMemo, useRef } from 'preact/hooks';
 import type { Compte } from '../access/compte';
 import { marquerActivite } from '../access/verrou';
-import { compterFichesTables } from '../app/compter-fiches';
+import { compterFichesTables } from '../store/compter-fiches';
 import type { EtatApplication } from '../app/etat';
-import { CLE_JETON_WIFI, ecrireSession, lireSession, supprimerSession } from '../app/session';
+import {
+  CLE_JETON_WIFI,
+  ecrireSession,
+  lireSession,
+  supprimerSession,
+} from '../core/plateforme/session';
 import type { ValeursFiche } from '../core/types';
-import type { EcritureDistante, ResultatEcritureDistante } from '../workspace/module/contrat';
-import { fusionnerStructure } from '../workspace/parametres/structure';
+import type { EcritureDistante, ResultatEcritureDistante } from '../core/contrat';
+import { fusionnerStructure } from '../core/structure';
 import { API_COLLABORATEUR, erreurServeur } from './api-collaborateur';
 import type { EntreeConflit } from '../sync/conflits';
 import type { SuccesConnexion } from './connexion-collaborateur';

@@ -15,8 +15,8 @@ import { texteErreur } from '../core/resultat';
 import { ajouterJournal } from '../store/journal';
 import type { Compte } from '../access/compte';
 import { lienInvitation, type Invitation } from '../access/equipe/invitations';
-import type { MessageInformation } from '../workspace/commun/BarreInformation';
-import type { Structure } from '../workspace/parametres/structure';
+import type { MessageInformation } from '../composants/BarreInformation';
+import type { Structure } from '../core/structure';
 import { creerCoordination, PERIODE_CYCLE_MS, type Tirage } from './coordination';
 import { construireSnapshot } from './snapshot';
 

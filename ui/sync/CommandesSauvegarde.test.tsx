@@ -2,7 +2,7 @@
 import 'fake-indexeddb/auto';
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { fusionnerStructure } from '../workspace/parametres/structure';
+import { fusionnerStructure } from '../core/structure';
 import { CommandesSauvegarde } from './CommandesSauvegarde';
 
 // La dérivation est retenue tant que l'essai ne la libère pas : on voit l'état occupé.

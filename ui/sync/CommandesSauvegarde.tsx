@@ -3,9 +3,9 @@
 import type { JSX } from 'preact';
 import { useState } from 'preact/hooks';
 import { texteErreur } from '../core/resultat';
-import type { TonMessage } from '../workspace/commun/BarreInformation';
-import { Icone } from '../workspace/commun/Icone';
-import type { Structure } from '../workspace/parametres/structure';
+import type { TonMessage } from '../composants/BarreInformation';
+import { Icone } from '../composants/Icone';
+import type { Structure } from '../core/structure';
 import { phraseTropCourte } from './chiffrement';
 import {
   type AvancementTravail,

@@ -2,8 +2,8 @@
 // versions côte à côte ; « Reporter » (ou le retour) vide toute la liste sans rien changer.
 import type { JSX } from 'preact';
 import { moduleParTable } from '../core/catalogue';
-import { Dialogue } from '../workspace/commun/Dialogue';
-import { Icone } from '../workspace/commun/Icone';
+import { Dialogue } from '../composants/Dialogue';
+import { Icone } from '../composants/Icone';
 import { lignesComparaison } from './comparaison';
 import { type ChoixConflit, type EntreeConflit, versionOuUn } from './conflits';
 import './sync.css';

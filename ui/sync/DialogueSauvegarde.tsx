@@ -2,7 +2,7 @@
 // dérivation de la clé (600 000 itérations) et l'écriture, elle reste ouverte, occupée, boutons
 // désactivés ; une longue restauration montre son avancement.
 import type { JSX } from 'preact';
-import { Dialogue } from '../workspace/commun/Dialogue';
+import { Dialogue } from '../composants/Dialogue';
 
 export type ModeSauvegarde = 'export' | 'restauration';
 

@@ -3,8 +3,8 @@
 import type { JSX } from 'preact';
 import { useState } from 'preact/hooks';
 import { texteErreur } from '../core/resultat';
-import type { TonMessage } from '../workspace/commun/BarreInformation';
-import { Icone } from '../workspace/commun/Icone';
+import type { TonMessage } from '../composants/BarreInformation';
+import { Icone } from '../composants/Icone';
 import type { EntreeConflit } from './conflits';
 import { Avancement, type AvancementTravail } from './DialogueSauvegarde';
 import { exporterPaquet, importerPaquet } from './paquet-sync';

@@ -7,7 +7,7 @@ import { IDENTITE } from '../core/identite';
 import { texteErreur, type Resultat } from '../core/resultat';
 import type { ValeursFiche } from '../core/types';
 import type { Progression } from '../store/ecriture-tranches';
-import { appliquerPaquet, type BilanPaquet } from '../store/paquet';
+import { appliquerPaquet, type BilanPaquet } from './application-paquet';
 import type { TableRecue } from '../store/restauration';
 import { lireTable } from '../store/tables';
 import { lireTombstones } from '../store/tombstones';

@@ -5,7 +5,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { viderBase } from '../store/essai-base';
 import { lireJournal } from '../store/journal';
 import { ecrireEnregistrements, ecrireValeur, lireTable, lireValeur } from '../store/tables';
-import { fusionnerStructure } from '../workspace/parametres/structure';
+import { fusionnerStructure } from '../core/structure';
 import { chiffrerSauvegarde, octetsEnveloppe } from './chiffrement';
 import { avecPanneApres, fiche, photographierBase } from './essai-sync';
 import {

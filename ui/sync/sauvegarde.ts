@@ -14,7 +14,7 @@ import {
   type TableRecue,
 } from '../store/restauration';
 import { lireTable } from '../store/tables';
-import type { Structure } from '../workspace/parametres/structure';
+import type { Structure } from '../core/structure';
 import {
   chiffrerSauvegarde,
   dechiffrerSauvegarde,

@@ -4,7 +4,7 @@ import type { JSX } from 'preact';
 import { useMemo } from 'preact/hooks';
 import { envoyerMessageWhatsApp } from '../../core/hote';
 import { copierTexte } from '../../core/presse-papiers';
-import { Icone } from '../../workspace/commun/Icone';
+import { Icone } from '../../composants/Icone';
 import { messageInvitation, type Invitation } from './invitations';
 import { codeQr } from './qr';
 

@@ -3,8 +3,8 @@
 import type { JSX } from 'preact';
 import type { EtatServeurWifi } from '../../core/hote';
 import type { SessionWifi } from '../../lan/usePartageWifi';
-import { BarreInformation, type MessageInformation } from '../../workspace/commun/BarreInformation';
-import { Icone } from '../../workspace/commun/Icone';
+import { BarreInformation, type MessageInformation } from '../../composants/BarreInformation';
+import { Icone } from '../../composants/Icone';
 import { libelleRole } from '../roles';
 
 export interface ProprietesCartePartage {

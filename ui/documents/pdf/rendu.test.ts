@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { moduleParId } from '../../core/catalogue';
 import type { ValeursFiche } from '../../core/types';
-import { STRUCTURE_DEFAUT } from '../../workspace/parametres/structure';
+import { STRUCTURE_DEFAUT } from '../../core/structure';
 import { dispositionParDefaut } from '../disposition';
 import { donneesFiche, donneesListe } from '../donnees';
 import { rendrePdf } from './rendu';

@@ -1,7 +1,7 @@
 // PDF d'un titre de formation (certificat ou diplôme), A4 portrait, à l'identité du fabricant.
 import { jsPDF } from 'jspdf';
 import { autoTable } from 'jspdf-autotable';
-import { FABRICANT } from '../../app/fabricant';
+import { FABRICANT } from '../../core/plateforme/fabricant';
 import {
   type DonneesTitre,
   declarationPdf,

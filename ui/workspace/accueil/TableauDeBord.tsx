@@ -5,10 +5,10 @@ import type { JSX } from 'preact';
 import { MODULES, nomCourtModule } from '../../core/catalogue';
 import { paysParCode } from '../../core/pays';
 import { libelleRole } from '../../access/roles';
-import { totalFiches, type CompteursModules } from '../../app/compter-fiches';
-import { BarreInformation, type MessageInformation } from '../commun/BarreInformation';
-import { Icone } from '../commun/Icone';
-import type { Structure } from '../parametres/structure';
+import { totalFiches, type CompteursModules } from '../../store/compter-fiches';
+import { BarreInformation, type MessageInformation } from '../../composants/BarreInformation';
+import { Icone } from '../../composants/Icone';
+import type { Structure } from '../../core/structure';
 
 export interface ProprietesTableauDeBord {
   structure: Structure;

@@ -1,8 +1,8 @@
 // À propos : identité de l'application et de son éditeur.
 import type { JSX } from 'preact';
 import { IDENTITE } from '../../core/identite';
-import { FABRICANT } from '../../app/fabricant';
-import { LogoFabricant } from '../commun/LogoFabricant';
+import { FABRICANT } from '../../core/plateforme/fabricant';
+import { LogoFabricant } from '../../composants/LogoFabricant';
 
 // Une image du fabricant absente ne laisse pas de cadre vide.
 const masquer = (e: Event) => ((e.currentTarget as HTMLImageElement).hidden = true);

@@ -1,7 +1,7 @@
 // Barre contextuelle des téléphones, collée sous l'en-tête : « Retour », titre de l'écran et
 // « Accueil » (ou un espace de même largeur).
 import type { JSX } from 'preact';
-import { Icone } from '../commun/Icone';
+import { Icone } from '../../composants/Icone';
 
 export interface ProprietesBarreContextuelle {
   titre: string;

@@ -1,7 +1,7 @@
 // Barre latérale (à partir de 640 px) : icônes et libellés courts jusqu'à 1023 px, icônes et
 // noms complets en ligne au-delà, où elle peut être repliée.
 import type { JSX } from 'preact';
-import { Icone } from '../commun/Icone';
+import { Icone } from '../../composants/Icone';
 import type { EntreeMenu } from './entrees-menus';
 
 export function BarreLaterale({ entrees }: { entrees: EntreeMenu[] }): JSX.Element {

@@ -3,7 +3,7 @@
 import type { ComponentChildren, JSX } from 'preact';
 import { useEffect } from 'preact/hooks';
 import type { Drapeaux } from '../../access/roles';
-import { Dialogue } from '../commun/Dialogue';
+import { Dialogue } from '../../composants/Dialogue';
 import { PROFILS_ECRANS } from '../navigation/profils-ecrans';
 import type { Navigation } from '../navigation/useNavigation';
 import type { Theme } from '../theme/theme';

@@ -2,7 +2,7 @@
 // icône, logo et titre à gauche ; thème, paramètres et cadenas à droite.
 import type { JSX } from 'preact';
 import type { Theme } from '../theme/theme';
-import { Icone } from '../commun/Icone';
+import { Icone } from '../../composants/Icone';
 import { MarqueEnTete } from './MarqueEnTete';
 
 export interface ProprietesEnTete {

@@ -1,7 +1,7 @@
 // En-tête nu des écrans d'avant la session (configuration, déverrouillage, jonction) : icône,
 // logo du fabricant sur fenêtre large, nom de l'application ; aucun bouton.
 import type { JSX } from 'preact';
-import { useDispositionTelephone } from '../commun/disposition-telephone';
+import { useDispositionTelephone } from '../../composants/disposition-telephone';
 import { MarqueEnTete } from './MarqueEnTete';
 
 const AUCUNE_RELANCE: readonly unknown[] = [];

@@ -3,7 +3,7 @@
 import type { JSX } from 'preact';
 import { useRef } from 'preact/hooks';
 import { IDENTITE } from '../../core/identite';
-import { LogoFabricant } from '../commun/LogoFabricant';
+import { LogoFabricant } from '../../composants/LogoFabricant';
 import { useAjustementTitre } from './ajustement-titre';
 
 export interface ProprietesMarqueEnTete {

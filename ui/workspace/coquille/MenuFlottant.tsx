@@ -2,7 +2,7 @@
 // posé sur un voile transparent qui le ferme au clic extérieur.
 import type { JSX } from 'preact';
 import { useEffect } from 'preact/hooks';
-import { Icone } from '../commun/Icone';
+import { Icone } from '../../composants/Icone';
 import type { SectionMenu } from './entrees-menus';
 
 export interface ProprietesMenuFlottant {

@@ -1,6 +1,6 @@
 // Navigation du bas des téléphones : les trois premiers modules et « Plus », en quatre colonnes.
 import type { JSX } from 'preact';
-import { Icone } from '../commun/Icone';
+import { Icone } from '../../composants/Icone';
 import type { EntreeMenu } from './entrees-menus';
 
 export interface ProprietesNavigationInferieure {

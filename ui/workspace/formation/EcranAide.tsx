@@ -1,11 +1,11 @@
 // Aide interactive hors ligne : page de prise en main puis une page par module, tirées du catalogue.
 import type { JSX } from 'preact';
 import { useState } from 'preact/hooks';
-import { FABRICANT } from '../../app/fabricant';
+import { FABRICANT } from '../../core/plateforme/fabricant';
 import { MODULES, nomCourtModule } from '../../core/catalogue';
 import { IDENTITE } from '../../core/identite';
 import type { DefinitionModule } from '../../core/types';
-import { Icone } from '../commun/Icone';
+import { Icone } from '../../composants/Icone';
 import { champsARenseigner, documentAssocie } from './sujetsAide';
 import './formation.css';
 

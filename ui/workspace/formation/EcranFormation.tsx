@@ -6,8 +6,12 @@ import { dateDuJour } from '../../core/dates';
 import { IDENTITE } from '../../core/identite';
 import { MODULES } from '../../core/catalogue';
 import type { DefinitionModule } from '../../core/types';
-import { BarreInformation, type TonMessage, useBarreInformation } from '../commun/BarreInformation';
-import { Icone } from '../commun/Icone';
+import {
+  BarreInformation,
+  type TonMessage,
+  useBarreInformation,
+} from '../../composants/BarreInformation';
+import { Icone } from '../../composants/Icone';
 import { compterFichesFormation, ecrireProgression, lireProgressions } from './chargementFormation';
 import { Evaluation } from './Evaluation';
 import {

@@ -2,8 +2,8 @@
 // vérification de toute la chaîne sur demande.
 import type { JSX } from 'preact';
 import type { EntreeJournal } from '../../store/journal';
-import { BarreInformation, type MessageInformation } from '../commun/BarreInformation';
-import { Icone } from '../commun/Icone';
+import { BarreInformation, type MessageInformation } from '../../composants/BarreInformation';
+import { Icone } from '../../composants/Icone';
 
 export interface ProprietesEcranJournal {
   entrees: readonly EntreeJournal[];

@@ -3,11 +3,11 @@ import 'fake-indexeddb/auto';
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleParId } from '../../core/catalogue';
-import { fusionnerStructure } from '../parametres/structure';
+import { fusionnerStructure } from '../../core/structure';
 import { viderBase } from '../../store/essai-base';
 import { lireJournal } from '../../store/journal';
 import { lireTable } from '../../store/tables';
-import type { ProprietesEcranModule } from './contrat';
+import type { ProprietesEcranModule } from '../../core/contrat';
 import { EcranModule } from './EcranModule';
 
 function proprietes(changements: Partial<ProprietesEcranModule> = {}): ProprietesEcranModule {

@@ -7,8 +7,8 @@ import { appliquerCalcules } from '../../core/catalogue';
 import { envoyerMessageWhatsApp } from '../../core/hote';
 import { formaterCompte } from '../../core/nombres';
 import type { ValeursFiche } from '../../core/types';
-import { BarreInformation, useBarreInformation } from '../commun/BarreInformation';
-import { useDispositionTelephone } from '../commun/disposition-telephone';
+import { BarreInformation, useBarreInformation } from '../../composants/BarreInformation';
+import { useDispositionTelephone } from '../../composants/disposition-telephone';
 import { exporterCsv, importerCsv } from './csv/actionsCsv';
 import { effacerBrouillon, ecrireBrouillon, lireBrouillon } from './formulaire/brouillons';
 import {
@@ -19,7 +19,7 @@ import {
   type DonneesModule,
 } from './chargement';
 import { cleAffichage } from './cleAffichage';
-import type { ProprietesEcranModule, SousVueModule } from './contrat';
+import type { ProprietesEcranModule, SousVueModule } from '../../core/contrat';
 import { useCreationRapide } from './formulaire/creationRapide';
 import { DialogueCreationRapide } from './dialogues/DialogueCreationRapide';
 import { DialogueQuitter } from './dialogues/DialogueQuitter';

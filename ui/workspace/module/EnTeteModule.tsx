@@ -1,7 +1,7 @@
 // En-tête de l'écran de module : titre et ligne de compte, barre d'outils (repliée dans un tiroir
 // « Outils » sous 640 px) en liste ; bouton « Retour à la liste » ou barre de contexte ailleurs.
 import type { ComponentChildren, JSX } from 'preact';
-import type { SousVueModule } from './contrat';
+import type { SousVueModule } from '../../core/contrat';
 
 export interface ProprietesEnTeteModule {
   nom: string;

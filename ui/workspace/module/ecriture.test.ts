@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { moduleParId } from '../../core/catalogue';
-import type { EcritureDistante, ResultatEcritureDistante } from './contrat';
+import type { EcritureDistante, ResultatEcritureDistante } from '../../core/contrat';
 import { enregistrerValeurs, supprimerIds, type ContexteEcriture } from './ecriture';
 
 function collaborateur(reponses: ResultatEcritureDistante[]) {

@@ -6,7 +6,7 @@ import type { DefinitionModule, ValeursFiche } from '../../core/types';
 import { nouvelUuid } from '../../core/uuid';
 import type { Progression } from '../../store/ecriture-tranches';
 import { enregistrerFiche, enregistrerFiches, supprimerFiches } from '../../store/fiches';
-import type { EcritureDistante, ResultatEcritureDistante } from './contrat';
+import type { EcritureDistante, ResultatEcritureDistante } from '../../core/contrat';
 
 export interface ContexteEcriture {
   module: DefinitionModule;

@@ -3,7 +3,7 @@
 import { useCallback, useMemo, useRef, useState } from 'preact/hooks';
 import { MODULES } from '../../core/catalogue';
 import type { Drapeaux } from '../../access/roles';
-import type { SousVueModule } from '../module/contrat';
+import type { SousVueModule } from '../../core/contrat';
 import { ecranAutorise } from './acces-ecrans';
 import { depilerNavigation, empilerNavigation, type PositionNavigation } from './pile-navigation';
 import type { IdEcran } from './profils-ecrans';

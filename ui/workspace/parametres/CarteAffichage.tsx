@@ -1,7 +1,7 @@
 // Carte d'affichage des formulaires (curseurs, aperçu, valeurs par défaut), des commandes de
 // sauvegarde chiffrée et des outils de données d'exemple.
 import type { ComponentChildren, JSX } from 'preact';
-import { Icone } from '../commun/Icone';
+import { Icone } from '../../composants/Icone';
 import {
   BORNES_ECART,
   BORNES_HAUTEUR,

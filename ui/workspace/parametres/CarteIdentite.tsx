@@ -1,9 +1,9 @@
 // Carte « Identité de votre entreprise et documents A4 » : la saisie change l'enregistrement en
 // mémoire (le titre du tableau de bord suit), le magasin n'est écrit que par l'enregistrement.
 import type { JSX } from 'preact';
-import { Icone } from '../commun/Icone';
-import { SelecteurPays } from '../commun/SelecteurPays';
-import { choisirPays, type Structure } from './structure';
+import { Icone } from '../../composants/Icone';
+import { SelecteurPays } from '../../composants/SelecteurPays';
+import { choisirPays, type Structure } from '../../core/structure';
 
 export interface ProprietesCarteIdentite {
   structure: Structure;

@@ -1,8 +1,8 @@
 // Carte d'orientation par défaut des impressions et PDF, par genre de document.
 import type { JSX } from 'preact';
 import type { GenreDocument, MemoireOrientation, Orientation } from '../../documents/orientation';
-import { Icone } from '../commun/Icone';
-import { SelecteurOrientation } from '../commun/SelecteurOrientation';
+import { Icone } from '../../composants/Icone';
+import { SelecteurOrientation } from '../../composants/SelecteurOrientation';
 
 /** Genres réglés dans les paramètres (le contrat n'est produit par aucun document). */
 export type GenreRegle = Exclude<GenreDocument, 'contrat'>;

@@ -1,9 +1,9 @@
 // Carte des visuels A4 : logo, signature et cachet importés, interrupteurs d'apposition,
 // aperçus, et « Retour au manuscrit ».
 import type { JSX } from 'preact';
-import { Icone } from '../commun/Icone';
+import { Icone } from '../../composants/Icone';
 import { ACCEPT_IMAGES } from './lecture-image';
-import type { Structure } from './structure';
+import type { Structure } from '../../core/structure';
 
 export type GenreVisuel = 'logo' | 'signature' | 'cachet';
 

@@ -6,7 +6,7 @@ import { ORIENTATIONS_RECOMMANDEES } from '../../documents/orientation';
 import { AFFICHAGE_DEFAUT_LARGE } from '../theme/affichage-formulaire';
 import { EcranParametres } from './EcranParametres';
 import { lireImage } from './lecture-image';
-import { fusionnerStructure, type Structure } from './structure';
+import { fusionnerStructure, type Structure } from '../../core/structure';
 
 vi.mock('./lecture-image', async (original) => ({
   ...(await original<typeof import('./lecture-image')>()),

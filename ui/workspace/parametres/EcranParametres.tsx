@@ -13,14 +13,14 @@ import {
   BarreInformation,
   type MessageInformation,
   type TonMessage,
-} from '../commun/BarreInformation';
+} from '../../composants/BarreInformation';
 import type { AffichageFormulaire } from '../theme/affichage-formulaire';
 import { CarteAffichage } from './CarteAffichage';
 import { CarteIdentite } from './CarteIdentite';
 import { CarteOrientation, type GenreRegle } from './CarteOrientation';
 import { CarteVisuels, VISUELS, type GenreVisuel } from './CarteVisuels';
 import { lireImage } from './lecture-image';
-import type { Structure } from './structure';
+import type { Structure } from '../../core/structure';
 
 export const MESSAGE_PARAMETRES_DEFAUT = 'Identité et préférences documentaires enregistrées.';
 

@@ -5,7 +5,7 @@ import { echec, type Resultat } from '../../core/resultat';
 import { base } from '../../store/base';
 import { ajouterJournal } from '../../store/journal';
 import { ecrireValeur } from '../../store/tables';
-import { erreurStructure, type Structure } from './structure';
+import { erreurStructure, type Structure } from '../../core/structure';
 
 export async function enregistrerStructure(
   structure: Structure,

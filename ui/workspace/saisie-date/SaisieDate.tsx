@@ -10,7 +10,7 @@ import {
   validerDateFr,
   validerSaisieDate,
 } from '../../core/dates';
-import { Icone } from '../commun/Icone';
+import { Icone } from '../../composants/Icone';
 import { editerSaisieDate } from './edition-date';
 import { PanneauCalendrier } from './PanneauCalendrier';
 import { positionOuverture, type PositionCalendrier } from './calendrier';

@@ -1,6 +1,6 @@
 // Réglages d'affichage des formulaires (hauteur des champs, écart libellé), par appareil et par
 // compte, avec une clé de base distincte en disposition téléphone.
-import { ecrirePreferenceJson, lirePreferenceJson } from '../../app/preferences';
+import { ecrirePreferenceJson, lirePreferenceJson } from '../../core/plateforme/preferences';
 
 export interface AffichageFormulaire {
   hauteurChampPx: number;

@@ -1,5 +1,5 @@
 // Thème clair ou sombre : une clé pour l'appareil (le dernier thème appliqué) et une par compte.
-import { ecrirePreference, lirePreference } from '../../app/preferences';
+import { ecrirePreference, lirePreference } from '../../core/plateforme/preferences';
 
 export type Theme = 'clair' | 'sombre';
 

@@ -5,7 +5,7 @@ import { base } from '../../../store/base';
 import { TAILLE_TRANCHE } from '../../../store/ecriture-tranches';
 import { viderBase } from '../../../store/essai-base';
 import { lireJournal } from '../../../store/journal';
-import type { EcritureDistante } from '../contrat';
+import type { EcritureDistante } from '../../../core/contrat';
 import type { ContexteEcriture } from '../ecriture';
 import { importerCsv } from './actionsCsv';
 

@@ -2,7 +2,7 @@
 import type { JSX } from 'preact';
 import { useMemo } from 'preact/hooks';
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../../../core/types';
-import { Dialogue } from '../../commun/Dialogue';
+import { Dialogue } from '../../../composants/Dialogue';
 import { ChampFormulaire } from '../formulaire/ChampFormulaire';
 import type { Gabarit } from '../formulaire/gabarit';
 import { GrilleChamps } from '../formulaire/GrilleChamps';

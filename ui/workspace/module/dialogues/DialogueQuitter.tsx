@@ -1,6 +1,6 @@
 // Sortie d'un formulaire modifié : continuer, abandonner (le brouillon reste) ou enregistrer.
 import type { JSX } from 'preact';
-import { Dialogue } from '../../commun/Dialogue';
+import { Dialogue } from '../../../composants/Dialogue';
 
 export function DialogueQuitter({
   surContinuer,

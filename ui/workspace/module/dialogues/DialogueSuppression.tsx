@@ -1,6 +1,6 @@
 // Confirmation d'une suppression : le libellé dit ce qui part (sélection, fiche ou clé d'affichage).
 import type { JSX } from 'preact';
-import { Dialogue } from '../../commun/Dialogue';
+import { Dialogue } from '../../../composants/Dialogue';
 
 export interface DemandeSuppression {
   ids: string[];

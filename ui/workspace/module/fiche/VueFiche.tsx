@@ -4,7 +4,7 @@ import type { ComponentChildren, JSX } from 'preact';
 import { useMemo } from 'preact/hooks';
 import { champStatut, premiereColonne } from '../../../core/catalogue';
 import type { DefinitionModule, ValeursFiche } from '../../../core/types';
-import { Icone } from '../../commun/Icone';
+import { Icone } from '../../../composants/Icone';
 import { BadgeStatut } from '../BadgeStatut';
 import { presentationChamp } from '../formulaire/presentationChamp';
 import { texteValeur } from '../texteValeur';

@@ -4,7 +4,7 @@ import {
   ecrirePreferenceJson,
   lirePreferenceJson,
   supprimerPreference,
-} from '../../../app/preferences';
+} from '../../../core/plateforme/preferences';
 import type { DefinitionModule, ValeursFiche } from '../../../core/types';
 
 export function cleBrouillon(moduleId: string, modeFormation: boolean): string {

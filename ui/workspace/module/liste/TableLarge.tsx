@@ -5,7 +5,7 @@ import { useMemo } from 'preact/hooks';
 import type { DefinitionChamp, ValeursFiche } from '../../../core/types';
 import { LIGNE_ENTETE, resoudreCellule, styleCellule } from '../../../documents/disposition';
 import type { AlignementTableau } from '../../../documents/useDocumentsModule';
-import { Icone } from '../../commun/Icone';
+import { Icone } from '../../../composants/Icone';
 import { BadgeStatut } from '../BadgeStatut';
 import { CaseLigne, CaseTout, CorpsFenetre, type ProprietesTableau } from './CorpsFenetre';
 import { estColonneMontant } from '../montants';

@@ -1,6 +1,6 @@
 // Identité du fabricant, fixée à la construction : marque, slogan, numéro d'assistance, portail,
 // ville et signataire des titres, images (logo, signature, cachet) servies depuis medias/.
-import fabricant from '../../config/fabricant.json';
+import fabricant from '../../../config/fabricant.json';
 
 export const FABRICANT = {
   marque: fabricant.marque,

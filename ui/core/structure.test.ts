@@ -1,9 +1,9 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { viderBase } from '../../store/essai-base';
-import { lireJournal } from '../../store/journal';
-import { lireValeur } from '../../store/tables';
-import { enregistrerStructure } from './enregistrer-structure';
+import { viderBase } from '../store/essai-base';
+import { lireJournal } from '../store/journal';
+import { lireValeur } from '../store/tables';
+import { enregistrerStructure } from '../workspace/parametres/enregistrer-structure';
 import { choisirPays, fusionnerStructure, MESSAGE_ENTREPRISE_OBLIGATOIRE } from './structure';
 
 beforeEach(viderBase);

@@ -1,6 +1,6 @@
 // Paramètres de l'organisation : nom, pays et devise, en-tête et signataire des documents A4,
 // logo, signature et cachet. Tout champ absent d'un enregistrement lu prend sa valeur par défaut.
-import { PAYS, paysParCode, prefixeWhatsapp, reglagesPays } from '../../core/pays';
+import { PAYS, paysParCode, prefixeWhatsapp, reglagesPays } from './pays';
 
 export interface Structure {
   nomOrganisme: string;

@@ -1,6 +1,6 @@
 // Choix d'un pays de la table PAYS : « nom (indicatif — devise affichée) ».
 import type { JSX } from 'preact';
-import { libellePays, PAYS } from '../../core/pays';
+import { libellePays, PAYS } from '../core/pays';
 
 export interface ProprietesSelecteurPays {
   libelle: string;

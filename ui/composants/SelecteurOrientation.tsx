@@ -6,7 +6,7 @@ import {
   ORIENTATIONS_RECOMMANDEES,
   type GenreDocument,
   type Orientation,
-} from '../../documents/orientation';
+} from '../documents/orientation';
 import { Icone } from './Icone';
 
 export interface ProprietesSelecteurOrientation {

@@ -1,7 +1,7 @@
 // Logo du fabricant sur sa plaque blanche ; la plaque disparaît si l'image manque.
 import type { JSX } from 'preact';
 import { useState } from 'preact/hooks';
-import { FABRICANT } from '../../app/fabricant';
+import { FABRICANT } from '../core/plateforme/fabricant';
 
 export function LogoFabricant({
   hauteur = 28,

@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, expect, it } from 'vitest';
-import { viderBase } from '../store/essai-base';
-import { ecrireEnregistrements } from '../store/tables';
+import { viderBase } from './essai-base';
+import { ecrireEnregistrements } from './tables';
 import { compterFichesMagasin, totalFiches } from './compter-fiches';
 
 beforeEach(viderBase);

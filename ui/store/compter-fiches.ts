@@ -1,6 +1,6 @@
 // Nombre de fiches par module, fiches de formation exclues (les exemples comptent).
 import { MODULES } from '../core/catalogue';
-import { table } from '../store/tables';
+import { table } from './tables';
 
 export type CompteursModules = Readonly<Record<string, number>>;
 

@@ -2,17 +2,14 @@
 // « Ouvrir le diplôme officiel TOLVEX » quand les cinq modules le sont.
 import type { JSX } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
-import { dateDuJour } from '../core/dates';
-import { IDENTITE } from '../core/identite';
-import type { DefinitionModule } from '../core/types';
-import type { TonMessage } from '../workspace/commun/BarreInformation';
-import {
-  EcranFormation,
-  type ProprietesEcranFormation,
-} from '../workspace/formation/EcranFormation';
-import type { ProgressionLue } from '../workspace/formation/progression';
-import type { DialogueTitre as ComposantDialogue } from './DialogueTitre';
-import { type DonneesTitre, referenceDiplome } from './titres';
+import { dateDuJour } from '../../core/dates';
+import { IDENTITE } from '../../core/identite';
+import type { DefinitionModule } from '../../core/types';
+import type { TonMessage } from '../../composants/BarreInformation';
+import { EcranFormation, type ProprietesEcranFormation } from './EcranFormation';
+import type { ProgressionLue } from './progression';
+import type { DialogueTitre as ComposantDialogue } from '../../documents/DialogueTitre';
+import { type DonneesTitre, referenceDiplome } from '../../documents/titres';
 
 type Afficher = (texte: string, ton?: TonMessage) => void;
 
@@ -42,7 +39,7 @@ export function FormationTitres(
   const [DialogueTitre, setDialogue] = useState<typeof ComposantDialogue | null>(null);
   useEffect(() => {
     if (ouvert && !DialogueTitre)
-      void import('./DialogueTitre').then(
+      void import('../../documents/DialogueTitre').then(
         (m) => setDialogue(() => m.DialogueTitre),
         () => setOuvert(null),
       );

@@ -1,6 +1,6 @@
 // Ce que l'écran de module reçoit de la racine de l'application et ce qu'il lui signale.
-import type { DefinitionModule, ValeursFiche } from '../../core/types';
-import type { Structure } from '../parametres/structure';
+import type { DefinitionModule, ValeursFiche } from './types';
+import type { Structure } from './structure';
 
 /** Sous-vues de l'écran de module. */
 export type SousVueModule = 'liste' | 'formulaire' | 'fiche';

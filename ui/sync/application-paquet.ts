@@ -3,12 +3,16 @@
 import { MODULES } from '../core/catalogue';
 import { texteErreur, type Resultat } from '../core/resultat';
 import type { ValeursFiche } from '../core/types';
-import type { EntreeConflit } from '../sync/conflits';
-import { fusionnerTable } from '../sync/fusion';
-import { base } from './base';
-import { compteurAvancement, ecrireParTranches, type Progression } from './ecriture-tranches';
-import type { TableRecue } from './restauration';
-import { supprimerSelonTombstones } from './tombstones';
+import type { EntreeConflit } from './conflits';
+import { fusionnerTable } from './fusion';
+import { base } from '../store/base';
+import {
+  compteurAvancement,
+  ecrireParTranches,
+  type Progression,
+} from '../store/ecriture-tranches';
+import type { TableRecue } from '../store/restauration';
+import { supprimerSelonTombstones } from '../store/tombstones';
 
 export interface BilanPaquet {
   ajoutes: number;
