@@ -4,7 +4,7 @@ import type { JSX } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { IDENTITE } from '../core/identite';
 import { Icone } from '../composants/Icone';
-import { useTitreConnexion } from '../workspace/coquille/ajustement-titre';
+import { useTitreConnexion } from '../composants/ajustement-titre';
 import { ChampPin } from './ChampPin';
 import type { Compte } from './compte';
 import { hacherSecret, preparerHachage } from './hachage';

@@ -3,8 +3,8 @@
 import { premiereColonne } from '../core/catalogue';
 import { formaterMontant, nombreOuZero } from '../core/nombres';
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../core/types';
-import { estColonneMontant } from '../workspace/module/montants';
-import { texteValeur } from '../workspace/module/texteValeur';
+import { estColonneMontant } from '../core/montants';
+import { texteValeur } from '../core/texteValeur';
 import type { Structure } from '../core/structure';
 import {
   type AlignementH,

@@ -6,7 +6,7 @@ import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { dateDuJour } from '../core/dates';
 import type { DefinitionModule, ValeursFiche } from '../core/types';
 import type { TonMessage } from '../composants/BarreInformation';
-import { SelecteurOrientation } from '../composants/SelecteurOrientation';
+import { SelecteurOrientation } from './SelecteurOrientation';
 import type { Structure } from '../core/structure';
 import {
   exporterPdf,

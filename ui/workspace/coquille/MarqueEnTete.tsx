@@ -4,7 +4,7 @@ import type { JSX } from 'preact';
 import { useRef } from 'preact/hooks';
 import { IDENTITE } from '../../core/identite';
 import { LogoFabricant } from '../../composants/LogoFabricant';
-import { useAjustementTitre } from './ajustement-titre';
+import { useAjustementTitre } from '../../composants/ajustement-titre';
 
 export interface ProprietesMarqueEnTete {
   telephone: boolean;

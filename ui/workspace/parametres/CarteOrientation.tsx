@@ -2,7 +2,7 @@
 import type { JSX } from 'preact';
 import type { GenreDocument, MemoireOrientation, Orientation } from '../../documents/orientation';
 import { Icone } from '../../composants/Icone';
-import { SelecteurOrientation } from '../../composants/SelecteurOrientation';
+import { SelecteurOrientation } from '../../documents/SelecteurOrientation';
 
 /** Genres réglés dans les paramètres (le contrat n'est produit par aucun document). */
 export type GenreRegle = Exclude<GenreDocument, 'contrat'>;

@@ -7,7 +7,7 @@ import type { DefinitionModule, ValeursFiche } from '../../../core/types';
 import { Icone } from '../../../composants/Icone';
 import { BadgeStatut } from '../BadgeStatut';
 import { presentationChamp } from '../formulaire/presentationChamp';
-import { texteValeur } from '../texteValeur';
+import { texteValeur } from '../../../core/texteValeur';
 
 export interface ProprietesVueFiche {
   module: DefinitionModule;

@@ -1,7 +1,7 @@
 // Récapitulatif d'une fiche envoyé par WhatsApp : titre en gras puis une ligne par valeur présente.
 import { formaterMontant } from '../../../core/nombres';
 import type { DefinitionModule, ValeursFiche } from '../../../core/types';
-import { estColonneMontant } from '../montants';
+import { estColonneMontant } from '../../../core/montants';
 
 export function resumeWhatsApp(
   module: DefinitionModule,

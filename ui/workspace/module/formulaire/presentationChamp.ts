@@ -2,7 +2,7 @@
 // largeur estimée du libellé et aptitude à partager une ligne sur téléphone.
 import type { DefinitionChamp } from '../../../core/types';
 import { libelleCourt } from './libelleCourt';
-import { estChampMontantLibelle } from '../montants';
+import { estChampMontantLibelle } from '../../../core/montants';
 
 export interface PresentationChamp {
   label: string;

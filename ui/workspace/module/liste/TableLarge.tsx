@@ -8,8 +8,8 @@ import type { AlignementTableau } from '../../../documents/useDocumentsModule';
 import { Icone } from '../../../composants/Icone';
 import { BadgeStatut } from '../BadgeStatut';
 import { CaseLigne, CaseTout, CorpsFenetre, type ProprietesTableau } from './CorpsFenetre';
-import { estColonneMontant } from '../montants';
-import { texteValeur } from '../texteValeur';
+import { estColonneMontant } from '../../../core/montants';
+import { texteValeur } from '../../../core/texteValeur';
 import { largeursColonnes, mesureTexte } from './largeursColonnes';
 import { selonListe } from './memoListe';
 

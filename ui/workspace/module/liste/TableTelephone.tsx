@@ -11,7 +11,7 @@ import {
   enteteCourt,
   totalColonne,
 } from './colonnesTelephone';
-import { estMontantTelephone } from '../montants';
+import { estMontantTelephone } from '../../../core/montants';
 import { CaseLigne, CaseTout, CorpsFenetre, type ProprietesTableau } from './CorpsFenetre';
 
 export const HAUTEUR_LIGNE_TELEPHONE = 48;

@@ -3,7 +3,7 @@
 import { versNombre } from '../../../core/nombres';
 import { normaliserRecherche } from '../../../core/recherche';
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../../../core/types';
-import { estMontantTelephone } from '../montants';
+import { estMontantTelephone } from '../../../core/montants';
 
 const PLACES = 3;
 

@@ -4,7 +4,7 @@
 import { formaterSaisieNombre } from '../../../core/nombres';
 import { normaliserRecherche } from '../../../core/recherche';
 import type { DefinitionChamp, ValeursFiche } from '../../../core/types';
-import { estColonneMontant } from '../montants';
+import { estColonneMontant } from '../../../core/montants';
 import { selonListe } from './memoListe';
 
 export const TOUS = 'TOUS';

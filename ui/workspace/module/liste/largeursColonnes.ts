@@ -2,8 +2,8 @@
 // nombres et statuts prennent la largeur de leur plus long texte (jamais coupés) ; les textes libres
 // se partagent le reste, au moins assez pour le plus long mot de leur en-tête, et s'abrègent.
 import type { DefinitionChamp, ValeursFiche } from '../../../core/types';
-import { estColonneMontant } from '../montants';
-import { texteValeur } from '../texteValeur';
+import { estColonneMontant } from '../../../core/montants';
+import { texteValeur } from '../../../core/texteValeur';
 
 export type GenreColonne = 'montant' | 'code' | 'date' | 'nombre' | 'statut' | 'texte';
 

@@ -2,7 +2,7 @@
 // texte selon la collation française ; les égalités gardent l'ordre de chargement.
 import type { DefinitionModule, ValeursFiche } from '../../../core/types';
 import { versNombre } from '../../../core/nombres';
-import { estColonneMontant } from '../montants';
+import { estColonneMontant } from '../../../core/montants';
 
 export type SensTri = 'asc' | 'desc';
 

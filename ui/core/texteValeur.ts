@@ -1,7 +1,7 @@
 // Texte affiché d'une valeur stockée dans les listes et la fiche : montant avec devise pour les
 // colonnes de montant, texte brut sinon.
-import { formaterMontant } from '../../core/nombres';
-import type { DefinitionChamp } from '../../core/types';
+import { formaterMontant } from './nombres';
+import type { DefinitionChamp } from './types';
 import { estColonneMontant } from './montants';
 
 export function texteValeur(

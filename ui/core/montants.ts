@@ -1,5 +1,5 @@
 // Quels champs se lisent comme des montants : colonnes de liste, colonnes du téléphone, libellés.
-import type { DefinitionChamp } from '../../core/types';
+import type { DefinitionChamp } from './types';
 
 const MOTS_COLONNE_MONTANT = /total|reste|valeur|montant|cout|recette/i;
 const MOTS_MONTANT_TELEPHONE = /montant|solde|total|verse|attendu|arriere|avance|cout|prix|part_/i;

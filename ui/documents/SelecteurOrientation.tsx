@@ -6,8 +6,8 @@ import {
   ORIENTATIONS_RECOMMANDEES,
   type GenreDocument,
   type Orientation,
-} from '../documents/orientation';
-import { Icone } from './Icone';
+} from './orientation';
+import { Icone } from '../composants/Icone';
 
 export interface ProprietesSelecteurOrientation {
   valeur: Orientation;
