@@ -5,6 +5,7 @@ import { useCallback, useEffect, useMemo, useRef } from 'preact/hooks';
 import type { Compte } from '../access/compte';
 import { marquerActivite } from '../access/verrou';
 import { compterFichesTables } from '../store/compter-fiches';
+// biome-ignore lint/style/noRestrictedImports: type seul ; le crochet reçoit l'état que la racine possède.
 import type { EtatApplication } from '../app/etat';
 import {
   CLE_JETON_WIFI,
