@@ -11,7 +11,6 @@ construction="$racine/build-fuzz"
 cibles=(lecteur_requete corps_login corps_rejoindre corps_mutate fichier_etat)
 # clang 16 : le <expected> de libstdc++ 12 ne s'analyse pas avec clang 14 (cmake/sanitizers.cmake).
 clangxx=$(command -v clang++-16 || true)
-clangc=$(command -v clang-16 || true)
 
 cas=""
 echappe() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g'; }
@@ -27,9 +26,7 @@ if [ -z "$clangxx" ]; then
 fi
 mkdir -p "$construction"
 journal="$construction/construction.log"
-if ! { cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-         -DCMAKE_C_COMPILER="$clangc" -DCMAKE_CXX_COMPILER="$clangxx" \
-         -DTOLVEX_FENETRE=OFF -DTOLVEX_FUZZ=ON >"$journal" 2>&1 &&
+if ! { (cd "$racine" && cmake --preset fuzz) >"$journal" 2>&1 &&
        cmake --build "$construction" -j 2 --target "${cibles[@]/%/_fuzz}" >>"$journal" 2>&1; }; then
   tail -n 40 "$journal"
   cas="<testcase classname=\"fuzz\" name=\"construction\"><failure message=\"construction impossible\">$(
