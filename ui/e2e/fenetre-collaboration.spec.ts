@@ -37,8 +37,13 @@ const texte = (t) => document.body.innerText.includes(t);
 const champ = (libelle) => [...document.querySelectorAll('label')]
   .find((l) => l.querySelector('.tx-libelle')?.textContent.trim() === libelle)?.querySelector('input, select');
 const saisir = (libelle, valeur) => { const e = champ(libelle); e.value = valeur; e.dispatchEvent(new Event('input', { bubbles: true })); };
-// Le rendu suit la saisie au tour suivant : on le laisse passer avant de valider.
-const cliquer = async (t, racine = document) => { await pause(300); const b = [...racine.querySelectorAll('button')].find((x) => x.innerText.trim() === t); if (!b) throw new Error('Bouton absent : ' + t); b.click(); };
+// Le rendu suit la saisie au tour suivant : on attend le bouton actif puis une image rendue.
+const image = () => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
+const cliquer = async (t, racine = document) => {
+  await image();
+  const b = await attendre(() => [...racine.querySelectorAll('button')].find((x) => x.innerText.trim() === t && !x.disabled), 'bouton ' + t, 10000);
+  b.click();
+};
 const lireStore = (table) => new Promise((ok, ko) => {
   const o = indexedDB.open('tolvex_com_tolvex_orsenne');
   o.onerror = () => ko(o.error);

@@ -27,7 +27,11 @@ async function connexionBloquee(page: Page, adresse: string): Promise<boolean> {
           if (e.blockedURI.startsWith(url)) resoudre(e.violatedDirective.startsWith('connect-src'));
         };
         document.addEventListener('securitypolicyviolation', violation);
-        fetch(url).catch(() => setTimeout(() => resoudre(false), 300));
+        // La violation est signalée avant le rejet de la requête ; une image rendue de plus
+        // laisse passer son événement sans minuterie.
+        fetch(url)
+          .then(() => resoudre(false))
+          .catch(() => requestAnimationFrame(() => requestAnimationFrame(() => resoudre(false))));
       }),
     adresse,
   );

@@ -1,10 +1,9 @@
 // Module 1 : les demandes de visa et leurs consulats, fiches centrales auxquelles les autres renvoient.
-import { resteAPayer } from '../calculs';
 import { codeAuto } from '../codes';
 import { dateDuJour } from '../dates';
 import { compterStatut, nombreFiches } from '../indicateurs';
 import type { DefinitionModule } from '../types';
-import { INDICATEURS_REGLEMENT } from './communs';
+import { champsReglement, INDICATEURS_REGLEMENT } from './communs';
 
 export const MODULE_DEMANDES_VISA: DefinitionModule = {
   id: 'module1',
@@ -60,27 +59,7 @@ export const MODULE_DEMANDES_VISA: DefinitionModule = {
       obligatoire: true,
       court: true,
     },
-    {
-      cle: 'montant_attendu',
-      libelle: 'Frais visa & centre',
-      type: 'montant',
-      obligatoire: true,
-      court: true,
-    },
-    {
-      cle: 'montant_verse',
-      libelle: 'Déjà réglé',
-      type: 'montant',
-      obligatoire: true,
-      court: true,
-    },
-    {
-      cle: 'reste_a_payer',
-      libelle: 'Reste frais',
-      type: 'calcule',
-      court: true,
-      calcule: resteAPayer,
-    },
+    ...champsReglement('Frais visa & centre', 'Déjà réglé', 'Reste frais'),
     {
       cle: 'statut',
       libelle: 'Statut dossier',

@@ -1,10 +1,9 @@
 // Module 4 : les preuves de voyage et la logistique de départ (vols, hôtel, assurance, vaccins).
-import { resteAPayer } from '../calculs';
 import { codeAuto } from '../codes';
 import { dateDuJour } from '../dates';
 import { compterStatut, nombreFiches } from '../indicateurs';
 import type { DefinitionModule } from '../types';
-import { CHAMP_DOSSIER_VISA, INDICATEURS_REGLEMENT } from './communs';
+import { CHAMP_DOSSIER_VISA, champsReglement, INDICATEURS_REGLEMENT } from './communs';
 
 export const MODULE_DEPART_LOGISTIQUE: DefinitionModule = {
   id: 'module4',
@@ -54,21 +53,7 @@ export const MODULE_DEPART_LOGISTIQUE: DefinitionModule = {
       obligatoire: true,
       court: true,
     },
-    {
-      cle: 'montant_attendu',
-      libelle: 'Coût prévu',
-      type: 'montant',
-      obligatoire: true,
-      court: true,
-    },
-    { cle: 'montant_verse', libelle: 'Déjà payé', type: 'montant', obligatoire: true, court: true },
-    {
-      cle: 'reste_a_payer',
-      libelle: 'Reste à régler',
-      type: 'calcule',
-      court: true,
-      calcule: resteAPayer,
-    },
+    ...champsReglement('Coût prévu', 'Déjà payé', 'Reste à régler'),
     {
       cle: 'statut',
       libelle: 'Statut volet',

@@ -1,10 +1,9 @@
 // Module 2 : la checklist anti-refus des pièces justificatives d'un dossier.
-import { resteAPayer } from '../calculs';
 import { codeAuto } from '../codes';
 import { dateDuJour } from '../dates';
 import { compterStatut, nombreFiches } from '../indicateurs';
 import type { DefinitionModule } from '../types';
-import { CHAMP_DOSSIER_VISA, INDICATEURS_REGLEMENT } from './communs';
+import { CHAMP_DOSSIER_VISA, champsReglement, INDICATEURS_REGLEMENT } from './communs';
 
 export const MODULE_PIECES_ANTIREFUS: DefinitionModule = {
   id: 'module2',
@@ -60,21 +59,7 @@ export const MODULE_PIECES_ANTIREFUS: DefinitionModule = {
         'À corriger avant RDV',
       ],
     },
-    {
-      cle: 'montant_attendu',
-      libelle: 'Coût obtention',
-      type: 'montant',
-      obligatoire: true,
-      court: true,
-    },
-    { cle: 'montant_verse', libelle: 'Déjà payé', type: 'montant', obligatoire: true, court: true },
-    {
-      cle: 'reste_a_payer',
-      libelle: 'Reste coût',
-      type: 'calcule',
-      court: true,
-      calcule: resteAPayer,
-    },
+    ...champsReglement('Coût obtention', 'Déjà payé', 'Reste coût'),
     {
       cle: 'statut',
       libelle: 'Statut pièce',

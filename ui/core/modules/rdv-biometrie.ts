@@ -1,10 +1,9 @@
 // Module 3 : les rendez-vous de biométrie, d'entretien et de retrait liés à un dossier.
-import { resteAPayer } from '../calculs';
 import { codeAuto } from '../codes';
 import { dateDuJour } from '../dates';
 import { compterStatut, nombreFiches } from '../indicateurs';
 import type { DefinitionModule } from '../types';
-import { CHAMP_DOSSIER_VISA, INDICATEURS_REGLEMENT } from './communs';
+import { CHAMP_DOSSIER_VISA, champsReglement, INDICATEURS_REGLEMENT } from './communs';
 
 export const MODULE_RDV_BIOMETRIE: DefinitionModule = {
   id: 'module3',
@@ -54,27 +53,7 @@ export const MODULE_RDV_BIOMETRIE: DefinitionModule = {
       obligatoire: true,
       court: true,
     },
-    {
-      cle: 'montant_attendu',
-      libelle: 'Frais centre',
-      type: 'montant',
-      obligatoire: true,
-      court: true,
-    },
-    {
-      cle: 'montant_verse',
-      libelle: 'Déjà réglé',
-      type: 'montant',
-      obligatoire: true,
-      court: true,
-    },
-    {
-      cle: 'reste_a_payer',
-      libelle: 'Reste frais',
-      type: 'calcule',
-      court: true,
-      calcule: resteAPayer,
-    },
+    ...champsReglement('Frais centre', 'Déjà réglé', 'Reste frais'),
     {
       cle: 'statut',
       libelle: 'Statut RDV',

@@ -1,5 +1,5 @@
 import 'fake-indexeddb/auto';
-import { beforeEach, expect, it } from 'vitest';
+import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { MODULES } from '../../core/catalogue';
 import { viderBase } from '../../store/essai-base';
 import { enregistrerFiche, supprimerFiches } from '../../store/fiches';
@@ -11,9 +11,9 @@ const MODULE = MODULES[0]!;
 const codes = async (formation = false) =>
   (await donneesLocales(MODULE, formation)).fiches.map((f) => f.code_dossier);
 
-// Deux écritures ne partagent jamais leur milliseconde : l'ordre par modifie_le est déterminé.
+// Horloge avancée d'une seconde avant chaque écriture : l'ordre par modifie_le est déterminé.
 async function enregistrer(id: string, formation = false) {
-  await new Promise((r) => setTimeout(r, 2));
+  vi.setSystemTime(Date.now() + 1000);
   const r = await enregistrerFiche(
     MODULE.table,
     { id, code_dossier: id.toUpperCase() },
@@ -23,7 +23,11 @@ async function enregistrer(id: string, formation = false) {
   if (!r.ok) throw new Error(r.message);
 }
 
-beforeEach(viderBase);
+beforeEach(async () => {
+  vi.useFakeTimers({ toFake: ['Date'] });
+  await viderBase();
+});
+afterEach(() => vi.useRealTimers());
 
 // Le dernier tri est réutilisé à la réouverture : il doit suivre chaque écriture du magasin.
 it('rouvrir un module rend toujours l’état du magasin, écriture après écriture', async () => {
