@@ -149,7 +149,7 @@ test('vraie fenêtre en appareil maître, Chromium en collaborateur sur son serv
     await collab.getByRole('button', { name: 'Enregistrer', exact: true }).click();
     await expect(collab.getByText('Enregistrement créé avec succès.')).toBeVisible();
 
-    expect(await fin).toBe(0);
+    expect(await fin, sortie).toBe(0);
     noterMesure(
       `fenêtre réelle : fiche du collaborateur reçue et vérifiée ${Date.now() - debut} ms après l'envoi`,
     );
