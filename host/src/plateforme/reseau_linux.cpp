@@ -41,20 +41,6 @@ std::string texte_ipv4(const in_addr& adresse) {
 
 }  // namespace
 
-Prise::Prise(Prise&& autre) noexcept : poignee_(std::exchange(autre.poignee_, invalide)) {}
-
-Prise& Prise::operator=(Prise&& autre) noexcept {
-  if (this != &autre) {
-    fermer();
-    poignee_ = std::exchange(autre.poignee_, invalide);
-  }
-  return *this;
-}
-
-Prise::~Prise() {
-  fermer();
-}
-
 void Prise::fermer() {
   if (valide()) ::close(static_cast<int>(std::exchange(poignee_, invalide)));
 }

@@ -63,20 +63,6 @@ bool mode_bloquant(SOCKET prise, bool bloquant) {
 
 static_assert(Prise::invalide == static_cast<std::intptr_t>(INVALID_SOCKET));
 
-Prise::Prise(Prise&& autre) noexcept : poignee_(std::exchange(autre.poignee_, invalide)) {}
-
-Prise& Prise::operator=(Prise&& autre) noexcept {
-  if (this != &autre) {
-    fermer();
-    poignee_ = std::exchange(autre.poignee_, invalide);
-  }
-  return *this;
-}
-
-Prise::~Prise() {
-  fermer();
-}
-
 void Prise::fermer() {
   if (valide()) ::closesocket(static_cast<SOCKET>(std::exchange(poignee_, invalide)));
 }
