@@ -445,6 +445,7 @@ export function Racine(): JSX.Element {
             void (etat.collaborateur ? collab.resoudre(choix) : resoudreConflit(entree, choix))
           }
           surReporter={() => modifier({ conflits: [] })}
+          devise={etat.structure.devise}
         />
       }
     >

@@ -143,11 +143,17 @@ export async function supprimerFiches(
   if (ids.length === 0) return { ok: true, nb: 0 };
   try {
     const db = base();
-    const tableFiches = db.table(table);
+    const tableFiches = db.table<ValeursFiche, string>(table);
     await db.transaction('rw', [tableFiches, db.journal, db.meta], async () => {
       const maintenant = horodatageIso();
+      // La version supprimée voyage avec la pierre : une modification plus récente faite ailleurs
+      // se reconnaît alors comme un conflit au lieu d'être effacée.
+      const versions = new Map<string, number>();
+      (await tableFiches.bulkGet([...ids])).forEach((f, i) => {
+        if (f) versions.set(ids[i]!, lireVersion(f.version_enregistrement));
+      });
       await tableFiches.bulkDelete([...ids]);
-      await noterSuppressions(table, ids, auteur, maintenant);
+      await noterSuppressions(table, ids, auteur, maintenant, versions);
       await ajouterJournal(auteur, 'SUPPRESSION_GROUPEE', table, `nb=${ids.length}`);
     });
     return { ok: true, nb: ids.length };

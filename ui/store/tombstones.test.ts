@@ -6,9 +6,11 @@ import { enregistrerFiche, supprimerFiches } from './fiches';
 import { lireJournal } from './journal';
 import {
   CLE_TOMBSTONES,
+  MAX_TOMBSTONES,
   appliquerTombstones,
   fusionnerTombstones,
   lireTombstones,
+  placerTombstones,
 } from './tombstones';
 
 const TABLE = 'rdv_biometrie';
@@ -24,20 +26,71 @@ describe('pierres tombales', () => {
     vi.setSystemTime(new Date('2026-01-02T10:00:00.000Z'));
     await supprimerFiches(TABLE, ['a'], 'yann');
     expect(await lireTombstones()).toEqual([
-      { table: TABLE, id: 'a', deleted_at: '2026-01-02T10:00:00.000Z', deleted_by: 'yann' },
-      { table: TABLE, id: 'b', deleted_at: '2026-01-01T10:00:00.000Z', deleted_by: 'amina' },
+      {
+        table: TABLE,
+        id: 'a',
+        deleted_at: '2026-01-02T10:00:00.000Z',
+        deleted_by: 'yann',
+        conservee: true,
+      },
+      {
+        table: TABLE,
+        id: 'b',
+        deleted_at: '2026-01-01T10:00:00.000Z',
+        deleted_by: 'amina',
+        conservee: true,
+      },
     ]);
   });
 
-  it('la 2001e suppression distincte chasse la plus ancienne', async () => {
-    const ids = Array.from({ length: 2001 }, (_, i) => `id-${i}`);
-    await supprimerFiches(TABLE, ids.slice(0, 2000), 'amina');
-    expect(await lireTombstones()).toHaveLength(2000);
-    await supprimerFiches(TABLE, ['id-2000'], 'amina');
+  it('ses propres suppressions restent un an : ni 2 000 suppressions suivantes ni un flot de pierres reçues ne les chassent', async () => {
+    await ecrireEnregistrement(TABLE, { id: 'vraie', version_enregistrement: 4 });
+    await supprimerFiches(TABLE, ['vraie'], 'amina');
+    await supprimerFiches(
+      TABLE,
+      Array.from({ length: 2000 }, (_, i) => `propre-${i}`),
+      'amina',
+    );
+    const flot = Array.from({ length: 2500 }, (_, i) => ({
+      table: TABLE,
+      id: `faux-${i}`,
+      deleted_at: '2026-01-01T00:00:00.000Z',
+      deleted_by: 'inconnu',
+    }));
+    await fusionnerTombstones(flot);
     const pierres = await lireTombstones();
-    expect(pierres).toHaveLength(2000);
-    expect(pierres[0]?.id).toBe('id-1');
-    expect(pierres.at(-1)?.id).toBe('id-2000');
+    expect(pierres[0]).toMatchObject({ id: 'vraie', version_enregistrement: 4, conservee: true });
+    expect(pierres.filter((p) => p.conservee)).toHaveLength(2001);
+    // Relayées : les 2 000 dernières seulement.
+    const relayees = pierres.filter((p) => !p.conservee);
+    expect(relayees).toHaveLength(MAX_TOMBSTONES);
+    expect(relayees[0]?.id).toBe('faux-500');
+  });
+
+  it('une pierre conservée de plus d’un an rejoint les relayées ; une pierre reçue ne se déclare pas conservée', () => {
+    const maintenant = Date.parse('2027-06-01T00:00:00.000Z');
+    const vieille = {
+      table: TABLE,
+      id: 'vieille',
+      deleted_at: '2026-05-01T00:00:00.000Z',
+      deleted_by: 'a',
+      conservee: true as const,
+    };
+    const recentes = Array.from({ length: MAX_TOMBSTONES }, (_, i) => ({
+      table: TABLE,
+      id: `r-${i}`,
+      deleted_at: '2027-05-01T00:00:00.000Z',
+      deleted_by: 'b',
+    }));
+    const liste = placerTombstones([vieille], recentes, maintenant);
+    expect(liste.map((t) => t.id)).not.toContain('vieille');
+    expect(
+      placerTombstones(
+        [{ ...vieille, deleted_at: '2026-07-01T00:00:00.000Z' }],
+        recentes,
+        maintenant,
+      )[0]?.id,
+    ).toBe('vieille');
   });
 
   it('une valeur stockée qui n’est pas une liste se lit vide et est remplacée à la suppression', async () => {
@@ -56,7 +109,7 @@ describe('pierres tombales', () => {
       { table: TABLE, id: '', deleted_at: 't1', deleted_by: 'poste2' },
       'illisible',
     ];
-    expect(await appliquerTombstones(recues, 'amina')).toEqual({ ok: true, nb: 1 });
+    expect(await appliquerTombstones(recues, 'amina')).toEqual({ ok: true, nb: 1, contestees: [] });
     expect(await lireTable(TABLE)).toEqual([]);
     expect((await lireTombstones()).map((t) => `${t.table}|${t.id}`)).toEqual([
       `${TABLE}|present`,
@@ -67,7 +120,11 @@ describe('pierres tombales', () => {
       ['SYNC_TOMBSTONES', 'sync_locale', 'nb=1'],
     ]);
 
-    expect(await appliquerTombstones(recues.slice(1, 2), 'amina')).toEqual({ ok: true, nb: 0 });
+    expect(await appliquerTombstones(recues.slice(1, 2), 'amina')).toEqual({
+      ok: true,
+      nb: 0,
+      contestees: [],
+    });
     expect(await lireJournal()).toHaveLength(1);
   });
 
@@ -99,7 +156,11 @@ describe('pierres tombales', () => {
     async (recue) => {
       await supprimerFiches(TABLE, ['x'], 'amina');
       const avant = await lireTombstones();
-      expect(await appliquerTombstones(recue, 'amina')).toEqual({ ok: true, nb: 0 });
+      expect(await appliquerTombstones(recue, 'amina')).toEqual({
+        ok: true,
+        nb: 0,
+        contestees: [],
+      });
       expect(await fusionnerTombstones(recue)).toEqual(avant);
       expect(await lireTombstones()).toEqual(avant);
       expect(await lireJournal()).toHaveLength(1);

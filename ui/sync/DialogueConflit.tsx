@@ -2,6 +2,7 @@
 // versions côte à côte ; « Reporter » (ou le retour) vide toute la liste sans rien changer.
 import type { JSX } from 'preact';
 import { moduleParTable } from '../core/catalogue';
+import { isoVersDateFr } from '../core/dates';
 import { Dialogue } from '../composants/Dialogue';
 import { Icone } from '../composants/Icone';
 import { lignesComparaison } from './comparaison';
@@ -14,6 +15,8 @@ export interface ProprietesDialogueConflit {
   occupe: boolean;
   surResoudre: (entree: EntreeConflit, choix: ChoixConflit) => void;
   surReporter: () => void;
+  /** Devise des paramètres, pour afficher les montants comme ailleurs. */
+  devise?: string;
 }
 
 const BADGES = {
@@ -25,31 +28,64 @@ export function DialogueConflit(p: ProprietesDialogueConflit): JSX.Element | nul
   const entree = p.conflits[0];
   if (!entree) return null;
   const n = p.conflits.length;
-  const lignes = lignesComparaison(entree.table, entree.local, entree.distant);
+  const lignes = lignesComparaison(entree.table, entree.local, entree.distant, p.devise);
+  const suppression = entree.suppression;
+  // Conflit de suppression : un bouton pour chaque côté, nommé par ce qu'il fait.
+  const gardee: ChoixConflit = suppression?.cote === 'local' ? 'distant' : 'local';
+  const entete = (cote: ChoixConflit, fiche: EntreeConflit['local']) => {
+    if (suppression?.cote === cote) {
+      const { deleted_at, deleted_by } = suppression.pierre;
+      return `Supprimée le ${isoVersDateFr(deleted_at)}${deleted_by ? ` par ${deleted_by}` : ''}`;
+    }
+    return cote === 'local'
+      ? `Ma version locale (v${versionOuUn(fiche)})`
+      : `Version distante / Maître (v${versionOuUn(fiche)})`;
+  };
   return (
     <Dialogue
       titre={`Conflit de synchronisation (${n} restant${n > 1 ? 's' : ''})`}
       nomAccessible="Résolution de conflit de synchronisation"
       largeurMax={680}
       actions={
-        <>
-          <button
-            type="button"
-            class="tx-bouton"
-            disabled={p.occupe}
-            onClick={() => p.surResoudre(entree, 'distant')}
-          >
-            Prendre la version distante
-          </button>
-          <button
-            type="button"
-            class="tx-bouton tx-bouton--primaire"
-            disabled={p.occupe}
-            onClick={() => p.surResoudre(entree, 'local')}
-          >
-            Garder ma version locale
-          </button>
-        </>
+        suppression ? (
+          <>
+            <button
+              type="button"
+              class="tx-bouton tx-bouton--danger"
+              disabled={p.occupe}
+              onClick={() => p.surResoudre(entree, suppression.cote)}
+            >
+              Supprimer
+            </button>
+            <button
+              type="button"
+              class="tx-bouton tx-bouton--primaire"
+              disabled={p.occupe}
+              onClick={() => p.surResoudre(entree, gardee)}
+            >
+              Garder cette version
+            </button>
+          </>
+        ) : (
+          <>
+            <button
+              type="button"
+              class="tx-bouton"
+              disabled={p.occupe}
+              onClick={() => p.surResoudre(entree, 'distant')}
+            >
+              Prendre la version distante
+            </button>
+            <button
+              type="button"
+              class="tx-bouton tx-bouton--primaire"
+              disabled={p.occupe}
+              onClick={() => p.surResoudre(entree, 'local')}
+            >
+              Garder ma version locale
+            </button>
+          </>
+        )
       }
     >
       <div class="tx-conflit__entete">
@@ -68,17 +104,24 @@ export function DialogueConflit(p: ProprietesDialogueConflit): JSX.Element | nul
           Reporter
         </button>
       </div>
-      <p class="tx-muet">
-        Cette fiche a été modifiée en parallèle sur deux appareils. Comparez les champs ci-dessous
-        et choisissez la version à conserver : aucune donnée n'est écrasée silencieusement.
-      </p>
-      <div class="tx-tableau-cadre">
+      {suppression ? (
+        <p class="tx-muet">
+          Cette fiche a été supprimée sur un appareil après avoir été modifiée sur l'autre.
+          Supprimez-la partout ou gardez la version modifiée : rien n'est effacé sans votre choix.
+        </p>
+      ) : (
+        <p class="tx-muet">
+          Cette fiche a été modifiée en parallèle sur deux appareils. Comparez les champs ci-dessous
+          et choisissez la version à conserver : aucune donnée n'est écrasée silencieusement.
+        </p>
+      )}
+      <div class="tx-tableau-cadre tx-conflit__cadre">
         <table class="tx-tableau tx-conflit__tableau">
           <thead>
             <tr>
               <th>Champ</th>
-              <th>Ma version locale (v{versionOuUn(entree.local)})</th>
-              <th>Version distante / Maître (v{versionOuUn(entree.distant)})</th>
+              <th>{entete('local', entree.local)}</th>
+              <th>{entete('distant', entree.distant)}</th>
             </tr>
           </thead>
           <tbody>

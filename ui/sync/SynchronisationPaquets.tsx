@@ -7,7 +7,7 @@ import type { TonMessage } from '../composants/BarreInformation';
 import { Icone } from '../composants/Icone';
 import type { EntreeConflit } from './conflits';
 import { Avancement, type AvancementTravail } from './DialogueSauvegarde';
-import { exporterPaquet, importerPaquet } from './paquet-sync';
+import { exporterPaquet, importerPaquet, refusTaillePaquet } from './paquet-sync';
 import './sync.css';
 
 export interface ProprietesSynchronisationPaquets {
@@ -33,6 +33,11 @@ export function SynchronisationPaquets(p: ProprietesSynchronisationPaquets): JSX
   };
 
   const importer = async (fichier: File) => {
+    const tropGros = refusTaillePaquet(fichier.size);
+    if (tropGros) {
+      p.surMessage(tropGros, 'erreur');
+      return;
+    }
     setAvancement({ texte: 'Lecture du paquet…' });
     let texte: string;
     try {

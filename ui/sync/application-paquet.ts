@@ -3,7 +3,7 @@
 import { MODULES } from '../core/catalogue';
 import { texteErreur, type Resultat } from '../core/resultat';
 import type { ValeursFiche } from '../core/types';
-import type { EntreeConflit } from './conflits';
+import { conflitSuppressionDistante, type EntreeConflit } from './conflits';
 import { fusionnerTable } from './fusion';
 import { base } from '../store/base';
 import {
@@ -12,7 +12,7 @@ import {
   type Progression,
 } from '../store/ecriture-tranches';
 import type { TableRecue } from '../store/restauration';
-import { supprimerSelonTombstones } from '../store/tombstones';
+import { lireTombstones, supprimerSelonTombstones, type Tombstone } from '../store/tombstones';
 
 export interface BilanPaquet {
   ajoutes: number;
@@ -24,7 +24,8 @@ export interface BilanPaquet {
 /**
  * Applique les pierres reçues (suppressions, fusion de la liste, SYNC_TOMBSTONES), puis fusionne
  * chaque table reçue avec la table locale lue après ces suppressions : ajouts puis remplacements
- * écrits tels quels, conflits rendus à l'appelant.
+ * écrits tels quels, conflits rendus à l'appelant (dont les suppressions qui effaceraient une
+ * modification plus récente, dans un sens ou dans l'autre).
  */
 export async function appliquerPaquet(
   tombstones: readonly unknown[],
@@ -40,15 +41,23 @@ export async function appliquerPaquet(
     const db = base();
     const modules = MODULES.map((m) => db.table(m.table));
     const bilan = await db.transaction('rw', [...modules, db.meta, db.journal], async () => {
+      const { nb, contestees } = await supprimerSelonTombstones(tombstones, auteur);
       const resultat: BilanPaquet = {
         ajoutes: 0,
         remplaces: 0,
-        supprimes: await supprimerSelonTombstones(tombstones, auteur),
-        conflits: [],
+        supprimes: nb,
+        conflits: contestees.map((c) =>
+          conflitSuppressionDistante(c.pierre.table, c.fiche, c.pierre),
+        ),
       };
+      const pierres = new Map<string, Map<string, Tombstone>>();
+      for (const p of await lireTombstones()) {
+        const parId = pierres.get(p.table) ?? new Map<string, Tombstone>();
+        pierres.set(p.table, parId.set(p.id, p));
+      }
       for (const { table, fiches } of tables) {
         const cible = db.table<ValeursFiche, string>(table);
-        const fusion = fusionnerTable(await cible.toArray(), fiches, table);
+        const fusion = fusionnerTable(await cible.toArray(), fiches, table, pierres.get(table));
         const aEcrire = [...fusion.ajouts, ...fusion.remplacements];
         avancer(fiches.length - aEcrire.length);
         await ecrireParTranches(cible, aEcrire, avancer);

@@ -1,7 +1,8 @@
 // Tableau de comparaison de la fenêtre de conflit : une ligne par membre présent d'un côté ou de
 // l'autre (ceux de la fiche locale d'abord), métadonnées masquées, libellés du catalogue.
 import { moduleParTable } from '../core/catalogue';
-import type { ValeursFiche } from '../core/types';
+import { formaterMontant } from '../core/nombres';
+import type { DefinitionChamp, ValeursFiche } from '../core/types';
 import { estCleMetadonnee } from '../store/metadonnees';
 
 export interface LigneComparaison {
@@ -12,8 +13,11 @@ export interface LigneComparaison {
   differe: boolean;
 }
 
-function texteValeur(valeur: unknown): string {
+// Un montant s'affiche comme partout ailleurs (groupé, suivi de la devise), pas en nombre brut.
+function texteValeur(valeur: unknown, champ: DefinitionChamp | undefined, devise: string): string {
   if (valeur === undefined || valeur === null) return '—';
+  if (champ?.type === 'montant' && typeof valeur === 'number')
+    return formaterMontant(valeur, devise);
   return typeof valeur === 'object' ? JSON.stringify(valeur) : String(valeur);
 }
 
@@ -21,17 +25,19 @@ export function lignesComparaison(
   table: string,
   local: ValeursFiche,
   distant: ValeursFiche,
+  devise = 'FCFA',
 ): LigneComparaison[] {
   const module = moduleParTable(table);
   const cles = [...new Set([...Object.keys(local), ...Object.keys(distant)])].filter(
     (cle) => !estCleMetadonnee(cle),
   );
   return cles.map((cle) => {
-    const l = texteValeur(local[cle]);
-    const d = texteValeur(distant[cle]);
+    const champ = module?.champs.find((c) => c.cle === cle);
+    const l = texteValeur(local[cle], champ, devise);
+    const d = texteValeur(distant[cle], champ, devise);
     return {
       cle,
-      libelle: module?.champs.find((c) => c.cle === cle)?.libelle ?? cle,
+      libelle: champ?.libelle ?? cle,
       local: l,
       distant: d,
       differe: l !== d,

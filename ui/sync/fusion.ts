@@ -1,5 +1,6 @@
 // Règle de fusion d'une table reçue dans un paquet : pure, elle ne lit ni n'écrit rien.
 import type { ValeursFiche } from '../core/types';
+import { modifieeApresSuppression, type Tombstone } from '../store/tombstones';
 import type { EntreeConflit } from './conflits';
 
 export interface ResultatFusion {
@@ -24,20 +25,35 @@ function plusRecente(entrante: unknown, locale: unknown): boolean {
 
 /**
  * Fusion d'une table : fiche inconnue → ajout ; version reçue plus grande → remplacement ; même
- * version au contenu différent → conflit ; version reçue plus petite → rien. Les fiches reçues
+ * version au contenu différent → conflit ; version reçue plus petite → rien. Une fiche supprimée
+ * ici (pierre locale) ne revient que si elle a été modifiée après la version supprimée, et alors
+ * comme conflit à arbitrer ; sinon la suppression la couvre et rien n'est fait. Les fiches reçues
  * sont reprises telles quelles (versions, op_uuid, dates et drapeaux compris).
  */
 export function fusionnerTable(
   locales: readonly ValeursFiche[],
   entrantes: readonly ValeursFiche[],
   table: string,
+  pierres: ReadonlyMap<string, Tombstone> = new Map(),
 ): ResultatFusion {
   const parId = new Map<unknown, ValeursFiche>();
   for (const f of locales) parId.set(f.id, f);
   const resultat: ResultatFusion = { ajouts: [], remplacements: [], conflits: [] };
   for (const distant of entrantes) {
+    const id = String(distant.id);
     const local = parId.get(distant.id);
-    if (!local) {
+    const pierre = local ? undefined : pierres.get(id);
+    if (pierre) {
+      if (modifieeApresSuppression(distant, pierre))
+        resultat.conflits.push({
+          table,
+          id,
+          local: { id },
+          distant,
+          source: 'paquet',
+          suppression: { cote: 'local', pierre },
+        });
+    } else if (!local) {
       resultat.ajouts.push(distant);
     } else if (plusRecente(distant.version_enregistrement, local.version_enregistrement)) {
       resultat.remplacements.push(distant);
@@ -45,7 +61,7 @@ export function fusionnerTable(
       distant.version_enregistrement === local.version_enregistrement &&
       texteComparaison(distant) !== texteComparaison(local)
     ) {
-      resultat.conflits.push({ table, id: String(distant.id), local, distant, source: 'paquet' });
+      resultat.conflits.push({ table, id, local, distant, source: 'paquet' });
     }
   }
   return resultat;

@@ -1,9 +1,10 @@
 // Résolution d'un conflit sur cet appareil (paquet, ou Wi-Fi sans session) : la version choisie
-// est réécrite au-dessus des deux côtés, si bien qu'elle l'emporte au prochain échange.
+// est réécrite au-dessus des deux côtés, si bien qu'elle l'emporte au prochain échange ; une
+// suppression confirmée laisse une pierre qui couvre la plus haute version vue.
 import { horodatageIso } from '../core/horodatage';
 import type { Resultat } from '../core/resultat';
 import { nouvelUuid } from '../core/uuid';
-import { ecrireFicheResolue } from '../store/resolution-conflit';
+import { ecrireFicheResolue, ecrireSuppressionResolue } from '../store/resolution-conflit';
 import { versionResolue, type ChoixConflit, type EntreeConflit } from './conflits';
 
 export async function resoudreConflitLocal(
@@ -11,6 +12,18 @@ export async function resoudreConflitLocal(
   choix: ChoixConflit,
   auteur: string,
 ): Promise<Resultat<{ message: string }>> {
+  const action = choix === 'local' ? 'CONFLIT_RESOLU_LOCAL' : 'CONFLIT_RESOLU_DISTANT';
+  const debut = `Conflit résolu sur ${entree.id.slice(0, 10)}`;
+  if (entree.suppression?.cote === choix) {
+    const r = await ecrireSuppressionResolue(
+      entree.table,
+      entree.id,
+      versionResolue(entree) - 1,
+      action,
+      auteur,
+    );
+    return r.ok ? { ok: true, message: `${debut} (suppression confirmée).` } : r;
+  }
   const choisie = choix === 'local' ? entree.local : entree.distant;
   const fiche = {
     ...choisie,
@@ -19,9 +32,8 @@ export async function resoudreConflitLocal(
     op_uuid: nouvelUuid(),
     modifie_le: horodatageIso(),
   };
-  const action = choix === 'local' ? 'CONFLIT_RESOLU_LOCAL' : 'CONFLIT_RESOLU_DISTANT';
   const r = await ecrireFicheResolue(entree.table, fiche, action, auteur);
   if (!r.ok) return r;
   const issue = choix === 'local' ? 'version locale conservée' : 'version distante appliquée';
-  return { ok: true, message: `Conflit résolu sur ${entree.id.slice(0, 10)} (${issue}).` };
+  return { ok: true, message: `${debut} (${issue}).` };
 }

@@ -223,7 +223,7 @@ describe('restauration refusée ou en échec : rien ne change', () => {
       () =>
         sauvegardeNode({ ...contenuValide(), pieces_antirefus: [fiche('n3', -1)] }, PHRASE, 1000),
       PHRASE,
-      "Fichier de sauvegarde refusé (table « pieces_antirefus », élément 1 : version_enregistrement invalide) : rien n'a été modifié.",
+      "Fichier de sauvegarde refusé (table « pieces_antirefus », élément 1 (fiche « n3 ») : version_enregistrement invalide) : rien n'a été modifié.",
     ],
     [
       'image des paramètres non admise',
