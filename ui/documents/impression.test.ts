@@ -37,7 +37,7 @@ describe("document d'impression", () => {
           reference: '"ref"',
           entetes: ['<th>', 'x" onclick="y'],
           lignes: [['<script>alert(1)</script>', "l'a"]],
-          ligneTotaux: ['TOTAL (2)', '<i>'],
+          ligneTotaux: ['TOTAL (2)', '<i>\nSolde net : 7 FCFA'],
         },
       ),
     );
@@ -45,6 +45,8 @@ describe("document d'impression", () => {
     expect(html).toContain('<title>&lt;b&gt;Titre&lt;/b&gt; &amp; co</title>');
     expect(html).toContain('<h1>&lt;b&gt;Titre&lt;/b&gt; &amp; co</h1>');
     expect(html).toContain('x&quot; onclick=&quot;y');
+    // Un total sur plusieurs lignes (entrées, sorties, solde) garde ses lignes à l'impression.
+    expect(html).toContain('<strong>&lt;i&gt;<br>Solde net : 7 FCFA</strong>');
     expect(html).toContain('&lt;script&gt;alert(1)&lt;/script&gt;');
     expect(html).toContain('A &amp; B &quot;C&quot;\nRéf. : &quot;ref&quot;\nDate : 14/03/2027');
     expect(html).toContain('Fait à &lt;/div&gt;&lt;script&gt;x()&lt;/script&gt;, le 14/03/2027');

@@ -110,7 +110,7 @@ export function documentImpression(d: DonneesDocument): string {
     ? `<tr class="tot">${d.ligneTotaux
         .map(
           (t, i) =>
-            `<td style="text-align:${d.alignements?.[i] ?? 'left'};vertical-align:middle;padding:${padDensite}"><strong>${echapper(t)}</strong></td>`,
+            `<td style="text-align:${d.alignements?.[i] ?? 'left'};vertical-align:middle;padding:${padDensite}"><strong>${echapper(t).replace(/\n/g, '<br>')}</strong></td>`,
         )
         .join('')}</tr>`
     : '';
