@@ -25,7 +25,10 @@ const mouvement = (
 });
 
 const detail = (entrees: string, sorties: string, solde: string) =>
-  `Total entrées : ${entrees} FCFA\nTotal sorties : ${sorties} FCFA\nSolde net : ${solde} FCFA`;
+  `Total entrées : ${entrees} FCFA\nTotal sorties : ${sorties} FCFA\nSolde net : ${solde} FCFA`.replace(
+    /(\d) (?=\d|FCFA)/g,
+    '$1\u00a0',
+  );
 
 describe('données de liste', () => {
   it.each([

@@ -125,9 +125,16 @@ export function totalColonne(
 ): string {
   const detail = module.indicateurs.filter((ind) => ind.colonne === cle);
   if (detail.length > 0)
-    return detail
-      .map((ind) => `${ind.libelle} : ${formaterMontant(ind.formule(fiches), devise)}`)
-      .join('\n');
+    return (
+      detail
+        // Espaces insécables dans le montant : une colonne étroite coupe après « : », jamais
+        // au milieu d'un nombre.
+        .map(
+          (ind) =>
+            `${ind.libelle} : ${formaterMontant(ind.formule(fiches), devise).replace(/ /g, '\u00a0')}`,
+        )
+        .join('\n')
+    );
   return formaterMontant(
     fiches.reduce((s, f) => s + nombreOuZero(f[cle]), 0),
     devise,

@@ -17,7 +17,7 @@ import {
   tailleAjustee,
   trait,
 } from './dessin';
-import { FAMILLE, installerPolices } from './polices';
+import { FAMILLE, installerPolices, octetsPdf } from './polices';
 
 const MARGE_BAS = 42;
 const GRILLE = '#94A3B8';
@@ -314,5 +314,5 @@ export function rendrePdf(d: DonneesDocument): Uint8Array {
       'right',
     );
   }
-  return new Uint8Array(doc.output('arraybuffer'));
+  return octetsPdf(doc);
 }
