@@ -117,6 +117,9 @@ describe('PDF A4 réel', { timeout: 60_000 }, () => {
       poppler('pdftotext', '-layout', '-f', String(p + 1), '-l', String(p + 1), chemin, '-'),
     );
     expect(textes[1]).toMatch(/Code dossier\s+Pays & Consulat\s+Catégorie visa/);
+    // En-tête compact au-dessus du tableau des pages suivantes : organisation, titre, date.
+    expect(textes[1]).toMatch(/^\s*Mon Entreprise\s+ÉTAT — DEMANDES\s+Date : 14\/03\/2027\n/);
+    expect(textes[0]).not.toMatch(/^\s*Mon Entreprise\s+ÉTAT/);
     expect(textes[pages - 1]).toContain(`A4 Portrait · Page 2 sur 2`);
     expect(textes[0]).toContain(`A4 Portrait · Page 1 sur 2`);
     const tout = textes.join('\n');
