@@ -51,6 +51,8 @@ export interface DefinitionIndicateur {
   formule: (fiches: readonly ValeursFiche[]) => number;
   estMontant?: boolean;
   unite?: string;
+  /** Colonne de montant que l'indicateur détaille dans la ligne TOTAL des documents. */
+  colonne?: string;
 }
 
 export interface DefinitionDocument {

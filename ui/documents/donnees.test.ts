@@ -10,12 +10,25 @@ const ctx = { structure: { ...STRUCTURE_DEFAUT }, devise: 'FCFA', dateDocument: 
 const demandes = moduleParId('module1');
 const budget = moduleParId('module5');
 
-const mouvement = (id: string, montant: unknown): ValeursFiche => ({
+const mouvement = (
+  id: string,
+  montant: unknown,
+  sens = 'Sortie',
+  statut = 'Payé',
+): ValeursFiche => ({
   id,
   reference_mvt: `CAI-${id}`,
   date_mvt: '01/02/2027',
+  type_mouvement: sens,
   montant_mvt: montant,
+  statut,
 });
+
+const detail = (entrees: string, sorties: string, solde: string) =>
+  `Total entrées : ${entrees} FCFA\nTotal sorties : ${sorties} FCFA\nSolde net : ${solde} FCFA`.replace(
+    /(\d) (?=\d|FCFA)/g,
+    '$1\u00a0',
+  );
 
 describe('données de liste', () => {
   it.each([
@@ -27,17 +40,23 @@ describe('données de liste', () => {
       'CAI-a',
     ],
     [
-      'deux fiches en paysage : total des montants',
-      [mouvement('a', 1500), mouvement('b', '2 500')],
+      // Calcul à la main : entrées 1 500 + 2 500, sorties 700 ; l'annulée sort des sommes.
+      'budget en paysage : entrées, sorties et solde, jamais leur somme',
+      [
+        mouvement('a', 1500, 'Entrée'),
+        mouvement('b', '2 500', 'ENTRÉE'),
+        mouvement('c', 700),
+        mouvement('d', 9000, 'Entrée', 'Annulée'),
+      ],
       'landscape',
-      ['TOTAL (2)', '4 000 FCFA'],
+      ['TOTAL (4)', detail('4 000', '700', '3 300')],
       undefined,
     ],
     [
-      'montant illisible compté 0',
-      [mouvement('a', 'abc'), mouvement('b', 7)],
+      'budget en déficit, montant illisible compté 0',
+      [mouvement('a', 'abc', 'Entrée'), mouvement('b', 7)],
       'landscape',
-      ['TOTAL (2)', '7 FCFA'],
+      ['TOTAL (2)', detail('0', '7', '-7')],
       undefined,
     ],
     [
@@ -55,6 +74,35 @@ describe('données de liste', () => {
       expect(d.ligneTotaux?.[0]).toBe(totaux[0]);
       expect(d.ligneTotaux?.[d.entetes.indexOf('Montant')]).toBe(totaux[1]);
     }
+  });
+
+  it('exemples du budget : le TOTAL reprend les indicateurs ; ailleurs chaque colonne est sommée', () => {
+    const d = donneesListe(
+      budget,
+      budget.exemples.map((f, i) => ({ ...f, id: `ex-${i}` })),
+      'État',
+      'landscape',
+      dispositionParDefaut(),
+      ctx,
+    );
+    expect(d.ligneTotaux?.[d.entetes.indexOf('Montant')]).toBe(
+      detail('2 200 000', '113 000', '2 087 000'),
+    );
+    const demandesListe = donneesListe(
+      demandes,
+      [
+        { id: 'a', montant_attendu: 1000, montant_verse: '250' },
+        { id: 'b', montant_attendu: 500, montant_verse: 'abc' },
+      ],
+      'État',
+      'landscape',
+      dispositionParDefaut(),
+      ctx,
+    );
+    const total = (libelle: string) =>
+      demandesListe.ligneTotaux?.[demandesListe.entetes.indexOf(libelle)];
+    expect(total('Frais visa & centre')).toBe('1 500 FCFA');
+    expect(total('Déjà réglé')).toBe('250 FCFA');
   });
 
   it('colonnes : six en portrait, complétées jusqu’à neuf en paysage sans zone de texte', () => {

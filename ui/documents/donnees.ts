@@ -112,6 +112,35 @@ export function colonnesListe(module: DefinitionModule, orientation: Orientation
   return colonnes.slice(0, maxColonnes);
 }
 
+/**
+ * Total d'une colonne de montant : les indicateurs du module qui la détaillent (entrées, sorties,
+ * solde d'un budget), une ligne chacun, sinon la simple somme. Additionner entrées et sorties
+ * ne donnerait aucun chiffre lisible.
+ */
+export function totalColonne(
+  module: DefinitionModule,
+  cle: string,
+  fiches: readonly ValeursFiche[],
+  devise: string,
+): string {
+  const detail = module.indicateurs.filter((ind) => ind.colonne === cle);
+  if (detail.length > 0)
+    return (
+      detail
+        // Espaces insécables dans le montant : une colonne étroite coupe après « : », jamais
+        // au milieu d'un nombre.
+        .map(
+          (ind) =>
+            `${ind.libelle} : ${formaterMontant(ind.formule(fiches), devise).replace(/ /g, '\u00a0')}`,
+        )
+        .join('\n')
+    );
+  return formaterMontant(
+    fiches.reduce((s, f) => s + nombreOuZero(f[cle]), 0),
+    devise,
+  );
+}
+
 export function donneesListe(
   module: DefinitionModule,
   fiches: readonly ValeursFiche[],
@@ -128,14 +157,9 @@ export function donneesListe(
   const montants = champs.map(estColonneMontant);
   let ligneTotaux: string[] | undefined;
   if (montants.some(Boolean) && fiches.length > 1) {
-    ligneTotaux = cles.map((cle, i) => {
-      if (montants[i])
-        return formaterMontant(
-          fiches.reduce((s, f) => s + nombreOuZero(f[cle]), 0),
-          ctx.devise,
-        );
-      return '';
-    });
+    ligneTotaux = cles.map((cle, i) =>
+      montants[i] ? totalColonne(module, cle, fiches, ctx.devise) : '',
+    );
     ligneTotaux[0] = `TOTAL (${fiches.length})`;
   }
   return {

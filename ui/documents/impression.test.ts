@@ -37,7 +37,7 @@ describe("document d'impression", () => {
           reference: '"ref"',
           entetes: ['<th>', 'x" onclick="y'],
           lignes: [['<script>alert(1)</script>', "l'a"]],
-          ligneTotaux: ['TOTAL (2)', '<i>'],
+          ligneTotaux: ['TOTAL (2)', '<i>\nSolde net : 7 FCFA'],
         },
       ),
     );
@@ -45,6 +45,8 @@ describe("document d'impression", () => {
     expect(html).toContain('<title>&lt;b&gt;Titre&lt;/b&gt; &amp; co</title>');
     expect(html).toContain('<h1>&lt;b&gt;Titre&lt;/b&gt; &amp; co</h1>');
     expect(html).toContain('x&quot; onclick=&quot;y');
+    // Un total sur plusieurs lignes (entrées, sorties, solde) garde ses lignes à l'impression.
+    expect(html).toContain('<strong>&lt;i&gt;<br>Solde net : 7 FCFA</strong>');
     expect(html).toContain('&lt;script&gt;alert(1)&lt;/script&gt;');
     expect(html).toContain('A &amp; B &quot;C&quot;\nRéf. : &quot;ref&quot;\nDate : 14/03/2027');
     expect(html).toContain('Fait à &lt;/div&gt;&lt;script&gt;x()&lt;/script&gt;, le 14/03/2027');
@@ -78,22 +80,24 @@ describe("document d'impression", () => {
   it.each([
     [
       'portrait',
-      '@page{size:A4 portrait;margin:12mm}',
+      '@page{size:A4 portrait;margin:12mm;@bottom-right{content:"A4 Portrait · Page " counter(page) " / " counter(pages);',
       'font-size:12px',
-      'A4 Portrait · Page 1 / 1',
     ],
     [
       'landscape',
-      '@page{size:A4 landscape;margin:10mm}',
+      '@page{size:A4 landscape;margin:10mm;@bottom-right{content:"A4 Paysage · Page " counter(page) " / " counter(pages);',
       'font-size:11px',
-      'A4 Paysage · Page 1 / 1',
     ],
-  ] as const)('%s : marges, police du tableau, pied', (orientation, page, police, pied) => {
-    const html = documentImpression(donnees({}, { orientation }));
-    expect(html).toContain(page);
-    expect(html).toMatch(new RegExp(`table\\{[^}]*${police}`));
-    expect(html).toContain(`<span>${pied}</span>`);
-    expect(html).toContain('thead{display:table-header-group}');
-    expect(html).toContain('tr{page-break-inside:avoid;break-inside:avoid}');
-  });
+  ] as const)(
+    '%s : marges, numéro de chaque page, police du tableau',
+    (orientation, page, police) => {
+      const html = documentImpression(donnees({}, { orientation }));
+      expect(html).toContain(page);
+      expect(html).toMatch(new RegExp(`table\\{[^}]*${police}`));
+      // Plus de « Page 1 / 1 » unique en fin de document.
+      expect(html).not.toContain('Page 1 / 1');
+      expect(html).toContain('thead{display:table-header-group}');
+      expect(html).toContain('tr{page-break-inside:avoid;break-inside:avoid}');
+    },
+  );
 });

@@ -17,8 +17,11 @@ export function echapper(texte: unknown): string {
 
 function feuilleStyle(orientation: Orientation): string {
   const portrait = orientation === 'portrait';
+  // Numéro de chaque page imprimée par les compteurs de page CSS (boîtes de marge) ; un moteur
+  // qui les ignore n'imprime pas de numéro plutôt qu'un « Page 1 / 1 » faux.
+  const numero = `@bottom-right{content:"${formatA4(orientation)} · Page " counter(page) " / " counter(pages);font-family:Inter, Arial, sans-serif;font-size:10.5px;color:#5A6070}`;
   return [
-    `@page{size:A4 ${orientation};margin:${GEOMETRIES[orientation].margeCssMm}mm}`,
+    `@page{size:A4 ${orientation};margin:${GEOMETRIES[orientation].margeCssMm}mm;${numero}}`,
     'body{font-family:Inter, Arial, sans-serif;color:#111318;background:#fff;margin:0;padding:0;print-color-adjust:exact;-webkit-print-color-adjust:exact}',
     '.entete{display:grid;grid-template-columns:1fr auto 1fr;gap:14px;align-items:center;padding-bottom:12px;border-bottom:2px solid #1D3F91;margin-bottom:16px}',
     '.org{font-weight:800;color:#1D3F91;font-size:15px}',
@@ -32,7 +35,6 @@ function feuilleStyle(orientation: Orientation): string {
     'tbody tr:nth-child(even) td{background:#F8FAFC}',
     'tr.tot td{background:#E4E7EC}',
     '.sign{margin-top:24px;margin-left:auto;width:270px;text-align:center;font-size:12px;page-break-inside:avoid;break-inside:avoid}',
-    '.ftr{margin-top:20px;padding-top:8px;border-top:1px solid #CBD5E1;display:flex;justify-content:space-between;font-size:10.5px;color:#5A6070}',
   ].join('\n');
 }
 
@@ -110,7 +112,7 @@ export function documentImpression(d: DonneesDocument): string {
     ? `<tr class="tot">${d.ligneTotaux
         .map(
           (t, i) =>
-            `<td style="text-align:${d.alignements?.[i] ?? 'left'};vertical-align:middle;padding:${padDensite}"><strong>${echapper(t)}</strong></td>`,
+            `<td style="text-align:${d.alignements?.[i] ?? 'left'};vertical-align:middle;padding:${padDensite}"><strong>${echapper(t).replace(/\n/g, '<br>')}</strong></td>`,
         )
         .join('')}</tr>`
     : '';
@@ -127,7 +129,6 @@ export function documentImpression(d: DonneesDocument): string {
     `<h1>${echapper(d.titre)}</h1>`,
     `<table><thead><tr>${entetes}</tr></thead><tbody>${corps}${totaux}</tbody></table>`,
     d.signable ? blocSignature(d) : '',
-    `<div class="ftr"><span></span><span>${formatA4(orientation)} · Page 1 / 1</span></div>`,
     '</body></html>',
   ].join('\n');
 }

@@ -95,13 +95,20 @@ export const MODULE_BUDGET_VISA: DefinitionModule = {
       libelle: 'Total entrées',
       formule: sommeNonAnnulees('montant_mvt', estEntree),
       estMontant: true,
+      colonne: 'montant_mvt',
     },
     {
       libelle: 'Total sorties',
       formule: sommeNonAnnulees('montant_mvt', (f) => !estEntree(f)),
       estMontant: true,
+      colonne: 'montant_mvt',
     },
-    { libelle: 'Solde net', formule: soldeMouvements('montant_mvt'), estMontant: true },
+    {
+      libelle: 'Solde net',
+      formule: soldeMouvements('montant_mvt'),
+      estMontant: true,
+      colonne: 'montant_mvt',
+    },
     { libelle: 'Budget Visa (Payé)', formule: compterStatut('Payé') },
   ],
   documents: [

@@ -20,9 +20,19 @@ export function installerPolices(doc: jsPDF): void {
   for (const [style, nom, base64] of POLICES) {
     doc.addFileToVFS(`${nom}.ttf`, base64);
     doc.addFont(`${nom}.ttf`, FAMILLE, style);
-    // Une seule famille pour choisir le style, mais chaque police garde son nom PostScript.
+  }
+  doc.setFont(FAMILLE, 'normal');
+}
+
+/**
+ * Octets du PDF terminé. Chaque police y reçoit son nom PostScript au dernier moment : renommée
+ * plus tôt, l'écrivain ne la retrouvait plus et mesurait les textes avec les chasses de Times,
+ * plus étroites que Roboto, d'où des lignes coupées trop tard qui débordaient de leurs cellules.
+ */
+export function octetsPdf(doc: jsPDF): Uint8Array {
+  for (const [style, nom] of POLICES) {
     doc.setFont(FAMILLE, style);
     doc.getFont().fontName = nom;
   }
-  doc.setFont(FAMILLE, 'normal');
+  return new Uint8Array(doc.output('arraybuffer'));
 }

@@ -8,7 +8,8 @@ import { moduleParId } from '../../core/catalogue';
 import type { ValeursFiche } from '../../core/types';
 import { STRUCTURE_DEFAUT } from '../../core/structure';
 import { dispositionParDefaut } from '../disposition';
-import { donneesFiche, donneesListe } from '../donnees';
+import { type DonneesDocument, donneesFiche, donneesListe, donneesVierge } from '../donnees';
+import { GEOMETRIES } from '../orientation';
 import { rendrePdf } from './rendu';
 import { rendreTitre } from './titre';
 
@@ -24,6 +25,56 @@ function ecrire(nom: string, octets: Uint8Array): string {
 
 const poppler = (outil: string, ...args: string[]) =>
   execFileSync(outil, args, { encoding: 'utf8' });
+
+interface Mot {
+  page: number;
+  texte: string;
+  x1: number;
+  x2: number;
+  y1: number;
+}
+
+/** Mots de chaque page avec leur boîte, lus par pdftotext. */
+function mots(chemin: string): Mot[] {
+  const xml = poppler('pdftotext', '-bbox', chemin, '-');
+  const liste: Mot[] = [];
+  let page = 0;
+  for (const l of xml.split('\n')) {
+    if (l.includes('<page ')) page += 1;
+    const m = /xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</.exec(l);
+    if (m) liste.push({ page, x1: +m[1], y1: +m[2], x2: +m[3], texte: m[4] });
+  }
+  return liste;
+}
+
+/**
+ * Mots du tableau sortis de leur cellule (marges intérieures comprises) : chaque mot situé entre
+ * l'en-tête du tableau et `fin` doit tenir dans la colonne qui contient son milieu.
+ */
+function motsHorsCellule(d: DonneesDocument, chemin: string, debut: string, fin: RegExp): Mot[] {
+  const g = GEOMETRIES[d.orientation];
+  const W = g.largeurUtilePt;
+  const largeurs =
+    d.largeursColonnes?.length === d.entetes.length
+      ? d.largeursColonnes.map((p) => (Number.parseFloat(p) / 100) * W)
+      : d.entetes.map(() => W / d.entetes.length);
+  const bords = [g.margePt];
+  for (const l of largeurs) bords.push(bords[bords.length - 1] + l);
+  const pad = d.orientation === 'portrait' ? 4.5 : 5;
+  const tous = mots(chemin);
+  const dehors: Mot[] = [];
+  for (let page = 1; page <= Math.max(...tous.map((m) => m.page)); page += 1) {
+    const surPage = tous.filter((m) => m.page === page);
+    const haut = surPage.find((m) => m.texte === debut)?.y1 ?? Infinity;
+    const bas = surPage.find((m) => fin.test(m.texte) && m.y1 > haut)?.y1 ?? Infinity;
+    for (const m of surPage.filter((x) => x.y1 >= haut - 1 && x.y1 < bas)) {
+      const milieu = (m.x1 + m.x2) / 2;
+      const c = bords.findIndex((b, i) => i > 0 && milieu < b);
+      if (c < 1 || m.x1 < bords[c - 1] + pad - 0.5 || m.x2 > bords[c] - pad + 0.5) dehors.push(m);
+    }
+  }
+  return dehors;
+}
 
 const fiches: ValeursFiche[] = Array.from({ length: 60 }, (_, i) => ({
   id: `id-${i}`,
@@ -66,6 +117,9 @@ describe('PDF A4 réel', { timeout: 60_000 }, () => {
       poppler('pdftotext', '-layout', '-f', String(p + 1), '-l', String(p + 1), chemin, '-'),
     );
     expect(textes[1]).toMatch(/Code dossier\s+Pays & Consulat\s+Catégorie visa/);
+    // En-tête compact au-dessus du tableau des pages suivantes : organisation, titre, date.
+    expect(textes[1]).toMatch(/^\s*Mon Entreprise\s+ÉTAT — DEMANDES\s+Date : 14\/03\/2027\n/);
+    expect(textes[0]).not.toMatch(/^\s*Mon Entreprise\s+ÉTAT/);
     expect(textes[pages - 1]).toContain(`A4 Portrait · Page 2 sur 2`);
     expect(textes[0]).toContain(`A4 Portrait · Page 1 sur 2`);
     const tout = textes.join('\n');
@@ -81,6 +135,56 @@ describe('PDF A4 réel', { timeout: 60_000 }, () => {
     }
     // Image de la page 2, regardée pendant la mise au point.
     poppler('pdftoppm', '-png', '-r', '60', '-f', '2', '-l', '2', chemin, join(dossier, 'page'));
+  });
+
+  it('textes coupés dans leur cellule, marges comprises : liste, fiche, fiche vierge', () => {
+    const budget = moduleParId('module5');
+    const note = `${'Passeport biométrique, relevés bancaires et attestation. '.repeat(88)}fin`;
+    const mot = 'Consulatgénéraldefranceàbrazzavilleguichetnuméro12345678901234567890';
+    const cas: [string, DonneesDocument, string][] = [
+      [
+        // Colonnes étroites, texte aligné à droite et mot plus long que la colonne.
+        'budget',
+        donneesListe(
+          budget,
+          [
+            ...budget.exemples.map((f, i) => ({ ...f, id: `ex-${i}` })),
+            {
+              id: 'long',
+              reference_mvt: 'CAI-9',
+              designation: mot,
+              poste_visa: note.slice(0, 300),
+            },
+          ],
+          'Budget',
+          'landscape',
+          {
+            densiteGlobale: 'normal',
+            colonnes: { designation: { h: 'right' }, poste_visa: { h: 'center' } },
+            cellules: {},
+          },
+          ctx,
+        ),
+        'Réf.',
+      ],
+      [
+        'fiche',
+        donneesFiche(demandes, { ...fiches[0], observations: note }, 'portrait', ctx),
+        'Rubrique',
+      ],
+      ['vierge', donneesVierge(demandes, 'portrait', ctx), 'Repère'],
+    ];
+    for (const [nom, d, debut] of cas) {
+      const chemin = ecrire(`coupure-${nom}.pdf`, rendrePdf(d));
+      expect(motsHorsCellule(d, chemin, debut, /^(Fait|A4)$/), nom).toEqual([]);
+      poppler('pdftoppm', '-png', '-r', '60', chemin, join(dossier, `coupure-${nom}`));
+    }
+    // La note entière est imprimée, dans l'ordre.
+    const texte = poppler('pdftotext', join(dossier, 'coupure-fiche.pdf'), '-').replace(
+      /\s+/g,
+      ' ',
+    );
+    expect(texte).toContain(`${note.replace(/\s+/g, ' ').trim()}`);
   });
 
   it('fiche en portrait : format, signature, balisage imprimé tel quel', () => {

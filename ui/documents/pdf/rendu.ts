@@ -1,5 +1,6 @@
 // Rendu PDF d'un document A4 : bande, en-tête à trois colonnes, double filet, titre, tableau à
-// en-tête répété et lignes jamais coupées, bloc de signature d'un seul tenant, pied « Page x sur y ».
+// en-tête répété et lignes jamais coupées, en-tête compact sur les pages suivantes, bloc de
+// signature d'un seul tenant, pied « Page x sur y ».
 import { jsPDF } from 'jspdf';
 import { autoTable, type CellHookData } from 'jspdf-autotable';
 import { margeHorizontalePdf, type ReglageCellule } from '../disposition';
@@ -17,7 +18,7 @@ import {
   tailleAjustee,
   trait,
 } from './dessin';
-import { FAMILLE, installerPolices } from './polices';
+import { FAMILLE, installerPolices, octetsPdf } from './polices';
 
 const MARGE_BAS = 42;
 const GRILLE = '#94A3B8';
@@ -82,6 +83,38 @@ function enTete(doc: jsPDF, d: DonneesDocument, x: number, y: number, W: number)
     basLogo = y + t.h;
   }
   return Math.max(basGauche, basDroite, basLogo);
+}
+
+const STYLE_COMPACT: StyleTexte = { taille: 8, couleur: BLEU, graisse: 'bold' };
+/** Place de l'en-tête compact en haut des pages suivantes : une ligne, un filet, un blanc. */
+const HAUTEUR_COMPACT = 8 * 1.15 + 4 + 8;
+
+/** Première ligne du texte à cette largeur, terminée par « … » quand il en reste. */
+function ligneTronquee(doc: jsPDF, texte: string, largeur: number, s: StyleTexte): string {
+  const lignes = couper(doc, texte, largeur, s);
+  if (lignes.length <= 1) return lignes[0] ?? '';
+  return `${couper(doc, lignes[0], largeur - doc.getTextWidth('…'), s)[0]}…`;
+}
+
+/**
+ * En-tête compact des pages 2 et suivantes : organisation, titre et date sur une ligne, filet
+ * bleu ; une page détachée de la première reste identifiable.
+ */
+function enTeteCompact(doc: jsPDF, d: DonneesDocument, x: number, y: number, W: number): void {
+  const tiers = (W - 20) / 3;
+  const meta: StyleTexte = { taille: 8, couleur: '#334155' };
+  const org = ligneTronquee(
+    doc,
+    String(d.structure.nomOrganisme ?? '').trim(),
+    tiers,
+    STYLE_COMPACT,
+  );
+  ecrireLignes(doc, [org], x, y, tiers, STYLE_COMPACT);
+  const titre = ligneTronquee(doc, d.titre.toLocaleUpperCase('fr-FR'), tiers, STYLE_COMPACT);
+  ecrireLignes(doc, [titre], x + tiers + 10, y, tiers, STYLE_COMPACT, 'center');
+  ecrireLignes(doc, [`Date : ${d.dateDocument}`], x + W - tiers, y, tiers, meta, 'right');
+  const yFilet = y + 8 * 1.15 + 4;
+  trait(doc, x, yFilet, x + W, yFilet, 0.8, BLEU);
 }
 
 function hauteurSignature(d: DonneesDocument): number {
@@ -187,7 +220,7 @@ function tableau(doc: jsPDF, d: DonneesDocument, y: number, marge: number, W: nu
 
   autoTable(doc, {
     startY: y,
-    margin: { left: marge, right: marge, top: marge, bottom: MARGE_BAS },
+    margin: { left: marge, right: marge, top: marge + HAUTEUR_COMPACT, bottom: MARGE_BAS },
     tableWidth: W,
     head: [d.entetes],
     body: d.lignes,
@@ -295,7 +328,7 @@ export function rendrePdf(d: DonneesDocument): Uint8Array {
     y += 22;
     if (y + h > g.hauteurPt - MARGE_BAS) {
       doc.addPage();
-      y = marge;
+      y = marge + HAUTEUR_COMPACT;
     }
     blocSignature(doc, d, marge + W - 240, y);
   }
@@ -304,6 +337,7 @@ export function rendrePdf(d: DonneesDocument): Uint8Array {
   const format = formatA4(orientation);
   for (let p = 1; p <= pages; p += 1) {
     doc.setPage(p);
+    if (p > 1) enTeteCompact(doc, d, marge, marge, W);
     ecrireLignes(
       doc,
       [`${format} · Page ${p} sur ${pages}`],
@@ -314,5 +348,5 @@ export function rendrePdf(d: DonneesDocument): Uint8Array {
       'right',
     );
   }
-  return new Uint8Array(doc.output('arraybuffer'));
+  return octetsPdf(doc);
 }

@@ -20,7 +20,7 @@ import {
   tailleAjustee,
   trait,
 } from './dessin';
-import { FAMILLE, installerPolices } from './polices';
+import { FAMILLE, installerPolices, octetsPdf } from './polices';
 
 const GAUCHE = 36;
 const HAUT = 32;
@@ -209,5 +209,5 @@ export function rendreTitre(t: DonneesTitre, images: ImagesTitre): Uint8Array {
     pied,
   );
   ecrireLignes(doc, [`Réf. ${t.reference} · Page 1 / 1`], GAUCHE, yPied, W, pied, 'right');
-  return new Uint8Array(doc.output('arraybuffer'));
+  return octetsPdf(doc);
 }
