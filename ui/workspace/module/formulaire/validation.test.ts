@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { moduleParId } from '../../../core/catalogue';
+import { nettoyerSaisieNombre, valeurSaisieNombre } from './saisieNombre';
 import { premiereErreurCreationRapide, validerChamps } from './validation';
 
 const demandes = moduleParId('module1');
@@ -21,5 +22,20 @@ describe('montants au-delà des entiers exacts', () => {
     expect(validerChamps(frais, { montant_attendu: montant }).montant_attendu).toBe(message);
     if (montant > 0)
       expect(premiereErreurCreationRapide(frais, { montant_attendu: montant })).toBe(message);
+  });
+});
+
+describe('montants en unités entières', () => {
+  const regle = 'Le champ « Frais visa & centre » se saisit en unités entières, sans décimales.';
+  it.each([
+    // Valeurs telles que la zone de saisie les rend à partir du texte tapé.
+    ['234 567,9', regle],
+    ['12,5', regle],
+    ['12,00', undefined],
+    ['85 000', undefined],
+  ])('%j tapé', (tape, message) => {
+    const valeur = valeurSaisieNombre(nettoyerSaisieNombre(tape));
+    expect(validerChamps(frais, { montant_attendu: valeur }).montant_attendu).toBe(message);
+    expect(premiereErreurCreationRapide(frais, { montant_attendu: valeur })).toBe(message);
   });
 });
