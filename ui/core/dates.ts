@@ -92,6 +92,22 @@ export function isoVersDateFr(texte: string): string {
   return `${jj}/${mm}/${aaaa}`;
 }
 
+const MOTIF_DATE_TABLEUR = /^(\d{1,2})\/(\d{1,2})\/(\d{2}|\d{4})$/;
+
+/**
+ * Date d'une cellule importée vers JJ/MM/AAAA : jour et mois d'un chiffre complétés, année à deux
+ * chiffres lue 20AA (un tableur en français écrit « 28/02/27 »), ISO convertie ; tout autre texte
+ * rendu rogné, pour que le contrôle complet dise ce qui ne va pas.
+ */
+export function dateImportee(texte: string): string {
+  const propre = texte.trim();
+  if (MOTIF_DEBUT_ISO.test(propre)) return isoVersDateFr(propre);
+  const morceaux = MOTIF_DATE_TABLEUR.exec(propre);
+  if (!morceaux) return propre;
+  const [, jj, mm, annee] = morceaux;
+  return `${jj!.padStart(2, '0')}/${mm!.padStart(2, '0')}/${annee!.length === 2 ? `20${annee}` : annee}`;
+}
+
 /** Date du jour en heure locale, JJ/MM/AAAA. */
 export function dateDuJour(instant: Date = new Date()): string {
   const jj = String(instant.getDate()).padStart(2, '0');

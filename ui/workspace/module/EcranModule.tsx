@@ -9,7 +9,7 @@ import { formaterCompte } from '../../core/nombres';
 import type { ValeursFiche } from '../../core/types';
 import { BarreInformation, useBarreInformation } from '../../composants/BarreInformation';
 import { useDispositionTelephone } from '../../composants/disposition-telephone';
-import { exporterCsv, importerCsv } from './csv/actionsCsv';
+import { exporterCsv, exporterModeleCsv, importerCsv } from './csv/actionsCsv';
 import {
   brouillonPresent,
   dateBrouillon,
@@ -399,6 +399,11 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
               importCsv={importCsv}
               surImporter={(f) => void importer(f)}
               surExporter={() => void exporter()}
+              surModele={() =>
+                void exporterModeleCsv(module).then((r) =>
+                  info.afficher(r.message, r.ok ? 'succes' : 'erreur'),
+                )
+              }
             />
             {/* Utiliser un outil referme le tiroir du téléphone. */}
             <div class="tx-outils-documents" onClick={() => setTiroir(false)}>
