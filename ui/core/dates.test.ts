@@ -70,6 +70,26 @@ describe('masquerSaisieDate', () => {
     ]);
   });
 
+  it('reconnaît une date ISO tapée touche à touche', () => {
+    let texte = '';
+    const vus: string[] = [];
+    for (const touche of '2026-12-20') {
+      texte = masquerSaisieDate(texte + touche);
+      vus.push(texte);
+      // L'année en cours de frappe n'est jamais lue comme un jour ou un mois.
+      if (texte.includes('-')) expect(validerSaisieDate(texte, true)).toEqual({ valide: true });
+    }
+    expect(vus.slice(3)).toEqual([
+      '20/26',
+      '2026-',
+      '2026-1',
+      '2026-12',
+      '2026-12-',
+      '2026-12-2',
+      '20/12/2026',
+    ]);
+  });
+
   it.each([
     ['20/', '20'],
     ['20/11/20261', '20/11/2026'],

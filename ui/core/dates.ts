@@ -41,6 +41,8 @@ export function validerSaisieDate(texte: string, obligatoire: boolean): Controle
   const propre = texte.trim();
   if (propre === '')
     return obligatoire ? { valide: false, erreur: MESSAGE_DATE_OBLIGATOIRE } : { valide: true };
+  // ISO en cours de frappe : l'année n'est pas un jour ni un mois.
+  if (isoEnCours(propre) !== undefined) return { valide: true };
   const chiffres = propre.replace(/\D/g, '');
   if (chiffres.length >= 2) {
     // Un jour 00 passe ici : le contrôle complet, au départ du champ, le dit inexistant.
@@ -54,10 +56,28 @@ export function validerSaisieDate(texte: string, obligatoire: boolean): Controle
   return propre.length === 10 ? validerDateFr(propre) : { valide: true };
 }
 
-/** Masque appliqué à chaque frappe : le « / » est inséré par le masque, jamais tapé. */
+// Date ISO tapée touche à touche : quatre chiffres d'année puis « - » (« 20/26- » est « 2026- »
+// déjà masqué), suivis de mois et jour incomplets.
+const MOTIF_ISO_EN_COURS = /^(\d{4})-(\d{0,2})(-\d{0,2})?$/;
+
+/** Forme ISO en cours de frappe, ou undefined quand le texte n'en est pas une. */
+function isoEnCours(propre: string): string | undefined {
+  const tiret = propre.indexOf('-');
+  if (tiret < 0) return undefined;
+  const annee = propre.slice(0, tiret).replace(/\D/g, '');
+  const partiel = `${annee}${propre.slice(tiret)}`;
+  return MOTIF_ISO_EN_COURS.test(partiel) ? partiel : undefined;
+}
+
+/**
+ * Masque appliqué à chaque frappe : le « / » est inséré par le masque, jamais tapé. Une date ISO,
+ * collée ou tapée touche à touche (« 2026-12-20 »), est reconnue et convertie une fois complète.
+ */
 export function masquerSaisieDate(texte: string): string {
   const propre = texte.trim();
   if (MOTIF_DEBUT_ISO.test(propre)) return isoVersDateFr(propre);
+  const iso = isoEnCours(propre);
+  if (iso !== undefined) return iso;
   const chiffres = propre.replace(/\D/g, '').slice(0, 8);
   if (chiffres.length <= 2) return chiffres;
   if (chiffres.length <= 4) return `${chiffres.slice(0, 2)}/${chiffres.slice(2)}`;
@@ -70,6 +90,22 @@ export function isoVersDateFr(texte: string): string {
   if (!morceaux) return texte;
   const [, aaaa, mm, jj] = morceaux;
   return `${jj}/${mm}/${aaaa}`;
+}
+
+const MOTIF_DATE_TABLEUR = /^(\d{1,2})\/(\d{1,2})\/(\d{2}|\d{4})$/;
+
+/**
+ * Date d'une cellule importée vers JJ/MM/AAAA : jour et mois d'un chiffre complétés, année à deux
+ * chiffres lue 20AA (un tableur en français écrit « 28/02/27 »), ISO convertie ; tout autre texte
+ * rendu rogné, pour que le contrôle complet dise ce qui ne va pas.
+ */
+export function dateImportee(texte: string): string {
+  const propre = texte.trim();
+  if (MOTIF_DEBUT_ISO.test(propre)) return isoVersDateFr(propre);
+  const morceaux = MOTIF_DATE_TABLEUR.exec(propre);
+  if (!morceaux) return propre;
+  const [, jj, mm, annee] = morceaux;
+  return `${jj!.padStart(2, '0')}/${mm!.padStart(2, '0')}/${annee!.length === 2 ? `20${annee}` : annee}`;
 }
 
 /** Date du jour en heure locale, JJ/MM/AAAA. */

@@ -9,20 +9,22 @@ import {
 
 describe('lireNombre', () => {
   it.each([
-    ['1 234 567', false, 1234567],
-    ['1\u00a0234\u202f567', false, 1234567],
-    ['12,5', false, 125],
-    ['12,5', true, 12.5],
-    ['-2 500', false, -2500],
-    ['abc', false, ''],
-    ['-', false, ''],
-    ['-.', true, ''],
-    ['.', true, ''],
-    ['1-2', false, ''],
-    ['1.2.3', true, ''],
-    ['', false, ''],
-  ])('%j (décimal %s) lit %j', (texte, decimal, attendu) => {
-    expect(lireNombre(texte, decimal)).toBe(attendu);
+    ['1 234 567', 1234567],
+    ['1\u00a0234\u202f567', 1234567],
+    // La virgule décimale n'est jamais repliée dans les chiffres.
+    ['12,5', 12.5],
+    ['234 567,9', 234567.9],
+    ['234 567,00', 234567],
+    ['-2 500', -2500],
+    ['abc', ''],
+    ['-', ''],
+    ['-.', ''],
+    ['.', ''],
+    ['1-2', ''],
+    ['1.2.3', ''],
+    ['', ''],
+  ])('%j lit %j', (texte, attendu) => {
+    expect(lireNombre(texte)).toBe(attendu);
   });
 });
 
@@ -30,7 +32,8 @@ describe('formaterSaisieNombre', () => {
   it.each([
     [1234567, 'montant', false, '1 234 567'],
     ['1234567', 'entier', true, '1234567'],
-    [2200000.9, 'entier', false, '2 200 000'],
+    [2200000.9, 'entier', false, '2\u202f200\u202f000,9'],
+    [234567.9, 'montant', false, '234\u202f567,9'],
     [-2500, 'montant', false, '-2 500'],
     ['12,5', 'decimal', false, '12,5'],
     [1234.56789, 'decimal', false, '1\u202f234,5679'],

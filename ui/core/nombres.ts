@@ -3,13 +3,27 @@ import type { TypeChamp } from './types';
 
 const ESPACES = /\s/g; // inclut les espaces insécables U+00A0 et U+202F
 
-/** Lecture d'un nombre tapé ; texte vide quand rien de numérique n'en sort. */
-export function lireNombre(texte: string, decimal = false): number | '' {
+/**
+ * Lecture d'un nombre tapé ; texte vide quand rien de numérique n'en sort. La partie décimale est
+ * toujours lue, même pour un entier ou un montant : « 12,5 » vaut 12,5 (refusé ensuite par le
+ * contrôle du champ), jamais 125.
+ */
+export function lireNombre(texte: string): number | '' {
   const compact = texte.replace(ESPACES, '').replace(',', '.');
-  const garde = compact.replace(decimal ? /[^0-9.-]/g : /[^0-9-]/g, '');
+  const garde = compact.replace(/[^0-9.-]/g, '');
   if (garde === '' || garde === '-' || garde === '.' || garde === '-.') return '';
   const valeur = Number(garde);
   return Number.isNaN(valeur) ? '' : valeur;
+}
+
+/** Vrai pour un entier ou un montant portant une partie décimale non nulle (« 12,00 » passe). */
+export function decimalesRefusees(type: TypeChamp, nombre: number): boolean {
+  return (type === 'entier' || type === 'montant') && !Number.isInteger(nombre);
+}
+
+/** Message d'un entier ou d'un montant saisi avec des décimales. */
+export function messageDecimales(libelle: string): string {
+  return `Le champ « ${libelle} » se saisit en unités entières, sans décimales.`;
 }
 
 /**
@@ -75,7 +89,8 @@ export function formaterSaisieNombre(valeur: unknown, type: TypeChamp, enEdition
   if (enEdition) return texte;
   const nombre = versNombre(valeur);
   if (!Number.isFinite(nombre) || horsLimites(nombre)) return texte;
-  if (type === 'decimal') return FORMAT_DECIMAL.format(nombre);
+  // Décimales d'un montant refusé : montrées telles quelles plutôt que coupées en silence.
+  if (type === 'decimal' || !Number.isInteger(nombre)) return FORMAT_DECIMAL.format(nombre);
   return grouperMilliers(Math.trunc(nombre));
 }
 

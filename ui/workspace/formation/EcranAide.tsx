@@ -72,6 +72,13 @@ function PageModule({
           tableaux.
         </li>
       </ol>
+      <p class="tx-aide__csv">
+        Import CSV : partez du <strong>Modèle CSV</strong> (une ligne d'exemple). Dates en
+        JJ/MM/AAAA (JJ/MM/AA est lu 20AA, comme l'écrit un tableur en français), montants en unités
+        entières sans décimales, listes avec l'une des valeurs proposées. Chaque ligne est contrôlée
+        comme le formulaire ; une ligne fautive est écartée avec sa raison, et un code déjà présent
+        est signalé avant l'import. « Annuler cet import » retire les fiches qu'il a créées.
+      </p>
       <button type="button" class="tx-bouton tx-bouton--primaire" onClick={surOuvrir}>
         <Icone nom={module.icone} taille={18} /> Ouvrir {module.nom}
       </button>

@@ -88,13 +88,18 @@ describe('écran de module', () => {
     expect(localStorage.getItem('tolvex-draft-module1-op')).toBeNull();
   });
 
-  it('garde le brouillon après « Abandonner » et le sépare du mode formation', async () => {
+  it('« Abandonner » efface le brouillon ; un brouillon resté est offert, jamais repris en silence', async () => {
     const props = proprietes();
-    const { rerender } = render(<EcranModule {...props} />);
-    fireEvent.click(
-      await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }),
-    );
+    const { rerender, unmount } = render(<EcranModule {...props} />);
+    const creer = async () =>
+      fireEvent.click(
+        await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }),
+      );
+    await creer();
     saisir(/^Pays & Consulat/, 'Canada — Ottawa');
+    fireEvent.change(screen.getByLabelText(/^Statut dossier/), {
+      target: { value: 'Visa accordé' },
+    });
     expect(props.surFormulaireModifie).toHaveBeenLastCalledWith(true);
     fireEvent.click(screen.getAllByRole('button', { name: 'Annuler' })[0]!);
     fireEvent.click(
@@ -104,25 +109,40 @@ describe('écran de module', () => {
       ),
     );
     expect(props.surFormulaireModifie).toHaveBeenLastCalledWith(false);
-    fireEvent.click(
-      await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }),
-    );
-    expect((screen.getByLabelText(/^Pays & Consulat/) as HTMLInputElement).value).toBe(
-      'Canada — Ottawa',
+    expect(localStorage.getItem('tolvex-draft-module1-op')).toBeNull();
+    await creer();
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect((screen.getByLabelText(/^Pays & Consulat/) as HTMLInputElement).value).toBe('');
+    expect((screen.getByLabelText(/^Statut dossier/) as HTMLSelectElement).value).not.toBe(
+      'Visa accordé',
     );
 
-    rerender(<EcranModule {...props} modeFormation />);
-    fireEvent.click(
-      await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }),
-    );
-    expect((screen.getByLabelText(/^Pays & Consulat/) as HTMLInputElement).value).toBe('');
+    // Saisie interrompue (fenêtre fermée) : le brouillon reste et sera proposé.
     saisir(/^Pays & Consulat/, 'Japon');
+    unmount();
+    render(<EcranModule {...props} />);
+    await creer();
+    const offre = screen.getByRole('dialog', { name: 'Brouillon non enregistré' });
+    fireEvent.click(
+      within(offre).getByRole('button', {
+        name: /^Reprendre le brouillon du \d{2}\/\d{2}\/\d{4} à \d{2}:\d{2}$/,
+      }),
+    );
+    expect((screen.getByLabelText(/^Pays & Consulat/) as HTMLInputElement).value).toBe('Japon');
+
+    // Le mode formation a son propre brouillon ; « Nouvelle fiche vide » l'efface.
+    rerender(<EcranModule {...props} modeFormation />);
+    await creer();
+    expect(screen.queryByRole('dialog')).toBeNull();
+    saisir(/^Pays & Consulat/, 'Mali');
+    rerender(<EcranModule {...props} />);
+    await creer();
+    fireEvent.click(screen.getByRole('button', { name: 'Nouvelle fiche vide' }));
+    expect((screen.getByLabelText(/^Pays & Consulat/) as HTMLInputElement).value).toBe('');
+    expect(localStorage.getItem('tolvex-draft-module1-op')).toBeNull();
     expect(
       JSON.parse(localStorage.getItem('tolvex-draft-module1-form')!).destination_consulat,
-    ).toBe('Japon');
-    expect(JSON.parse(localStorage.getItem('tolvex-draft-module1-op')!).destination_consulat).toBe(
-      'Canada — Ottawa',
-    );
+    ).toBe('Mali');
   });
 
   it('un opérateur ne voit aucune commande de suppression, un lecteur aucune d’écriture', async () => {

@@ -9,8 +9,14 @@ import { formaterCompte } from '../../core/nombres';
 import type { ValeursFiche } from '../../core/types';
 import { BarreInformation, useBarreInformation } from '../../composants/BarreInformation';
 import { useDispositionTelephone } from '../../composants/disposition-telephone';
-import { exporterCsv, importerCsv } from './csv/actionsCsv';
-import { effacerBrouillon, ecrireBrouillon, lireBrouillon } from './formulaire/brouillons';
+import { exporterCsv, exporterModeleCsv, importerCsv } from './csv/actionsCsv';
+import {
+  brouillonPresent,
+  dateBrouillon,
+  effacerBrouillon,
+  ecrireBrouillon,
+  lireBrouillon,
+} from './formulaire/brouillons';
 import {
   donneesLocales,
   donneesLocalesConnues,
@@ -21,6 +27,7 @@ import {
 import { cleAffichage } from './cleAffichage';
 import type { ProprietesEcranModule, SousVueModule } from '../../core/contrat';
 import { useCreationRapide } from './formulaire/creationRapide';
+import { DialogueBrouillon } from './dialogues/DialogueBrouillon';
 import { DialogueCreationRapide } from './dialogues/DialogueCreationRapide';
 import { DialogueQuitter } from './dialogues/DialogueQuitter';
 import { DialogueSuppression, type DemandeSuppression } from './dialogues/DialogueSuppression';
@@ -81,6 +88,8 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   );
   const [formulaire, setFormulaire] = useState<EtatFormulaire>(FORMULAIRE_VIDE);
   const [dialogueQuitter, setDialogueQuitter] = useState(false);
+  // Brouillon d'une saisie interrompue, offert avant d'ouvrir une création.
+  const [brouillonOffert, setBrouillonOffert] = useState<ValeursFiche | null>(null);
   const [ficheOuverte, setFicheOuverte] = useState<ValeursFiche | null>(null);
   const [suppression, setSuppression] = useState<DemandeSuppression | null>(null);
   const [feuille, setFeuille] = useState<ValeursFiche | null>(null);
@@ -189,7 +198,15 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
       info.afficher("Rôle Lecteur : la création d'enregistrements n'est pas autorisée.", 'erreur');
       return;
     }
-    const brutes = valeursOuvertureCreation(module, lireBrouillon(module.id, modeFormation));
+    const brouillon = lireBrouillon(module.id, modeFormation);
+    if (brouillonPresent(module, brouillon)) setBrouillonOffert(brouillon);
+    else ouvrirFormulaireCreation({});
+  };
+
+  /** Formulaire de création, sur les défauts complétés du brouillon repris (ou d'aucun). */
+  const ouvrirFormulaireCreation = (brouillon: ValeursFiche) => {
+    setBrouillonOffert(null);
+    const brutes = valeursOuvertureCreation(module, brouillon);
     setFormulaire({ edition: null, brutes, erreurs: {}, modifie: false });
     setDialogueQuitter(false);
     creationRapide.fermer();
@@ -352,6 +369,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   // ---- Retour demandé par la coquille : le premier élément ouvert se ferme.
   useRetourModule(() => {
     if (dialogueQuitter) setDialogueQuitter(false);
+    else if (brouillonOffert) setBrouillonOffert(null);
     else if (tiroir) setTiroir(false);
     else if (feuille) setFeuille(null);
     else if (suppression) setSuppression(null);
@@ -381,6 +399,11 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
               importCsv={importCsv}
               surImporter={(f) => void importer(f)}
               surExporter={() => void exporter()}
+              surModele={() =>
+                void exporterModeleCsv(module).then((r) =>
+                  info.afficher(r.message, r.ok ? 'succes' : 'erreur'),
+                )
+              }
             />
             {/* Utiliser un outil referme le tiroir du téléphone. */}
             <div class="tx-outils-documents" onClick={() => setTiroir(false)}>
@@ -500,10 +523,26 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           surFermer={creationRapide.fermer}
         />
       )}
+      {brouillonOffert && (
+        <DialogueBrouillon
+          objetCentral={module.objetCentral}
+          date={dateBrouillon(brouillonOffert)}
+          surReprendre={() => ouvrirFormulaireCreation(brouillonOffert)}
+          surVide={() => {
+            effacerBrouillon(module.id, modeFormation);
+            ouvrirFormulaireCreation({});
+          }}
+          surFermer={() => setBrouillonOffert(null)}
+        />
+      )}
       {dialogueQuitter && (
         <DialogueQuitter
           surContinuer={() => setDialogueQuitter(false)}
-          surAbandonner={() => quitterSousVue(true)}
+          surAbandonner={() => {
+            // Abandonner efface le brouillon : rien ne revient à la création suivante.
+            if (!enEdition) effacerBrouillon(module.id, modeFormation);
+            quitterSousVue(true);
+          }}
           surEnregistrer={() => void enregistrerFormulaire()}
         />
       )}

@@ -1,4 +1,5 @@
-// Barre d'outils de la liste : import CSV (avec droit d'écriture) et export CSV de la liste affichée.
+// Barre d'outils de la liste : import CSV et son modèle (avec droit d'écriture), export CSV de la
+// liste affichée.
 import type { JSX } from 'preact';
 import { useRef } from 'preact/hooks';
 
@@ -21,6 +22,8 @@ export interface ProprietesOutilsModule {
   importCsv: AvancementImport | null;
   surImporter: (fichier: File) => void;
   surExporter: () => void;
+  /** Enregistre le modèle à remplir (en-tête et une ligne d'exemple). */
+  surModele: () => void;
 }
 
 export function OutilsModule({
@@ -29,6 +32,7 @@ export function OutilsModule({
   importCsv,
   surImporter,
   surExporter,
+  surModele,
 }: ProprietesOutilsModule): JSX.Element {
   const entreeFichier = useRef<HTMLInputElement>(null);
   return (
@@ -58,6 +62,9 @@ export function OutilsModule({
               if (fichier) surImporter(fichier);
             }}
           />
+          <button type="button" class="tx-bouton tx-bouton--petit" onClick={surModele}>
+            Modèle CSV
+          </button>
         </>
       )}
       <button

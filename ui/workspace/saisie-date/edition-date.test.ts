@@ -24,6 +24,10 @@ describe('editerSaisieDate', () => {
     ['cinquième chiffre', '21/122|', '21/12/2|'],
     ['collage de chiffres', '21122026|', '21/12/2026|'],
     ['collage ISO', '2026-12-21|', '21/12/2026|'],
+    // ISO tapée touche à touche : le tiret après l'année masquée la reconnaît.
+    ['tiret après une année', '20/26-|', '2026-|'],
+    ['mois ISO', '2026-1|', '2026-1|'],
+    ['dernier chiffre ISO', '2026-12-2|0', '20/12/2026|'],
     ['lettres écartées', '2a|', '2|'],
     ['tout effacé', '|', '|'],
   ])('%s', (_, brut, attendu) => {

@@ -23,7 +23,8 @@ function segments(texte: string): string[] | null {
  */
 export function editerSaisieDate(brut: string, curseur: number): EtatSaisieDate {
   const parSegments = segments(brut);
-  if (parSegments && brut.includes('/')) {
+  // Un « - » annonce une date ISO tapée touche à touche : le masque la reconnaît.
+  if (parSegments && brut.includes('/') && !brut.includes('-')) {
     // Segments gardés tels quels : seuls les caractères parasites disparaissent.
     const texte = parSegments.join('/');
     const avant = brut.slice(0, curseur).replace(/[^\d/]/g, '').length;

@@ -8,10 +8,10 @@ import { lireJournal } from '../../../store/journal';
 import type { EcritureDistante } from '../../../core/contrat';
 import type { ContexteEcriture } from '../ecriture';
 import { importerCsv } from './actionsCsv';
+import { ENTETE_DEMANDES as ENTETE, ligneDemande } from './essai-csv';
 
 const demandes = moduleParId('module1');
 const ctx: ContexteEcriture = { module: demandes, identifiant: 'amina', modeFormation: false };
-const ENTETE = 'Code dossier;Pays & Consulat;Frais visa & centre';
 
 const fichier = (texte: string) => new Blob([texte]);
 const fiches = () => base().table(demandes.table).toArray();
@@ -21,11 +21,19 @@ beforeEach(viderBase);
 describe('importerCsv', () => {
   it('contrôle tout avant d’écrire, écrit les lignes retenues et rend compte des autres', async () => {
     const avancement: [number, number][] = [];
-    const lignes = Array.from({ length: TAILLE_TRANCHE + 200 }, (_, i) => `D-${i};Paris;${i}`);
+    const lignes = Array.from({ length: TAILLE_TRANCHE + 200 }, (_, i) =>
+      ligneDemande(`D-${i}`, 'Paris', i),
+    );
     const bilan = await importerCsv(
       ctx,
       fichier(
-        [ENTETE, ...lignes.slice(0, 2), ';;', 'D-x;Rome;0x10', ...lignes.slice(2)].join('\n'),
+        [
+          ENTETE,
+          ...lignes.slice(0, 2),
+          ';;',
+          ligneDemande('D-x', 'Rome', '0x10'),
+          ...lignes.slice(2),
+        ].join('\n'),
       ),
       (faites, total) => avancement.push([faites, total]),
     );
@@ -52,7 +60,12 @@ describe('importerCsv', () => {
     };
     base().journal.hook('creating').subscribe(panne);
     try {
-      const bilan = await importerCsv(ctx, fichier(`${ENTETE}\nD-1;Paris;1\nD-2;Lyon;2`));
+      const bilan = await importerCsv(
+        ctx,
+        fichier(
+          [ENTETE, ligneDemande('D-1', 'Paris', 1), ligneDemande('D-2', 'Lyon', 2)].join('\n'),
+        ),
+      );
       expect(bilan.ok).toBe(false);
       expect(bilan.ecrites).toBe(0);
       expect(bilan.message).toContain('Enregistrement non appliqué : ');
@@ -63,7 +76,10 @@ describe('importerCsv', () => {
   });
 
   it('refuse un fichier sans ligne importable, sans rien écrire', async () => {
-    const bilan = await importerCsv(ctx, fichier(`${ENTETE}\n;;\nD-1;Paris;abc`));
+    const bilan = await importerCsv(
+      ctx,
+      fichier([ENTETE, ';;', ligneDemande('D-1', 'Paris', 'abc')].join('\n')),
+    );
     expect(bilan).toEqual({
       ok: false,
       ecrites: 0,
@@ -75,13 +91,9 @@ describe('importerCsv', () => {
   });
 
   it('signale la lecture en Windows-1252 et garde les accents', async () => {
-    const octets = Uint8Array.from([
-      ...new TextEncoder().encode('Code dossier;Pays & Consulat\r\nD-1;Cote d'),
-      0x92, // apostrophe typographique ’
-      ...new TextEncoder().encode('Ivoire, Abidjan '),
-      0xe9,
-      0xe9,
-    ]);
+    // Windows-1252 : un octet par caractère latin, 0x92 pour l'apostrophe typographique.
+    const texte = `${ENTETE}\r\n${ligneDemande('D-1', 'Cote d’Ivoire, Abidjan éé', 1)}`;
+    const octets = Uint8Array.from([...texte].map((c) => (c === '’' ? 0x92 : c.charCodeAt(0))));
     const bilan = await importerCsv(ctx, new Blob([octets]));
     expect(bilan.message).toBe(
       '1 ligne(s) importée(s) depuis le fichier CSV. Fichier lu en Windows-1252 (il n’était pas en UTF-8).',
@@ -100,7 +112,10 @@ describe('importerCsv', () => {
           : { ok: true, message: '' };
       },
     };
-    const bilan = await importerCsv(collaborateur, fichier(`${ENTETE}\nD-1;A;1\nD-2;B;2\nD-3;C;3`));
+    const bilan = await importerCsv(
+      collaborateur,
+      fichier([ENTETE, ...['1', '2', '3'].map((n) => ligneDemande(`D-${n}`, n, n))].join('\n')),
+    );
     expect(bilan).toMatchObject({ ok: true, ecrites: 2 });
     expect(envois.map((e) => [e.type, e.record?.code_dossier])).toEqual([
       ['upsert', 'D-1'],

@@ -3,8 +3,20 @@
 // collaborateur, par le chemin d'écriture du formulaire).
 import { enregistrerFichier, octetsEnBase64 } from '../../../core/hote';
 import type { DefinitionModule, ValeursFiche } from '../../../core/types';
-import { nomFichierCsv, texteCsv, TYPE_MIME_CSV } from './csvExport';
-import { analyserCsv, decoderCsv, MESSAGE_CSV_ILLISIBLE, texteLignesIgnorees } from './csvImport';
+import {
+  nomFichierCsv,
+  nomFichierModeleCsv,
+  texteCsv,
+  texteModeleCsv,
+  TYPE_MIME_CSV,
+} from './csvExport';
+import {
+  analyserCsv,
+  decoderCsv,
+  MESSAGE_CSV_ILLISIBLE,
+  texteColonnesInconnues,
+  texteLignesIgnorees,
+} from './csvImport';
 import type { Progression } from '../../../store/ecriture-tranches';
 import { enregistrerLot, type ContexteEcriture } from '../ecriture';
 
@@ -19,6 +31,22 @@ export async function exporterCsv(
   );
   if (!resultat.ok) return resultat;
   return { ok: true, message: `${liste.length} ligne(s) CSV exportée(s). ${resultat.message}` };
+}
+
+/** Modèle CSV du module : en-tête et une ligne d'exemple, enregistré comme un export. */
+export async function exporterModeleCsv(
+  module: DefinitionModule,
+): Promise<{ ok: boolean; message: string }> {
+  const resultat = await enregistrerFichier(
+    nomFichierModeleCsv(module),
+    TYPE_MIME_CSV,
+    octetsEnBase64(texteModeleCsv(module)),
+  );
+  if (!resultat.ok) return resultat;
+  return {
+    ok: true,
+    message: `Modèle CSV enregistré (une ligne d'exemple : dates JJ/MM/AAAA, montants en unités entières, listes avec l'une des valeurs proposées). ${resultat.message}`,
+  };
 }
 
 export interface BilanImport {
@@ -39,9 +67,10 @@ export async function importerCsv(
     const { texte, windows1252 } = decoderCsv(new Uint8Array(await fichier.arrayBuffer()));
     const analyse = analyserCsv(texte, ctx.module);
     if (!analyse.ok) return { ok: false, message: analyse.message, ecrites };
-    const { valeurs, ignorees } = analyse;
+    const { valeurs, ignorees, inconnues } = analyse;
     const rapport = [
       windows1252 ? 'Fichier lu en Windows-1252 (il n’était pas en UTF-8).' : '',
+      texteColonnesInconnues(inconnues),
       texteLignesIgnorees(ignorees),
     ]
       .filter((t) => t !== '')

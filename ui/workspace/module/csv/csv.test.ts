@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { moduleParId } from '../../../core/catalogue';
 import type { ValeursFiche } from '../../../core/types';
-import { celluleCsv, nomFichierCsv, texteCsv } from './csvExport';
+import { celluleCsv, nomFichierCsv, texteCsv, texteModeleCsv } from './csvExport';
 import {
   analyserCsv,
   correspondanceColonnes,
@@ -11,9 +11,11 @@ import {
   MESSAGE_CSV_SANS_COLONNE,
   MESSAGE_CSV_VIDE,
   separateurCsv,
+  texteColonnesInconnues,
   texteLignesIgnorees,
   valeursLigneCsv,
 } from './csvImport';
+import { ENTETE_DEMANDES, ligneDemande } from './essai-csv';
 
 const demandes = moduleParId('module1');
 
@@ -64,7 +66,9 @@ describe('écriture CSV', () => {
     const lignes = texte.slice(1).split('\r\n');
     expect(lignes).toHaveLength(2);
     expect(lignes[1]).toBe('"D;1";;;;;;85000;;0;;');
-    expect(nomFichierCsv(moduleParId('module2'), '14/03/2027')).toBe('module2-14-03-2027.csv');
+    expect(nomFichierCsv(moduleParId('module2'), new Date(2027, 2, 14, 9, 5, 7))).toBe(
+      'module2-14-03-2027-09h05m07.csv',
+    );
   });
 });
 
@@ -122,57 +126,129 @@ describe('lecture CSV', () => {
   });
 
   it('valeurs d’une ligne : nombres, valeur automatique des vides, calculés, dernière colonne gagnante', () => {
-    const correspondance = correspondanceColonnes(
-      ['code_dossier', 'Frais visa & centre', 'Déjà réglé', 'Statut dossier', 'statut'],
-      demandes,
-    );
-    const vide = valeursLigneCsv(
-      demandes,
-      ['', '85 000', '1000,5', 'Annulée', 'Visa accordé'],
-      correspondance,
-    );
+    const correspondance = correspondanceColonnes(`${ENTETE_DEMANDES};statut`.split(';'), demandes);
+    const cellules = ligneDemande('', 'Paris', '85 000').split(';');
+    cellules[7] = '1000';
+    const vide = valeursLigneCsv(demandes, [...cellules, 'visa accordé'], correspondance);
     if (!('valeurs' in vide)) throw new Error(vide.raisons.join());
     expect(vide.valeurs.code_dossier).toMatch(/^DOS-\d{4}-\d{4}$/);
     expect(vide.valeurs).toMatchObject({
       montant_attendu: 85000,
-      montant_verse: 1000.5,
-      reste_a_payer: 83999.5,
+      montant_verse: 1000,
+      reste_a_payer: 84000,
+      // Casse ramenée à l'option de la liste.
       statut: 'Visa accordé',
       est_exemple: false,
     });
-    // Colonne absente du fichier : la date prend sa valeur automatique, la date du jour.
-    expect(vide.valeurs.date_depart).toMatch(/^\d{2}\/\d{2}\/\d{4}$/);
+    // Ligne courte : les obligatoires manquants la refusent, chacun nommé.
     const courte = valeursLigneCsv(demandes, ['D-9'], correspondance);
-    expect(courte).toMatchObject({ valeurs: { code_dossier: 'D-9', reste_a_payer: 0 } });
-    expect('valeurs' in courte && courte.valeurs.montant_attendu).toBeUndefined();
+    expect('raisons' in courte && courte.raisons).toContain(
+      'Le champ « Pays & Consulat » est obligatoire.',
+    );
+  });
+
+  it.each([
+    [
+      'frais décimaux',
+      { 6: '234 567,9' },
+      'Le champ « Frais visa & centre » se saisit en unités entières, sans décimales.',
+    ],
+    ['réglé négatif', { 7: '-5' }, 'Le champ « Déjà réglé » ne peut pas être négatif.'],
+    [
+      'statut inventé',
+      { 8: 'Statut inventé' },
+      '« Statut dossier » : « Statut inventé » ne fait pas partie de la liste (Constitution dossier, RDV biométrie pris, Déposé au consulat, Visa accordé, Complément demandé)',
+    ],
+    ['obligatoire vide', { 3: '' }, 'Le champ « N° formulaire officiel » est obligatoire.'],
+    [
+      'date invalide',
+      { 4: '31/02/27' },
+      "« Date départ prévue » : La date 31/02/2027 n'existe pas dans le calendrier.",
+    ],
+  ])('refuse la ligne : %s', (_, changements, raison) => {
+    const cellules = ligneDemande('D-1', 'Paris', 1000).split(';');
+    for (const [i, v] of Object.entries(changements)) cellules[Number(i)] = v;
+    const analyse = analyserCsv(`${ENTETE_DEMANDES}\n${cellules.join(';')}`, demandes);
+    expect(analyse).toMatchObject({ ok: true, valeurs: [], ignorees: [{ numero: 2, raison }] });
+  });
+
+  it.each([
+    // Tableur en français : année à deux chiffres, jour et mois d'un chiffre.
+    ['28/02/27', { date_depart: '28/02/2027' }],
+    ['1/3/2027', { date_depart: '01/03/2027' }],
+    ['2027-03-01', { date_depart: '01/03/2027' }],
+    ['12,00', { montant_attendu: 12 }],
+  ])('accepte %j', (cellule, attendu) => {
+    const cellules = ligneDemande('D-1', 'Paris', 1000).split(';');
+    if ('date_depart' in attendu) cellules[4] = cellule;
+    else cellules[6] = cellule;
+    const analyse = analyserCsv(`${ENTETE_DEMANDES}\n${cellules.join(';')}`, demandes);
+    expect(analyse).toMatchObject({ ok: true, ignorees: [], valeurs: [attendu] });
+  });
+
+  it.each(['module1', 'module2', 'module3', 'module4', 'module5'])(
+    'le modèle CSV de %s se relit sans ligne écartée',
+    (id) => {
+      const module = moduleParId(id);
+      const analyse = analyserCsv(texteModeleCsv(module), module);
+      expect(analyse).toMatchObject({ ok: true, ignorees: [], inconnues: [] });
+      expect(analyse.ok && analyse.valeurs).toHaveLength(1);
+    },
+  );
+
+  it('accents et casse ramenés à l’option, colonnes inconnues nommées', () => {
+    const entete = `${ENTETE_DEMANDES};Remarque interne;;Catégorie visa`;
+    const analyse = analyserCsv(
+      `${entete}\n${ligneDemande('D-1', 'Paris', 1)};x;;ETATS-UNIS B1/B2 (ds-160)`,
+      demandes,
+    );
+    expect(analyse).toMatchObject({
+      ok: true,
+      inconnues: ['Remarque interne'],
+      valeurs: [{ type_visa: 'États-Unis B1/B2 (DS-160)' }],
+    });
+    expect(texteColonnesInconnues(['Remarque interne', 'X'])).toBe(
+      'Colonne(s) non reconnue(s), ignorée(s) : « Remarque interne », « X ».',
+    );
   });
 
   it('export puis relecture redonne exactement chaque valeur stockée', () => {
+    const requis = {
+      type_visa: 'Asie (Chine / Japon / Dubaï)',
+      numero_formulaire: 'F-1',
+      date_depart: '18/02/2027',
+      duree_jours: 1,
+      montant_attendu: 1,
+      montant_verse: 0,
+      statut: 'Déposé au consulat',
+    };
     const fiches = [
       {
+        ...requis,
         code_dossier: 'D-1',
         destination_consulat: 'Paris; "TLS"',
         type_visa: 'Canada / Royaume-Uni',
         date_depart: '18/02/2027',
         duree_jours: 21,
         montant_attendu: 1500,
-        montant_verse: 500.5,
+        montant_verse: 500,
         statut: 'Visa accordé',
         observations: 'Ligne 1\nLigne 2\r\n\n"Ligne 4"; fin',
       },
       {
+        ...requis,
         code_dossier: '=HYPERLINK("http://x")',
         destination_consulat: '  marges  ',
         numero_formulaire: "'=déjà neutralisé",
         montant_attendu: 0,
-        montant_verse: '',
-        statut: '@statut',
         observations: '\tcommence par une tabulation',
       },
       {
+        ...requis,
         code_dossier: '-D-3',
         destination_consulat: '+242 06 123 45 67',
-        duree_jours: -3,
+        numero_formulaire: '@formulaire',
+        duree_jours: 3,
         montant_attendu: 9007199254740991,
         observations: "l'apostrophe, au milieu",
       },
@@ -183,7 +259,9 @@ describe('lecture CSV', () => {
 });
 
 describe('fichiers inutilisables et lignes écartées', () => {
-  const entete = 'Code dossier;Pays & Consulat;Date départ prévue;Frais visa & centre';
+  const entete =
+    'Code dossier;Pays & Consulat;Date départ prévue;Frais visa & centre;Catégorie visa;N° formulaire officiel;Durée séjour (j);Déjà réglé;Statut dossier';
+  const suite = ';Canada / Royaume-Uni;F-1;21;0;Visa accordé';
 
   it.each([
     ['', MESSAGE_CSV_VIDE],
@@ -201,15 +279,15 @@ describe('fichiers inutilisables et lignes écartées', () => {
   it('écarte lignes vides, nombres et dates invalides, avec leur numéro, et garde le reste', () => {
     const texte = [
       entete,
-      'D-1;Paris;18/02/2027;85 000',
+      `D-1;Paris;18/02/2027;85 000${suite}`,
       ';;;',
       '"";"";;',
-      'D-2;Lyon;31/02/2026;1000',
-      'D-3;Rome;;0x10',
+      `D-2;Lyon;31/02/2026;1000${suite}`,
+      `D-3;Rome;;0x10${suite}`,
       '',
-      'D-4;Oslo;01/13/2026;1e5',
+      `D-4;Oslo;01/13/2026;1e5${suite}`,
       'D-5;"Multi',
-      'ligne";;',
+      `ligne";;0${suite}`,
     ].join('\r\n');
     const analyse = analyserCsv(texte, demandes);
     if (!analyse.ok) throw new Error(analyse.message);

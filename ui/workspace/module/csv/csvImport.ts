@@ -1,11 +1,13 @@
 // Lecture d'un fichier CSV importé : décodage, enregistrements (RFC 4180 : une valeur entre
 // guillemets peut tenir sur plusieurs lignes), séparateur, correspondance des colonnes et contrôle
-// de chaque ligne. Tout est lu et contrôlé avant la moindre écriture.
+// de chaque ligne comme le formulaire le fait. Tout est lu et contrôlé avant la moindre écriture.
 import { appliquerCalcules } from '../../../core/catalogue';
-import { validerDateFr } from '../../../core/dates';
+import { dateImportee, validerDateFr } from '../../../core/dates';
 import { horsLimites, lireNombreStrict } from '../../../core/nombres';
+import { normaliserRecherche } from '../../../core/recherche';
 import { texteErreur } from '../../../core/resultat';
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../../../core/types';
+import { champsAffiches, validerChamps } from '../formulaire/validation';
 import { retirerNeutralisation } from './formules';
 
 export const MESSAGE_CSV_VIDE = 'Le fichier CSV ne contient aucune donnée à importer.';
@@ -141,9 +143,37 @@ export function lireNombreImport(cellule: string): { valeur: number | '' } | { e
 const GENRES_NUMERIQUES = new Set(['entier', 'decimal', 'montant']);
 
 /**
+ * Valeur d'une cellule pour son champ : nombre lu, date ramenée à JJ/MM/AAAA (année à deux
+ * chiffres comprise), choix ramené à l'option de la liste qui ne diffère que par la casse ou les
+ * accents ; sinon l'explication du refus.
+ */
+export function valeurCelluleCsv(
+  champ: DefinitionChamp,
+  cellule: string,
+): { valeur: unknown } | { erreur: string } {
+  if (GENRES_NUMERIQUES.has(champ.type)) return lireNombreImport(cellule);
+  const texte = cellule.trim();
+  if (texte === '') return { valeur: cellule };
+  if (champ.type === 'date') {
+    const date = dateImportee(texte);
+    const controle = validerDateFr(date);
+    return controle.valide ? { valeur: date } : { erreur: controle.erreur };
+  }
+  if (champ.type === 'select' || champ.type === 'statut') {
+    const cherche = normaliserRecherche(texte);
+    const option = champ.options.find((o) => normaliserRecherche(o) === cherche);
+    return option !== undefined
+      ? { valeur: option }
+      : { erreur: `« ${texte} » ne fait pas partie de la liste (${champ.options.join(', ')})` };
+  }
+  return { valeur: cellule };
+}
+
+/**
  * Valeurs de la fiche d'une ligne : colonnes reconnues atteintes par la ligne (la dernière gagne),
- * valeurs automatiques des champs restés vides, puis champs calculés. Un nombre illisible ou une
- * date invalide refuse la ligne, avec la raison de chaque cellule fautive.
+ * valeurs automatiques des champs restés vides, puis champs calculés ; enfin le contrôle du
+ * formulaire (obligatoires, négatifs, décimales d'un montant). Une ligne fautive est refusée avec
+ * la raison de chaque défaut.
  */
 export function valeursLigneCsv(
   module: DefinitionModule,
@@ -154,18 +184,9 @@ export function valeursLigneCsv(
   const raisons: string[] = [];
   correspondance.forEach((champ, i) => {
     if (!champ || i >= cellules.length) return;
-    const cellule = retirerNeutralisation(cellules[i]!);
-    if (GENRES_NUMERIQUES.has(champ.type)) {
-      const lu = lireNombreImport(cellule);
-      if ('erreur' in lu) raisons.push(`« ${champ.libelle} » : ${lu.erreur}`);
-      else valeurs[champ.cle] = lu.valeur;
-      return;
-    }
-    if (champ.type === 'date' && cellule.trim() !== '') {
-      const controle = validerDateFr(cellule);
-      if (!controle.valide) raisons.push(`« ${champ.libelle} » : ${controle.erreur}`);
-    }
-    valeurs[champ.cle] = cellule;
+    const lue = valeurCelluleCsv(champ, retirerNeutralisation(cellules[i]!));
+    if ('erreur' in lue) raisons.push(`« ${champ.libelle} » : ${lue.erreur}`);
+    else valeurs[champ.cle] = lue.valeur;
   });
   if (raisons.length > 0) return { raisons };
   for (const champ of module.champs) {
@@ -178,7 +199,10 @@ export function valeursLigneCsv(
   const ordonnees: ValeursFiche = {};
   for (const champ of module.champs)
     if (champ.cle in valeurs) ordonnees[champ.cle] = valeurs[champ.cle];
-  return { valeurs: { ...appliquerCalcules(module, ordonnees), est_exemple: false } };
+  const completes = appliquerCalcules(module, ordonnees);
+  const erreurs = Object.values(validerChamps(champsAffiches(module.champs, completes), completes));
+  if (erreurs.length > 0) return { raisons: erreurs };
+  return { valeurs: { ...completes, est_exemple: false } };
 }
 
 export interface LigneIgnoree {
@@ -187,7 +211,13 @@ export interface LigneIgnoree {
 }
 
 export type AnalyseCsv =
-  | { ok: true; valeurs: ValeursFiche[]; ignorees: LigneIgnoree[] }
+  | {
+      ok: true;
+      valeurs: ValeursFiche[];
+      ignorees: LigneIgnoree[];
+      /** En-têtes qu'aucun champ du module ne reconnaît : leurs colonnes sont ignorées. */
+      inconnues: string[];
+    }
   | { ok: false; message: string };
 
 /**
@@ -207,6 +237,7 @@ export function analyserCsv(texte: string, module: DefinitionModule): AnalyseCsv
   if (correspondance.every((c) => c === undefined))
     return { ok: false, message: MESSAGE_CSV_SANS_COLONNE };
 
+  const inconnues = entete!.cellules.filter((e, i) => e !== '' && correspondance[i] === undefined);
   const valeurs: ValeursFiche[] = [];
   const ignorees: LigneIgnoree[] = [];
   for (const { numero, cellules } of lignes) {
@@ -218,7 +249,13 @@ export function analyserCsv(texte: string, module: DefinitionModule): AnalyseCsv
     if ('raisons' in lue) ignorees.push({ numero, raison: lue.raisons.join(' ; ') });
     else valeurs.push(lue.valeurs);
   }
-  return { ok: true, valeurs, ignorees };
+  return { ok: true, valeurs, ignorees, inconnues };
+}
+
+/** Phrase des colonnes ignorées, nommées. */
+export function texteColonnesInconnues(inconnues: readonly string[]): string {
+  if (inconnues.length === 0) return '';
+  return `Colonne(s) non reconnue(s), ignorée(s) : ${inconnues.map((c) => `« ${c} »`).join(', ')}.`;
 }
 
 const DETAILS_MAX = 10;

@@ -1,4 +1,4 @@
-// Sortie d'un formulaire modifié : continuer, abandonner (le brouillon reste) ou enregistrer.
+// Sortie d'un formulaire modifié : continuer, abandonner (le brouillon est effacé) ou enregistrer.
 import type { JSX } from 'preact';
 import { Dialogue } from '../../../composants/Dialogue';
 

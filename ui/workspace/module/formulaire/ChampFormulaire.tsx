@@ -12,6 +12,8 @@ export interface ProprietesChampFormulaire {
   presentation: PresentationChamp;
   valeur: unknown;
   erreur?: string;
+  /** Signalé sous le champ sans bloquer l'enregistrement. */
+  avertissement?: string;
   devise: string;
   /** Préfixe des id : le formulaire et la création rapide peuvent montrer la même clé. */
   prefixeId?: string;
@@ -187,6 +189,11 @@ export function ChampFormulaire(props: ProprietesChampFormulaire): JSX.Element {
       <Commande {...props} id={id} />
       <span class="tx-module__aide">{presentation.hint}</span>
       {erreur && <span class="tx-module__erreur">{erreur}</span>}
+      {!erreur && props.avertissement && (
+        <span class="tx-module__avertissement" role="status">
+          {props.avertissement}
+        </span>
+      )}
     </div>
   );
 }

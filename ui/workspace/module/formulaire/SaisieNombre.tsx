@@ -24,7 +24,6 @@ export function SaisieNombre({
   titre,
   surChangement,
 }: ProprietesSaisieNombre): JSX.Element {
-  const decimal = type === 'decimal';
   // Texte tapé, gardé tant que la zone a le focus (un « - » seul reste visible).
   const [frappe, setFrappe] = useState<string | null>(null);
   const parPointeur = useRef(false);
@@ -35,7 +34,7 @@ export function SaisieNombre({
       name={id}
       class="tx-saisie"
       type="text"
-      inputMode={decimal ? 'decimal' : 'numeric'}
+      inputMode={type === 'decimal' ? 'decimal' : 'numeric'}
       autoComplete="off"
       placeholder={placeholder}
       title={titre}
@@ -57,18 +56,17 @@ export function SaisieNombre({
       onBlur={() => setFrappe(null)}
       onInput={(e) => {
         const el = e.currentTarget;
-        const propre = nettoyerSaisieNombre(el.value, decimal);
+        const propre = nettoyerSaisieNombre(el.value);
         if (el.value !== propre) {
           // Caractères écartés (espaces, lettres) : le curseur garde sa place parmi ceux gardés.
           const curseur = nettoyerSaisieNombre(
             el.value.slice(0, el.selectionStart ?? el.value.length),
-            decimal,
           ).length;
           el.value = propre;
           el.setSelectionRange(curseur, curseur);
         }
         setFrappe(propre);
-        surChangement(valeurSaisieNombre(propre, decimal));
+        surChangement(valeurSaisieNombre(propre));
       }}
     />
   );

@@ -4,6 +4,7 @@ import type { JSX } from 'preact';
 import { useMemo } from 'preact/hooks';
 import { moduleParTable } from '../../../core/catalogue';
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../../../core/types';
+import { avertissementsFormulaire } from './avertissements';
 import { ChampFormulaire } from './ChampFormulaire';
 import { cleAffichage } from '../cleAffichage';
 import type { Gabarit } from './gabarit';
@@ -37,6 +38,10 @@ export function VueFormulaire(props: ProprietesVueFormulaire): JSX.Element {
     () => new Map(module.champs.map((c) => [c.cle, presentationChamp(c, devise)])),
     [module, devise],
   );
+  const avertissements = useMemo(
+    () => avertissementsFormulaire(module, props.valeurs, devise),
+    [module, props.valeurs, devise],
+  );
   // Clés d'affichage des tables désignées, une fois par chargement.
   const suggestions = useMemo(() => {
     const parTable = new Map<string, string[]>();
@@ -63,6 +68,7 @@ export function VueFormulaire(props: ProprietesVueFormulaire): JSX.Element {
         presentation={presentations.get(champ.cle)!}
         valeur={props.valeurs[champ.cle]}
         erreur={props.erreurs[champ.cle]}
+        avertissement={avertissements[champ.cle]}
         devise={devise}
         suggestions={proposees}
         titreCreationRapide={titreCreation}

@@ -1,6 +1,12 @@
 // Contrôle des champs affichés avant l'enregistrement : un message au plus par champ.
 import { validerDateFr } from '../../../core/dates';
-import { horsLimites, messageHorsLimites, versNombre } from '../../../core/nombres';
+import {
+  decimalesRefusees,
+  horsLimites,
+  messageDecimales,
+  messageHorsLimites,
+  versNombre,
+} from '../../../core/nombres';
 import type { DefinitionChamp, ValeursFiche } from '../../../core/types';
 
 export type ErreursChamps = Record<string, string>;
@@ -38,6 +44,8 @@ export function validerChamps(
       if (!controle.valide) erreurs[champ.cle] = controle.erreur;
     } else if (nombreHorsLimites(champ, valeur)) {
       erreurs[champ.cle] = messageHorsLimites(champ.libelle);
+    } else if (!estVide(valeur) && decimalesRefusees(champ.type, versNombre(valeur))) {
+      erreurs[champ.cle] = messageDecimales(champ.libelle);
     } else if (
       (champ.type === 'entier' || champ.type === 'montant') &&
       !estVide(valeur) &&
@@ -66,6 +74,8 @@ export function premiereErreurCreationRapide(
       if (!controle.valide) return `${champ.libelle} : ${controle.erreur}`;
     }
     if (nombreHorsLimites(champ, valeur)) return messageHorsLimites(champ.libelle);
+    if (!estVide(valeur) && decimalesRefusees(champ.type, versNombre(valeur)))
+      return messageDecimales(champ.libelle);
   }
   return undefined;
 }
