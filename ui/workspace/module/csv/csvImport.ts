@@ -165,7 +165,8 @@ export function valeursLigneCsv(
       const controle = validerDateFr(cellule);
       if (!controle.valide) raisons.push(`« ${champ.libelle} » : ${controle.erreur}`);
     }
-    valeurs[champ.cle] = cellule;
+    valeurs[champ.cle] =
+      'normaliser' in champ && champ.normaliser ? champ.normaliser(cellule) : cellule;
   });
   if (raisons.length > 0) return { raisons };
   for (const champ of module.champs) {
