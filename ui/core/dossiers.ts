@@ -4,6 +4,7 @@ import { estAnnulee, estEntree, resteAPayer } from './calculs';
 import { MODULES } from './catalogue';
 import { dateFrDepuisJour, jourDepuisDateFr } from './jours';
 import { nombreOuZero, versNombre } from './nombres';
+import { normaliserRecherche } from './recherche';
 import type { DefinitionModule, ValeursFiche } from './types';
 
 /** Module des demandes : ses fiches portent le code que les autres désignent. */
@@ -244,4 +245,37 @@ export function chronologieDossier(dossier: Dossier): EvenementChronologie[] {
     for (const f of dossier.lies[i]!) ajouter(m.table, f);
   });
   return evenements.sort((a, b) => a.jour - b.jour);
+}
+
+const CHAMPS_RECHERCHE = [
+  'code_dossier',
+  'nom_demandeur',
+  'numero_passeport',
+  'destination_consulat',
+];
+
+/**
+ * Dossiers dont la demande contient le texte (code, demandeur, n° de passeport, destination) ou dont
+ * le téléphone contient les chiffres tapés ; au plus `max`, dans l'ordre de l'index.
+ */
+export function chercherDossiers(index: IndexDossiers, texte: string, max = 20): Dossier[] {
+  const requete = normaliserRecherche(texte.trim());
+  if (requete === '') return [];
+  const chiffres = /^[\d\s+]+$/.test(requete) ? requete.replace(/\D/g, '') : '';
+  const trouves: Dossier[] = [];
+  for (const dossier of index.dossiers.values()) {
+    const d = dossier.demande;
+    if (!d) continue;
+    const correspond =
+      CHAMPS_RECHERCHE.some((cle) => normaliserRecherche(String(d[cle] ?? '')).includes(requete)) ||
+      (chiffres.length >= 3 &&
+        String(d.telephone_demandeur ?? '')
+          .replace(/\D/g, '')
+          .includes(chiffres));
+    if (correspond) {
+      trouves.push(dossier);
+      if (trouves.length >= max) break;
+    }
+  }
+  return trouves;
 }

@@ -125,6 +125,12 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   const { liste } = etatListe;
   const selection = useSelection(liste);
 
+  // ---- Dossier : la demande l'ouvre par son code, les autres modules par leur code dossier.
+  const surOuvrirDossier = props.surOuvrirDossier;
+  const ouvrirDossier =
+    surOuvrirDossier &&
+    ((fiche: ValeursFiche) => surOuvrirDossier(String(fiche.code_dossier ?? '').trim()));
+
   // ---- Documents (aperçu, PDF, impression, mise en page)
   const partagerWhatsApp = (fiche: ValeursFiche) => {
     void envoyerMessageWhatsApp(
@@ -426,6 +432,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           surCreer={ouvrirCreation}
           surOuvrir={ouvrirFiche}
           surModifier={ouvrirEdition}
+          surDossier={module.table === 'demandes_visa' ? ouvrirDossier : undefined}
           surActions={setFeuille}
         />
       )}
@@ -460,6 +467,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           }
           surModifier={() => ouvrirEdition(ficheOuverte)}
           surWhatsApp={() => partagerWhatsApp(ficheOuverte)}
+          surOuvrirDossier={ouvrirDossier && (() => ouvrirDossier(ficheOuverte))}
           actionsDocuments={docs.actionsFiche(ficheOuverte, telephone)}
         />
       )}
@@ -469,6 +477,14 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           peutEcrire={peutEcrire}
           peutSupprimer={peutSupprimer}
           surOuvrir={() => ouvrirFiche(feuille)}
+          surOuvrirDossier={
+            module.table === 'demandes_visa' && ouvrirDossier
+              ? () => {
+                  setFeuille(null);
+                  ouvrirDossier(feuille);
+                }
+              : undefined
+          }
           surModifier={() => ouvrirEdition(feuille)}
           surConsulter={() => {
             setFeuille(null);
