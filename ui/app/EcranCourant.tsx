@@ -12,6 +12,7 @@ import type { GenreDocument, Orientation } from '../documents/orientation';
 import type { TonMessage } from '../composants/BarreInformation';
 import { TableauDeBord } from '../workspace/accueil/TableauDeBord';
 import { EcranAPropos } from '../workspace/apropos/EcranAPropos';
+import { EcranDossier } from '../workspace/dossier/EcranDossier';
 import { EcranJournal } from '../workspace/journal/EcranJournal';
 import { EcranModule } from '../workspace/module/EcranModule';
 import { FormationTitres } from '../workspace/formation/FormationTitres';
@@ -57,6 +58,15 @@ export interface ProprietesEcranCourant {
   };
 }
 
+/** D'où le suivi des dossiers lit ses tables. */
+function sourceDossiers(etat: EtatApplication) {
+  return {
+    collaborateur: etat.collaborateur,
+    modeFormation: etat.modeFormation,
+    tablesPrincipal: etat.tablesPrincipal,
+  };
+}
+
 export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
   const { etat, nav, drapeaux } = p;
   const principal = !etat.collaborateur;
@@ -97,6 +107,7 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
           surSousVue={nav.signalerSousVue}
           surDemarrerFormation={p.surDemarrerFormation}
           surDonneesModifiees={p.surDonneesModifiees}
+          surOuvrirDossier={nav.ouvrirDossier}
         />
       );
     }
@@ -174,5 +185,16 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
       );
     case 'apropos':
       return <EcranAPropos />;
+    case 'dossier':
+      return (
+        <EcranDossier
+          code={nav.etat.codeDossier}
+          source={sourceDossiers(etat)}
+          version={etat.compteurs}
+          structure={etat.structure}
+          devise={etat.structure.devise}
+          surOuvrirModule={nav.ouvrirModule}
+        />
+      );
   }
 }

@@ -48,4 +48,6 @@ export interface ProprietesEcranModule {
   surDemarrerFormation: (moduleId: string) => void;
   /** Les données du module ont changé : la racine recompte les fiches. */
   surDonneesModifiees: () => void;
+  /** Écran « Dossier » du code donné (fiche, actions de ligne, lien du code dossier). */
+  surOuvrirDossier?: (code: string) => void;
 }

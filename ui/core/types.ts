@@ -30,6 +30,8 @@ interface ChampCommun {
 
 export type ChampSimple = ChampCommun & {
   type: 'texte' | 'date' | 'entier' | 'montant' | 'textarea' | 'decimal' | 'booleen';
+  /** Forme gardée d'un texte saisi (appliquée à la frappe). */
+  normaliser?: (texte: string) => string;
 };
 export type ChampChoix = ChampCommun & { type: 'select' | 'statut'; options: readonly string[] };
 export type ChampCalcule = ChampCommun & {

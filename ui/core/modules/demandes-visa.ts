@@ -1,6 +1,7 @@
 // Module 1 : les demandes de visa et leurs consulats, fiches centrales auxquelles les autres renvoient.
 import { codeAuto } from '../codes';
 import { dateDuJour } from '../dates';
+import { normaliserTelephone } from '../telephone';
 import { compterStatut, nombreFiches } from '../indicateurs';
 import type { DefinitionModule } from '../types';
 import { champsReglement, INDICATEURS_REGLEMENT } from './communs';
@@ -75,6 +76,16 @@ export const MODULE_DEMANDES_VISA: DefinitionModule = {
       ],
     },
     { cle: 'observations', libelle: 'Points anti-refus & suivi', type: 'textarea' },
+    // Demandeur : facultatif, les fiches enregistrées sans lui restent valides (lues vides).
+    { cle: 'nom_demandeur', libelle: 'Demandeur (nom et prénoms)', type: 'texte' },
+    {
+      cle: 'telephone_demandeur',
+      libelle: 'Téléphone / WhatsApp du demandeur',
+      type: 'texte',
+      normaliser: normaliserTelephone,
+    },
+    { cle: 'numero_passeport', libelle: 'N° passeport', type: 'texte' },
+    { cle: 'expiration_passeport', libelle: 'Expiration passeport', type: 'date' },
   ],
   colonnes: [
     'code_dossier',

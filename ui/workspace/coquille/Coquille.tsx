@@ -110,7 +110,11 @@ export function Coquille(p: ProprietesCoquille): JSX.Element {
         <main class="tx-principal">
           {p.telephone && profil.afficherBarreContextuelle && (
             <BarreContextuelle
-              titre={profil.titreDefaut}
+              titre={
+                etat.ecran === 'dossier'
+                  ? `${profil.titreDefaut} ${etat.codeDossier}`
+                  : profil.titreDefaut
+              }
               boutonAccueil={profil.afficherBoutonAccueil}
               surRetour={demanderRetour}
               surAccueil={() => nav.allerA('accueil', true)}

@@ -134,6 +134,12 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   const { liste } = etatListe;
   const selection = useSelection(liste);
 
+  // ---- Dossier : la demande l'ouvre par son code, les autres modules par leur code dossier.
+  const surOuvrirDossier = props.surOuvrirDossier;
+  const ouvrirDossier =
+    surOuvrirDossier &&
+    ((fiche: ValeursFiche) => surOuvrirDossier(String(fiche.code_dossier ?? '').trim()));
+
   // ---- Documents (aperçu, PDF, impression, mise en page)
   const partagerWhatsApp = (fiche: ValeursFiche) => {
     void envoyerMessageWhatsApp(
@@ -449,6 +455,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           surCreer={ouvrirCreation}
           surOuvrir={ouvrirFiche}
           surModifier={ouvrirEdition}
+          surDossier={module.table === 'demandes_visa' ? ouvrirDossier : undefined}
           surActions={setFeuille}
         />
       )}
@@ -483,6 +490,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           }
           surModifier={() => ouvrirEdition(ficheOuverte)}
           surWhatsApp={() => partagerWhatsApp(ficheOuverte)}
+          surOuvrirDossier={ouvrirDossier && (() => ouvrirDossier(ficheOuverte))}
           actionsDocuments={docs.actionsFiche(ficheOuverte, telephone)}
         />
       )}
@@ -492,6 +500,14 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           peutEcrire={peutEcrire}
           peutSupprimer={peutSupprimer}
           surOuvrir={() => ouvrirFiche(feuille)}
+          surOuvrirDossier={
+            module.table === 'demandes_visa' && ouvrirDossier
+              ? () => {
+                  setFeuille(null);
+                  ouvrirDossier(feuille);
+                }
+              : undefined
+          }
           surModifier={() => ouvrirEdition(feuille)}
           surConsulter={() => {
             setFeuille(null);

@@ -5,12 +5,18 @@ export interface PositionNavigation {
   ecran: IdEcran;
   /** Module courant pour une position `module`. */
   moduleId?: string;
+  /** Code du dossier montré par une position `dossier`. */
+  codeDossier?: string;
 }
 
 export const TAILLE_PILE = 40;
 
 function memePosition(a: PositionNavigation, b: PositionNavigation): boolean {
-  return a.ecran === b.ecran && (a.moduleId ?? '') === (b.moduleId ?? '');
+  return (
+    a.ecran === b.ecran &&
+    (a.moduleId ?? '') === (b.moduleId ?? '') &&
+    (a.codeDossier ?? '') === (b.codeDossier ?? '')
+  );
 }
 
 /** Empile la position courante avant d'aller vers la cible ; rien quand on y est déjà. */

@@ -7,7 +7,8 @@ export type IdEcran =
   | 'journal'
   | 'formation'
   | 'aide'
-  | 'apropos';
+  | 'apropos'
+  | 'dossier';
 
 export interface ProfilEcran {
   ecran: IdEcran;
@@ -129,6 +130,13 @@ export const PROFILS_ECRANS: Readonly<Record<IdEcran, ProfilEcran>> = {
     'À propos',
     ['menu_modules', 'menu_plus'],
     ['precedent', 'accueil'],
+    "Dépile l'historique réel",
+  ),
+  dossier: secondaire(
+    'dossier',
+    'Dossier',
+    ['accueil', 'module', 'recherche'],
+    ['precedent', 'accueil', 'module', 'apercu_pdf'],
     "Dépile l'historique réel",
   ),
 };

@@ -11,6 +11,8 @@ import type { IdEcran } from './profils-ecrans';
 export interface EtatNavigation {
   ecran: IdEcran;
   moduleId: string;
+  /** Dossier montré par l'écran `dossier`. */
+  codeDossier: string;
   pile: readonly PositionNavigation[];
   sousVue: SousVueModule;
   formulaireModifie: boolean;
@@ -33,6 +35,7 @@ export interface OptionsNavigation {
 const ETAT_INITIAL: EtatNavigation = {
   ecran: 'accueil',
   moduleId: MODULES[0]!.id,
+  codeDossier: '',
   pile: [],
   sousVue: 'liste',
   formulaireModifie: false,
@@ -43,9 +46,9 @@ const ETAT_INITIAL: EtatNavigation = {
 };
 
 function positionCourante(etat: EtatNavigation): PositionNavigation {
-  return etat.ecran === 'module'
-    ? { ecran: 'module', moduleId: etat.moduleId }
-    : { ecran: etat.ecran };
+  if (etat.ecran === 'module') return { ecran: 'module', moduleId: etat.moduleId };
+  if (etat.ecran === 'dossier') return { ecran: 'dossier', codeDossier: etat.codeDossier };
+  return { ecran: etat.ecran };
 }
 
 function haut(): void {
@@ -93,6 +96,24 @@ export function useNavigation(options: OptionsNavigation) {
           sousVue: 'liste',
           moduleId,
           ecran: 'module',
+          menuModulesOuvert: false,
+          menuPlusOuvert: false,
+        }));
+        haut();
+      }),
+    [executerGarde, modifier],
+  );
+
+  const ouvrirDossier = useCallback(
+    (codeDossier: string) =>
+      executerGarde(() => {
+        modifier((x) => ({
+          ...x,
+          pile: empilerNavigation(x.pile, positionCourante(x), { ecran: 'dossier', codeDossier }),
+          formulaireModifie: false,
+          sousVue: 'liste',
+          codeDossier,
+          ecran: 'dossier',
           menuModulesOuvert: false,
           menuPlusOuvert: false,
         }));
@@ -150,6 +171,7 @@ export function useNavigation(options: OptionsNavigation) {
       pile,
       ecran: position.ecran,
       moduleId: position.moduleId ?? x.moduleId,
+      codeDossier: position.codeDossier ?? x.codeDossier,
     }));
     if (position.ecran === 'accueil') opts.current.surArrivee('accueil');
   }, [modifier]);
@@ -158,6 +180,7 @@ export function useNavigation(options: OptionsNavigation) {
     () => ({
       executerGarde,
       ouvrirModule,
+      ouvrirDossier,
       allerA,
       retour,
       continuerSaisie: () => modifier((x) => ({ ...x, enAttente: null })),
@@ -185,7 +208,7 @@ export function useNavigation(options: OptionsNavigation) {
           barreLateraleRepliee: x.barreLateraleRepliee,
         })),
     }),
-    [executerGarde, ouvrirModule, allerA, retour, modifier],
+    [executerGarde, ouvrirModule, ouvrirDossier, allerA, retour, modifier],
   );
 
   return { etat, ...operations };

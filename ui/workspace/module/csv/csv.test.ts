@@ -65,7 +65,7 @@ describe('écriture CSV', () => {
     expect(texte.startsWith('\uFEFFCode dossier;Pays & Consulat;Catégorie visa;')).toBe(true);
     const lignes = texte.slice(1).split('\r\n');
     expect(lignes).toHaveLength(2);
-    expect(lignes[1]).toBe('"D;1";;;;;;85000;;0;;');
+    expect(lignes[1]).toBe('"D;1";;;;;;85000;;0;;;;;;');
     expect(nomFichierCsv(moduleParId('module2'), new Date(2027, 2, 14, 9, 5, 7))).toBe(
       'module2-14-03-2027-09h05m07.csv',
     );

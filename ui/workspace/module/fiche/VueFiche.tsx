@@ -18,6 +18,8 @@ export interface ProprietesVueFiche {
   surSupprimer: () => void;
   surModifier: () => void;
   surWhatsApp: () => void;
+  /** Écran du dossier : bouton sur une demande, lien sur le code dossier des autres modules. */
+  surOuvrirDossier?: () => void;
   /** Orientation, Aperçu, Imprimer et export PDF de la fiche. */
   actionsDocuments?: ComponentChildren;
 }
@@ -63,7 +65,20 @@ export function VueFiche({ module, fiche, devise, ...props }: ProprietesVueFiche
             >
               <dt>{presentations.get(champ.cle)!.label}</dt>
               <dd>
-                {champ.type === 'statut' && !manquante ? <BadgeStatut statut={valeur} /> : texte}
+                {champ.type === 'statut' && !manquante ? (
+                  <BadgeStatut statut={valeur} />
+                ) : champ.type === 'reference' && !manquante && props.surOuvrirDossier ? (
+                  <button
+                    type="button"
+                    class="tx-dossier__lien"
+                    title="Ouvrir le dossier"
+                    onClick={props.surOuvrirDossier}
+                  >
+                    {texte}
+                  </button>
+                ) : (
+                  texte
+                )}
               </dd>
             </div>
           );
@@ -78,6 +93,15 @@ export function VueFiche({ module, fiche, devise, ...props }: ProprietesVueFiche
         {props.peutEcrire && (
           <button type="button" class="tx-bouton" onClick={props.surModifier}>
             <Icone nom="modifier" taille={18} /> Modifier
+          </button>
+        )}
+        {props.surOuvrirDossier && !module.champs.some((c) => c.type === 'reference') && (
+          <button
+            type="button"
+            class="tx-bouton tx-bouton--primaire"
+            onClick={props.surOuvrirDossier}
+          >
+            <Icone nom="document" taille={18} /> Ouvrir le dossier
           </button>
         )}
         <button type="button" class="tx-bouton tx-module__whatsapp" onClick={props.surWhatsApp}>

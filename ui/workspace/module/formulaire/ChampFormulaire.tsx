@@ -154,7 +154,12 @@ function Commande(props: ProprietesChampFormulaire & { id: string }): JSX.Elemen
           placeholder={presentation.placeholder}
           aria-invalid={invalide}
           value={texte(valeur)}
-          onInput={(e) => surChangement(e.currentTarget.value)}
+          onInput={(e) => {
+            const saisi = e.currentTarget.value;
+            surChangement(
+              'normaliser' in champ && champ.normaliser ? champ.normaliser(saisi) : saisi,
+            );
+          }}
         />
       );
   }

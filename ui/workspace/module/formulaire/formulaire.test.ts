@@ -21,12 +21,18 @@ function dispositionModule(id: string) {
 }
 
 describe('disposition large du formulaire', () => {
-  it('Demandes : les quatre lignes attendues', () => {
+  it('Demandes : les cinq lignes attendues, le demandeur en dernier', () => {
     expect(dispositionModule('module1')).toEqual([
       ['code_dossier 20', 'destination_consulat 30', 'type_visa 30', 'numero_formulaire 20'],
       ['date_depart 29', 'duree_jours 14', 'montant_attendu 29', 'montant_verse 28'],
       ['reste_a_payer 50', 'statut 50'],
       ['observations 100'],
+      [
+        'nom_demandeur 34',
+        'telephone_demandeur 22',
+        'numero_passeport 22',
+        'expiration_passeport 22',
+      ],
     ]);
   });
 
@@ -122,7 +128,7 @@ describe('présentation des champs', () => {
     expect(libelleCourt(libelle)).toBe(attendu);
   });
 
-  it('les libellés des cinq modules restent intacts sauf les sept raccourcis', () => {
+  it('les libellés des cinq modules restent intacts sauf les neuf raccourcis', () => {
     const changes = MODULES.flatMap((m) => m.champs)
       .filter((c) => libelleCourt(c.libelle) !== c.libelle)
       .map((c) => c.libelle);
@@ -135,6 +141,8 @@ describe('présentation des champs', () => {
         'Consignes & questions clés',
         'Conditions annulation & notes',
         'Quittance & taux de change',
+        'Demandeur (nom et prénoms)',
+        'Téléphone / WhatsApp du demandeur',
       ]),
     );
   });

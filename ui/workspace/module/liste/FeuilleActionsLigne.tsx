@@ -7,6 +7,7 @@ export interface ProprietesFeuilleActions {
   peutEcrire: boolean;
   peutSupprimer: boolean;
   surOuvrir: () => void;
+  surOuvrirDossier?: () => void;
   surModifier: () => void;
   surConsulter: () => void;
   surImprimer: () => void;
@@ -52,6 +53,15 @@ export function FeuilleActionsLigne(props: ProprietesFeuilleActions): JSX.Elemen
           <button type="button" class="tx-bouton tx-bouton--large" onClick={props.surOuvrir}>
             Ouvrir la fiche détaillée
           </button>
+          {props.surOuvrirDossier && (
+            <button
+              type="button"
+              class="tx-bouton tx-bouton--large"
+              onClick={props.surOuvrirDossier}
+            >
+              Ouvrir le dossier
+            </button>
+          )}
           {props.peutEcrire && (
             <button type="button" class="tx-bouton tx-bouton--large" onClick={props.surModifier}>
               Modifier l'enregistrement

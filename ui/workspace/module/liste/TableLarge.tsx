@@ -20,6 +20,7 @@ export interface ProprietesTableLarge extends ProprietesTableau {
   toutes: readonly ValeursFiche[];
   peutEcrire: boolean;
   surModifier: (fiche: ValeursFiche) => void;
+  surDossier?: (fiche: ValeursFiche) => void;
   alignement?: AlignementTableau;
 }
 
@@ -185,6 +186,17 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
                   >
                     Ouvrir
                   </button>
+                  {props.surDossier && (
+                    <button
+                      type="button"
+                      class="tx-bouton tx-bouton--petit tx-bouton--discret"
+                      aria-label="Ouvrir le dossier"
+                      title="Ouvrir le dossier"
+                      onClick={() => props.surDossier!(fiche)}
+                    >
+                      <Icone nom="document" taille={16} />
+                    </button>
+                  )}
                   {peutEcrire && (
                     <button
                       type="button"

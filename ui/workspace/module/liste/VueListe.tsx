@@ -41,6 +41,8 @@ export interface ProprietesVueListe {
   surOuvrir: (fiche: ValeursFiche) => void;
   surModifier: (fiche: ValeursFiche) => void;
   surActions: (fiche: ValeursFiche) => void;
+  /** Bouton « Dossier » des lignes (demandes seulement). */
+  surDossier?: (fiche: ValeursFiche) => void;
 }
 
 function Tableau(props: ProprietesVueListe): JSX.Element {
@@ -64,6 +66,7 @@ function Tableau(props: ProprietesVueListe): JSX.Element {
       toutes={props.toutes}
       peutEcrire={props.peutEcrire}
       surModifier={props.surModifier}
+      surDossier={props.surDossier}
       alignement={props.alignement}
     />
   );

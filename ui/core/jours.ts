@@ -1,0 +1,55 @@
+// Dates JJ/MM/AAAA comptées en jours depuis le 01/01/1970 (UTC) : les règles de suivi comparent et
+// décalent des dates par milliers, sans objet Date ni expression régulière par fiche.
+
+const ZERO = 48;
+const MS_JOUR = 86_400_000;
+
+function chiffre(texte: string, i: number): number {
+  const c = texte.charCodeAt(i) - ZERO;
+  return c >= 0 && c <= 9 ? c : -1;
+}
+
+function deuxChiffres(texte: string, i: number): number {
+  const a = chiffre(texte, i);
+  const b = chiffre(texte, i + 1);
+  return a < 0 || b < 0 ? -1 : a * 10 + b;
+}
+
+function joursDansMois(annee: number, mois: number): number {
+  if (mois === 2) return annee % 4 === 0 && (annee % 100 !== 0 || annee % 400 === 0) ? 29 : 28;
+  return mois === 4 || mois === 6 || mois === 9 || mois === 11 ? 30 : 31;
+}
+
+/** Numéro de jour d'une date JJ/MM/AAAA existante ; undefined pour toute autre valeur. */
+export function jourDepuisDateFr(valeur: unknown): number | undefined {
+  if (typeof valeur !== 'string') return undefined;
+  const texte = valeur.length === 10 ? valeur : valeur.trim();
+  if (texte.length !== 10 || texte.charCodeAt(2) !== 47 || texte.charCodeAt(5) !== 47)
+    return undefined;
+  const jour = deuxChiffres(texte, 0);
+  const mois = deuxChiffres(texte, 3);
+  const haut = deuxChiffres(texte, 6);
+  const bas = deuxChiffres(texte, 8);
+  if (jour < 1 || mois < 1 || mois > 12 || haut < 0 || bas < 0) return undefined;
+  const annee = haut * 100 + bas;
+  if (annee < 1900 || annee > 2100 || jour > joursDansMois(annee, mois)) return undefined;
+  return Date.UTC(annee, mois - 1, jour) / MS_JOUR;
+}
+
+/** Date JJ/MM/AAAA d'un numéro de jour. */
+export function dateFrDepuisJour(jour: number): string {
+  const d = new Date(jour * MS_JOUR);
+  const jj = String(d.getUTCDate()).padStart(2, '0');
+  const mm = String(d.getUTCMonth() + 1).padStart(2, '0');
+  return `${jj}/${mm}/${d.getUTCFullYear()}`;
+}
+
+/** Le même quantième, n mois plus tard, ramené au dernier jour d'un mois plus court (31/08 + 6 → 28/02). */
+export function ajouterMois(jour: number, n: number): number {
+  const d = new Date(jour * MS_JOUR);
+  const total = d.getUTCMonth() + n;
+  const annee = d.getUTCFullYear() + Math.floor(total / 12);
+  const mois = ((total % 12) + 12) % 12;
+  const quantieme = Math.min(d.getUTCDate(), joursDansMois(annee, mois + 1));
+  return Date.UTC(annee, mois, quantieme) / MS_JOUR;
+}
