@@ -317,7 +317,10 @@ export function Racine(): JSX.Element {
     if (!r.ok) {
       if (ecran === 'accueil') modifier({ messageAccueil: { texte: r.message, ton: 'erreur' } });
       else messageParametres(r.message, 'erreur');
-    } else if (ecran === 'parametres') {
+    } else if (ecran === 'accueil') {
+      // Un succès efface l'erreur d'une tentative précédente, qui resterait à côté des nouveaux totaux.
+      modifier({ messageAccueil: null });
+    } else {
       messageParametres(
         operation === 'generer'
           ? `${r.nb} exemples créés.`
