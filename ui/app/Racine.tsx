@@ -7,7 +7,7 @@ import { estDansHote } from '../core/hote';
 import { texteErreur } from '../core/resultat';
 import { effacerExemples, genererExemples } from '../store/exemples';
 import { entreesRecentesJournal } from '../store/journal';
-import { verifierJournal } from '../store/verification-journal';
+import { messageVerification, verifierJournal } from '../store/verification-journal';
 import type { ChoixConflit, EntreeConflit } from '../sync/conflits';
 import { DialogueConflit } from '../sync/DialogueConflit';
 import { resoudreConflitLocal } from '../sync/resolution';
@@ -301,12 +301,7 @@ export function Racine(): JSX.Element {
 
   const verifier = async () => {
     modifier({ verificationEnCours: true });
-    const r = await verifierJournal();
-    const verification = !r.ok
-      ? { texte: r.message, ton: 'erreur' as const }
-      : r.intact
-        ? { texte: `Chaîne SHA-256 intacte (${r.total} entrées).`, ton: 'succes' as const }
-        : { texte: `Anomalie détectée à l'index ${r.anomalieIndex}.`, ton: 'erreur' as const };
+    const verification = messageVerification(await verifierJournal());
     modifier({ verificationEnCours: false, verificationJournal: verification });
   };
 
@@ -322,7 +317,10 @@ export function Racine(): JSX.Element {
     if (!r.ok) {
       if (ecran === 'accueil') modifier({ messageAccueil: { texte: r.message, ton: 'erreur' } });
       else messageParametres(r.message, 'erreur');
-    } else if (ecran === 'parametres') {
+    } else if (ecran === 'accueil') {
+      // Un succès efface l'erreur d'une tentative précédente, qui resterait à côté des nouveaux totaux.
+      modifier({ messageAccueil: null });
+    } else {
       messageParametres(
         operation === 'generer'
           ? `${r.nb} exemples créés.`

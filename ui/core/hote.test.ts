@@ -188,7 +188,7 @@ describe('dans l’hôte', () => {
     );
     expect(await enregistrerFichier('a.pdf', 'application/pdf', '!')).toEqual({
       ok: false,
-      message: "Échec d'enregistrement Windows : Caractère base64 invalide",
+      message: "Échec d'enregistrement : Caractère base64 invalide",
     });
   });
 

@@ -179,6 +179,11 @@ function telecharger(
   }
 }
 
+// Le message d'échec nomme le système seulement quand c'est celui qui tourne.
+function systemeHote(): string {
+  return typeof navigator !== 'undefined' && /Windows/.test(navigator.userAgent) ? ' Windows' : '';
+}
+
 /** Enregistre un fichier : dans les Documents de l'utilisateur par l'hôte, sinon en téléchargement. */
 export async function enregistrerFichier(
   nomFichier: string,
@@ -201,7 +206,7 @@ export async function enregistrerFichier(
       message: `Fichier enregistré dans : ${String(chemin)}`,
     };
   } catch (erreur) {
-    return echec("Échec d'enregistrement Windows", erreur);
+    return echec(`Échec d'enregistrement${systemeHote()}`, erreur);
   }
 }
 

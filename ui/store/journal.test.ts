@@ -9,7 +9,7 @@ import {
   lireJournal,
   type EntreeJournal,
 } from './journal';
-import { verifierJournal } from './verification-journal';
+import { messageVerification, verifierJournal } from './verification-journal';
 
 beforeEach(viderBase);
 afterEach(() => vi.useRealTimers());
@@ -52,7 +52,13 @@ describe('journal chaîné', () => {
     await remplir(60);
     vi.setSystemTime(new Date('2026-11-20T07:00:00.000Z'));
     await remplir(3);
-    expect(await verifierJournal()).toEqual({ ok: true, intact: true, total: 63 });
+    // Le recul est signalé entre la 60e et la 61e entrée, sans casser la chaîne.
+    expect(await verifierJournal()).toEqual({
+      ok: true,
+      intact: true,
+      total: 63,
+      reculsHorloge: [60],
+    });
     const recentes = await entreesRecentesJournal(2);
     expect(recentes.map((e) => e.details)).toEqual(['n°2', 'n°1']);
   });
@@ -78,6 +84,24 @@ describe('journal chaîné', () => {
       total,
       anomalieIndex: index,
     });
+  });
+
+  it.each([
+    [{ intact: true, total: 4 }, 'Chaîne SHA-256 intacte (4 entrées).', 'succes'],
+    [
+      { intact: true, total: 4, reculsHorloge: [2] },
+      "Chaîne SHA-256 intacte (4 entrées). Horloge reculée entre l'entrée 2 et 3.",
+      'alerte',
+    ],
+    [
+      { intact: false, total: 9, anomalieIndex: 5, reculsHorloge: [1, 2, 3, 4, 6, 7, 8] },
+      "Anomalie détectée à l'index 5. Horloge reculée entre l'entrée 1 et 2 ; Horloge reculée " +
+        "entre l'entrée 2 et 3 ; Horloge reculée entre l'entrée 3 et 4 ; Horloge reculée entre " +
+        "l'entrée 4 et 5 ; Horloge reculée entre l'entrée 6 et 7 (et 2 autres).",
+      'erreur',
+    ],
+  ] as const)('message de vérification %j', (verification, texte, ton) => {
+    expect(messageVerification({ ok: true, ...verification })).toEqual({ texte, ton });
   });
 
   it('un journal vide est intact', async () => {
