@@ -13,7 +13,7 @@ import { dateFrDepuisJour } from '../core/jours';
 import { formaterMontant } from '../core/nombres';
 import type { Constat } from '../core/regles-dossiers';
 import type { DefinitionModule, ValeursFiche } from '../core/types';
-import { texteValeur } from '../workspace/module/texteValeur';
+import { texteValeur } from '../core/texteValeur';
 import type { ContexteDocument, DonneesDocument } from './donnees';
 import type { Orientation } from './orientation';
 

@@ -23,7 +23,7 @@ import { BadgeStatut } from '../module/BadgeStatut';
 import { resumeWhatsApp } from '../module/fiche/resumeWhatsApp';
 import { VueFiche } from '../module/fiche/VueFiche';
 import { useRetourModule } from '../module/retourModule';
-import { texteValeur } from '../module/texteValeur';
+import { texteValeur } from '../../core/texteValeur';
 import { type SourceDossiers, useIndexDossiers } from './donneesDossiers';
 import { ListeConstats } from './ListeConstats';
 import { messageRappel, resumeDossierWhatsApp } from './messages';

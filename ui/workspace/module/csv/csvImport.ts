@@ -166,7 +166,9 @@ export function valeurCelluleCsv(
       ? { valeur: option }
       : { erreur: `« ${texte} » ne fait pas partie de la liste (${champ.options.join(', ')})` };
   }
-  return { valeur: 'normaliser' in champ && champ.normaliser ? champ.normaliser(cellule) : cellule };
+  return {
+    valeur: 'normaliser' in champ && champ.normaliser ? champ.normaliser(cellule) : cellule,
+  };
 }
 
 /**
