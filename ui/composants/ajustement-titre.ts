@@ -50,6 +50,7 @@ export function useAjustementTitre(
   telephone: boolean,
   dependances: readonly unknown[],
 ): void {
+  // biome-ignore lint/correctness/useExhaustiveDependencies: la référence est stable et l'élément lu à chaque passage ; l'appelant nomme ce qui change le titre.
   useLayoutEffect(() => {
     const element = ref.current;
     if (!element) return;
@@ -88,6 +89,7 @@ export function useAjustementTitre(
 
 /** Titre de l'écran de déverrouillage : une ligne, police entre 14 et 20 px, reprise au redimensionnement. */
 export function useTitreConnexion(ref: { current: HTMLElement | null }): void {
+  // biome-ignore lint/correctness/useExhaustiveDependencies: la référence est stable ; la reprise se fait au redimensionnement.
   useLayoutEffect(() => {
     const element = ref.current;
     if (!element) return;

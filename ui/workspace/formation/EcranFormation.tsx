@@ -82,10 +82,11 @@ export function EcranFormation({
     if (info.message) racine.current?.querySelector('.tx-barre-info')?.scrollIntoView();
   }, [info.message]);
 
+  const modulePose = evaluation?.module;
   const questions = useMemo(
-    () => (evaluation ? questionsEvaluation(evaluation.module) : []),
-    [evaluation?.module],
-  ); // eslint-disable-line react-hooks/exhaustive-deps
+    () => (modulePose ? questionsEvaluation(modulePose) : []),
+    [modulePose],
+  );
   const reussis = MODULES.filter(
     (m) => (progressions.get(m.id)?.note ?? 0) >= SEUIL_REUSSITE,
   ).length;

@@ -37,11 +37,13 @@ export function useApparence(compteId: string | undefined, telephone: boolean) {
       ? choixAffichage.valeurs
       : lireAffichage(telephone, compteId);
 
+  // biome-ignore lint/correctness/useExhaustiveDependencies: le choix mémorisé n'est relu qu'au changement de thème ou de compte.
   useEffect(() => {
     appliquerTheme(theme, compteId);
     if (choixTheme.compteId !== compteId) setChoixTheme({ compteId, theme });
   }, [theme, compteId]);
 
+  // biome-ignore lint/correctness/useExhaustiveDependencies: l'objet d'affichage est refait à chaque rendu ; seules ses deux mesures et la clé comptent.
   useEffect(() => {
     const bornees = ecrireAffichage(affichage, telephone, compteId);
     poserVariablesAffichage(bornees);

@@ -10,8 +10,9 @@ export function gabaritPourLargeur(largeur: number): Gabarit {
   return 'large';
 }
 
+const lire = () => gabaritPourLargeur(window.innerWidth || 1024);
+
 export function useGabarit(): Gabarit {
-  const lire = () => gabaritPourLargeur(window.innerWidth || 1024);
   const [gabarit, setGabarit] = useState<Gabarit>(lire);
   useEffect(() => {
     const recalculer = () => setGabarit(lire());

@@ -1,6 +1,6 @@
 // État de la vue liste : recherche, filtre et tri mémorisés par module, liste calculée seulement
 // quand ses entrées changent (le tri porte sur toute la table, le filtre sur la table triée).
-import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { champStatut } from '../../../core/catalogue';
 import type { DefinitionModule, ValeursFiche } from '../../../core/types';
 import { etatListeInitial, memoriserEtatListe } from './etatListeMemorise';
@@ -44,16 +44,20 @@ export function useEtatListe(
 
   useEffect(() => prechaufferRecherche(fiches, module.champs), [fiches, module.champs]);
 
-  const memoriser = (scrollY: number) =>
-    memoriserEtatListe(module.id, {
-      recherche,
-      filtreStatut,
-      triColonne: tri.colonne,
-      triSens: tri.sens,
-      scrollY,
-    });
+  // Même fonction tant que l'état mémorisé ne change pas : l'effet suit cet état, pas chaque rendu.
+  const memoriser = useCallback(
+    (scrollY: number) =>
+      memoriserEtatListe(module.id, {
+        recherche,
+        filtreStatut,
+        triColonne: tri.colonne,
+        triSens: tri.sens,
+        scrollY,
+      }),
+    [module.id, recherche, filtreStatut, tri.colonne, tri.sens],
+  );
 
-  useEffect(() => memoriser(scrollRetour.current), [module.id, recherche, filtreStatut, tri]); // eslint-disable-line react-hooks/exhaustive-deps
+  useEffect(() => memoriser(scrollRetour.current), [memoriser]);
 
   return {
     recherche,

@@ -1,6 +1,6 @@
 // Sélection de la liste : seules les lignes affichées peuvent être cochées. Une fiche que la
 // recherche ou le filtre cache quitte la sélection, pour qu'aucune action ne la touche à l'insu.
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useCallback, useEffect, useMemo, useState } from 'preact/hooks';
 import type { ValeursFiche } from '../../../core/types';
 import { selonListe } from './memoListe';
 
@@ -12,23 +12,26 @@ export function idsVisibles(ids: readonly string[], affiches: ReadonlySet<string
 export function useSelection(liste: readonly ValeursFiche[]) {
   const [ids, setIds] = useState<string[]>([]);
   // L'ensemble des ids affichés ne se construit que lorsqu'une sélection existe.
-  const gardes = (s: string[]) =>
-    s.length === 0
-      ? s
-      : idsVisibles(
-          s,
-          selonListe(liste, 'ids', () => new Set(liste.map((f) => String(f.id)))),
-        );
+  const gardes = useCallback(
+    (s: string[]) =>
+      s.length === 0
+        ? s
+        : idsVisibles(
+            s,
+            selonListe(liste, 'ids', () => new Set(liste.map((f) => String(f.id)))),
+          ),
+    [liste],
+  );
 
   useEffect(() => {
     setIds((s) => {
       const g = gardes(s);
       return g.length === s.length ? s : g;
     });
-  }, [liste]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [gardes]);
 
   // Calculée aussi au rendu : l'effet ci-dessus ne passe qu'après l'affichage.
-  const selection = useMemo(() => gardes(ids), [ids, liste]); // eslint-disable-line react-hooks/exhaustive-deps
+  const selection = useMemo(() => gardes(ids), [ids, gardes]);
   const ensemble = useMemo(() => new Set(selection), [selection]);
 
   return {
