@@ -39,12 +39,15 @@ export interface EtatServeurWifi {
   url_base: string;
   sessions: unknown[];
   revision: number;
+  /** Dernier échec d'écriture de l'état du serveur sur le disque, vide quand tout va bien. */
+  erreur_fichier_etat?: string;
 }
 
 export interface DocumentTirage {
   mutations: unknown[];
   sessions: unknown[];
   revision: number;
+  erreur_fichier_etat?: string;
 }
 
 export function etatWifiParDefaut(): EtatServeurWifi {

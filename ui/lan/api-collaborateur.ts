@@ -6,33 +6,44 @@ export type ReponseApi =
   | { reseau: false }
   | { reseau: true; statut: number; corps: Record<string, unknown>; etiquette?: string };
 
+/** Une écriture sans réponse passé ce délai est traitée comme une panne du réseau (gardée en file). */
+export const DELAI_ECRITURE_MS = 20_000;
+
 async function requete(
   chemin: string,
   methode: 'GET' | 'POST',
   corps?: unknown,
   jeton?: string,
   etiquette?: string,
+  delaiMs?: number,
 ): Promise<ReponseApi> {
   const entetes: Record<string, string> = { Accept: 'application/json' };
   if (jeton) entetes.Authorization = `Bearer ${jeton}`;
   if (etiquette) entetes['If-None-Match'] = etiquette;
   if (corps !== undefined) entetes['Content-Type'] = 'application/json';
+  const abandon = new AbortController();
+  const minuterie = delaiMs === undefined ? undefined : setTimeout(() => abandon.abort(), delaiMs);
   let reponse: Response;
-  try {
-    reponse = await fetch(chemin, {
-      method: methode,
-      headers: entetes,
-      body: corps === undefined ? undefined : JSON.stringify(corps),
-      cache: 'no-store',
-    });
-  } catch {
-    return { reseau: false };
-  }
   let lu: unknown = {};
   try {
-    lu = await reponse.json();
-  } catch {
-    // corps illisible : traité comme vide
+    try {
+      reponse = await fetch(chemin, {
+        method: methode,
+        headers: entetes,
+        body: corps === undefined ? undefined : JSON.stringify(corps),
+        cache: 'no-store',
+        signal: abandon.signal,
+      });
+    } catch {
+      return { reseau: false };
+    }
+    try {
+      lu = await reponse.json();
+    } catch {
+      // corps illisible : traité comme vide
+    }
+  } finally {
+    clearTimeout(minuterie);
   }
   const objet = typeof lu === 'object' && lu !== null && !Array.isArray(lu) ? lu : {};
   const recue = reponse.headers.get('ETag');
@@ -64,7 +75,8 @@ export const API_COLLABORATEUR: ApiCollaborateur = {
     ),
   connexion: (corps) => requete('/api/wifi/login', 'POST', corps),
   snapshot: (jeton, etiquette) => requete('/api/wifi/snapshot', 'GET', undefined, jeton, etiquette),
-  ecrire: (jeton, mutation) => requete('/api/wifi/mutate', 'POST', mutation, jeton),
+  ecrire: (jeton, mutation) =>
+    requete('/api/wifi/mutate', 'POST', mutation, jeton, undefined, DELAI_ECRITURE_MS),
   deconnexion: async (jeton) => {
     await requete('/api/wifi/logout', 'POST', {}, jeton);
   },

@@ -40,6 +40,8 @@ function banc(reponses: Reponse[], identifiant = 'grace') {
   const envoyees: Record<string, unknown>[] = [];
   const conflits: EntreeConflit[] = [];
   const sorties: string[] = [];
+  const rejets: string[] = [];
+  const horloge = { ms: 1_000_000 };
   const api = apiEssai({
     snapshot: async () => ({ reseau: true, statut: 200, corps: { ok: true, tables: {} } }),
     ecrire: async (_, m) => {
@@ -57,10 +59,12 @@ function banc(reponses: Reponse[], identifiant = 'grace') {
       surDonnees: () => undefined,
       surFile: () => undefined,
       surConflits: (c) => conflits.push(...c),
+      surRejets: (m) => rejets.push(...m),
+      maintenant: () => horloge.ms,
     },
     api,
   );
-  return { client, envoyees, conflits, sorties };
+  return { client, envoyees, conflits, sorties, rejets, horloge };
 }
 
 const ops = () => lireFile().map((m) => m.op_uuid);
@@ -72,10 +76,16 @@ describe('rejeu de la file hors ligne', () => {
     ['tout passe, dans l’ordre', [OK, OK, OK], ['a1', 'a2', 'a3'], ['p1']],
     ['réseau perdu à la deuxième', [OK, PANNE], ['a1', 'a2'], ['a2', 'p1', 'a3']],
     [
-      'refus pour le rôle : écartée sans message',
+      'refus pour le rôle : écartée',
       [{ reseau: true, statut: 403, corps: { ok: false } }, OK, OK],
       ['a1', 'a2', 'a3'],
       ['p1'],
+    ],
+    [
+      'serveur occupé à la deuxième : elle et la suivante restent',
+      [OK, { reseau: true, statut: 503, corps: { ok: false } }],
+      ['a1', 'a2'],
+      ['a2', 'p1', 'a3'],
     ],
   ])('%s', async (_, reponses, envoyees, restantes) => {
     localStorage.setItem(
@@ -128,6 +138,94 @@ describe('rejeu de la file hors ligne', () => {
       },
     ]);
     expect(ops()).toEqual([]);
+  });
+
+  // Seule une réponse qui dit l'écriture fausse la retire de la file ; une panne du serveur ou
+  // du réseau la garde, comptée dans le bandeau, pour un rejeu plus tard.
+  it.each<[string, ReponseApi, 'gardée' | 'retirée', string | null]>([
+    ['200 acceptée', OK, 'retirée', null],
+    [
+      '200 idempotente',
+      { reseau: true, statut: 200, corps: { ok: true, idempotent: true } },
+      'retirée',
+      null,
+    ],
+    [
+      '400 champ refusé',
+      { reseau: true, statut: 400, corps: { ok: false, erreur: 'Enregistrement manquant.' } },
+      'retirée',
+      'Enregistrement manquant.',
+    ],
+    [
+      '403 rôle',
+      { reseau: true, statut: 403, corps: { ok: false } },
+      'retirée',
+      'Action refusée pour votre rôle.',
+    ],
+    [
+      '409 sans fiche courante',
+      { reseau: true, statut: 409, corps: { ok: false, erreur: 'Conflit de version.' } },
+      'retirée',
+      'Conflit de version.',
+    ],
+    ['503 disque du serveur', { reseau: true, statut: 503, corps: { ok: false } }, 'gardée', null],
+    ['500 erreur interne', { reseau: true, statut: 500, corps: {} }, 'gardée', null],
+    ['429 trop de requêtes', { reseau: true, statut: 429, corps: { ok: false } }, 'gardée', null],
+    ['502 sans corps', { reseau: true, statut: 502, corps: {} }, 'gardée', null],
+    ['délai dépassé ou réseau coupé', PANNE, 'gardée', null],
+    ['200 sans ok', { reseau: true, statut: 200, corps: {} }, 'gardée', null],
+  ])('%s : %s', async (_, reponse, devenir, message) => {
+    localStorage.setItem(CLE_FILE, JSON.stringify([mutation('a1', 'grace')]));
+    const b = banc([reponse]);
+    await b.client.rejouer();
+    expect(ops()).toEqual(devenir === 'gardée' ? ['a1'] : []);
+    expect(b.rejets).toEqual(message === null ? [] : [message]);
+  });
+
+  it('après un refus passager, la cadence attend de plus en plus ; le bouton n’attend pas', async () => {
+    localStorage.setItem(CLE_FILE, JSON.stringify([mutation('a1', 'grace')]));
+    const OCCUPE: ReponseApi = { reseau: true, statut: 503, corps: { ok: false } };
+    const b = banc([OCCUPE, OCCUPE, OCCUPE, OK]);
+    await b.client.synchroniser();
+    expect(b.envoyees).toHaveLength(1);
+    b.horloge.ms += 3_999;
+    await b.client.synchroniser();
+    expect(b.envoyees).toHaveLength(1); // première attente : 4 s
+    b.horloge.ms += 1;
+    await b.client.synchroniser();
+    expect(b.envoyees).toHaveLength(2);
+    b.horloge.ms += 7_999;
+    await b.client.synchroniser();
+    expect(b.envoyees).toHaveLength(2); // puis 8 s
+    await b.client.synchroniser(true);
+    expect(b.envoyees).toHaveLength(3);
+    b.horloge.ms += 16_000;
+    await b.client.synchroniser();
+    expect(b.envoyees).toHaveLength(4);
+    expect(ops()).toEqual([]);
+  });
+
+  it('une écriture directe refusée par un serveur en panne est gardée en file', async () => {
+    for (const [reponse, gardee] of [
+      [{ reseau: true, statut: 503, corps: { ok: false, erreur: 'Disque plein.' } }, true],
+      [{ reseau: true, statut: 429, corps: { ok: false } }, true],
+      [
+        { reseau: true, statut: 400, corps: { ok: false, erreur: 'Enregistrement manquant.' } },
+        false,
+      ],
+    ] as const) {
+      localStorage.clear();
+      const b = banc([reponse]);
+      const r = await b.client.ecrire({
+        type: 'upsert',
+        table: 'demandes_visa',
+        id: 'f1',
+        record: { id: 'f1', op_uuid: 'o1' },
+      });
+      expect(ops()).toEqual(gardee ? ['o1'] : []);
+      expect(r.ok).toBe(gardee);
+      if (gardee) expect(r.horsLigne).toBe(true);
+    }
   });
 
   it('une écriture mise en file pendant un rejeu survit à la fin du rejeu', async () => {
@@ -223,6 +321,7 @@ describe('snapshot conditionnel', () => {
         surDonnees: (d) => donnees.push(d),
         surFile: () => undefined,
         surConflits: () => undefined,
+        surRejets: () => undefined,
       },
       api,
     );

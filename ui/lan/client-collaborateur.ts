@@ -24,6 +24,24 @@ import {
 } from './file-hors-ligne';
 
 export const PERIODE_COLLABORATEUR_MS = 4000;
+/** Attente plafond entre deux rejeux qu'un serveur occupé ou en panne a refusés. */
+export const ATTENTE_REJEU_MAX_MS = 60_000;
+
+/**
+ * Ce que devient une écriture en file selon la réponse du serveur. Seule une réponse qui dit
+ * que l'écriture elle-même est fausse (400, 403, 409) la retire ; une panne du réseau ou du
+ * serveur (5xx, 429, délai dépassé…) la garde pour un rejeu plus tard : elle n'est jamais
+ * perdue parce que le serveur n'a pas pu la prendre.
+ */
+export type IssueEnvoi = 'acceptee' | 'rejetee' | 'gardee' | 'deconnexion';
+
+export function issueEnvoi(r: ReponseApi): IssueEnvoi {
+  if (!r.reseau) return 'gardee';
+  if (r.statut === 401) return 'deconnexion';
+  if (r.statut >= 200 && r.statut < 300 && r.corps.ok === true) return 'acceptee';
+  if (r.statut === 400 || r.statut === 403 || r.statut === 409) return 'rejetee';
+  return 'gardee';
+}
 
 export interface DonneesRecues {
   compte?: Record<string, unknown>;
@@ -40,14 +58,18 @@ export interface RappelsClient {
   /** La file du compte a changé (compteur du bandeau). */
   surFile: (nombre: number) => void;
   surConflits: (conflits: EntreeConflit[]) => void;
+  /** Écritures de la file refusées par le serveur pendant un rejeu : un message chacune. */
+  surRejets: (messages: string[]) => void;
+  /** Horloge des attentes entre rejeux (remplacée dans les essais). */
+  maintenant?: () => number;
 }
 
 export interface ClientCollaborateur {
   rafraichir: () => Promise<void>;
   ecrire: (ecriture: EcritureDistante) => Promise<ResultatEcritureDistante>;
   rejouer: () => Promise<void>;
-  /** Le geste de la cadence et du bouton « Synchroniser ». */
-  synchroniser: () => Promise<void>;
+  /** Le geste de la cadence ; `forcer` (bouton « Synchroniser ») n'attend pas la fin de l'attente. */
+  synchroniser: (forcer?: boolean) => Promise<void>;
   resoudreConflit: (entree: EntreeConflit, choix: 'local' | 'distant') => Promise<void>;
   /** Tables reçues oubliées (déconnexion). */
   oublier: () => void;
@@ -154,6 +176,17 @@ export function creerClient(
           'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.',
       };
     }
+    if (issueEnvoi(reponse) === 'gardee') {
+      // Le serveur n'a pas pu la prendre (occupé, disque indisponible…) : elle attend en file.
+      mettreEnFile(mutation);
+      publierTables();
+      return {
+        ok: true,
+        horsLigne: true,
+        ...(mutation.record ? { record: mutation.record } : {}),
+        message: `${erreurServeur(reponse, "L'appareil maître n'a pas pu prendre l'opération.")} Opération gardée en brouillon local, elle sera renvoyée automatiquement.`,
+      };
+    }
     if (reponse.statut === 401) {
       r.surDeconnexion(erreurServeur(reponse, 'Session révoquée ou expirée par le Propriétaire.'));
       return {
@@ -192,6 +225,10 @@ export function creerClient(
   };
 
   let rejeuEnCours = false;
+  // Attente après un refus passager du serveur : elle double à chaque refus, jusqu'au plafond.
+  const maintenant = r.maintenant ?? Date.now;
+  let attente = 0;
+  let prochainRejeu = 0;
   const rejouer = async () => {
     const jeton = r.jeton();
     if (!jeton || rejeuEnCours) return;
@@ -201,37 +238,61 @@ export function creerClient(
     rejeuEnCours = true;
     const sorties = new Set<string>();
     const conflits: EntreeConflit[] = [];
+    const rejets: string[] = [];
     let reseauPerdu = false;
+    let serveurIndisponible = false;
     try {
       for (const m of file) {
         const { identifiant: _auteur, ...envoi } = m;
         const reponse = await api.ecrire(jeton, { ...envoi, force: false });
-        if (!reponse.reseau) {
-          r.surEnLigne(false);
-          reseauPerdu = true;
-          break;
-        }
-        if (reponse.statut === 401) {
+        const issue = issueEnvoi(reponse);
+        if (issue === 'deconnexion') {
           retirerDeFile(sorties);
           r.surDeconnexion(erreurServeur(reponse, 'Session révoquée ou expirée.'));
           return;
         }
-        const conflit = conflitDe(m, reponse);
-        if (conflit) conflits.push(conflit);
+        if (issue === 'gardee') {
+          // L'ordre de la file est gardé : celle-ci et les suivantes attendent le prochain rejeu.
+          if (reponse.reseau) serveurIndisponible = true;
+          else {
+            r.surEnLigne(false);
+            reseauPerdu = true;
+          }
+          break;
+        }
+        if (issue === 'rejetee' && reponse.reseau) {
+          const conflit = conflitDe(m, reponse);
+          if (conflit) conflits.push(conflit);
+          else
+            rejets.push(
+              erreurServeur(
+                reponse,
+                reponse.statut === 403
+                  ? 'Action refusée pour votre rôle.'
+                  : "Action refusée par l'appareil maître.",
+              ),
+            );
+        }
         sorties.add(m.op_uuid);
       }
     } finally {
       rejeuEnCours = false;
     }
+    attente = serveurIndisponible
+      ? Math.min(attente === 0 ? PERIODE_COLLABORATEUR_MS : attente * 2, ATTENTE_REJEU_MAX_MS)
+      : 0;
+    prochainRejeu = serveurIndisponible ? maintenant() + attente : 0;
     retirerDeFile(sorties);
     if (conflits.length > 0) r.surConflits(conflits);
+    if (rejets.length > 0) r.surRejets(rejets);
     signalerFile();
     if (!reseauPerdu) await rafraichir();
     else publierTables();
   };
 
-  const synchroniser = async () => {
-    if (fileDuCompte(r.identifiant()).length > 0) await rejouer();
+  const synchroniser = async (forcer = false) => {
+    const attendre = !forcer && maintenant() < prochainRejeu;
+    if (fileDuCompte(r.identifiant()).length > 0 && !attendre) await rejouer();
     else await rafraichir();
   };
 

@@ -29,6 +29,7 @@ export interface Tirage {
   invitations_maj?: Invitation[] | null;
   sessions?: unknown[];
   revision?: number;
+  erreur_fichier_etat?: string;
 }
 
 export interface DependancesCoordination {
@@ -37,7 +38,11 @@ export interface DependancesCoordination {
   replis: () => ReplisSnapshot;
   surComptes: (comptes: Compte[]) => void;
   surInvitations: (invitations: Invitation[]) => void;
-  surServeur: (changement: { sessions?: unknown[]; revision?: number }) => void;
+  surServeur: (changement: {
+    sessions?: unknown[];
+    revision?: number;
+    erreur_fichier_etat?: string;
+  }) => void;
   recompter: () => void;
   /** Mutation écartée sans être appliquée (table hors modules). */
   avertir?: (texte: string) => void;
@@ -110,6 +115,9 @@ export function creerCoordination(dep: DependancesCoordination): Coordination {
       dep.surServeur({
         ...(Array.isArray(tirage.sessions) ? { sessions: tirage.sessions } : {}),
         ...(typeof tirage.revision === 'number' ? { revision: tirage.revision } : {}),
+        ...(typeof tirage.erreur_fichier_etat === 'string'
+          ? { erreur_fichier_etat: tirage.erreur_fichier_etat }
+          : {}),
       });
 
       let appliquees = 0;

@@ -87,6 +87,8 @@ export function useCollaborateur(
         surFile: (enAttente) => modifier({ enAttente }),
         surConflits: (conflits: EntreeConflit[]) =>
           modifier((e) => ({ conflits: [...e.conflits, ...conflits] })),
+        surRejets: (messages) =>
+          modifier({ messageAccueil: { texte: messages.join(' '), ton: 'erreur' } }),
       }),
     [], // eslint-disable-line react-hooks/exhaustive-deps
   );
@@ -164,7 +166,7 @@ export function useCollaborateur(
     connecter,
     deconnecter,
     ecrire: client.ecrire,
-    synchroniser: () => void client.synchroniser(),
+    synchroniser: () => void client.synchroniser(true),
     resoudre,
   };
 }

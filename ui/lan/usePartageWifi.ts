@@ -80,12 +80,13 @@ export function usePartageWifi(
         replis,
         surComptes: (comptes) => modifier({ comptes }),
         surInvitations: (invitations) => modifier({ invitations }),
-        surServeur: ({ sessions, revision }) =>
+        surServeur: ({ sessions, revision, erreur_fichier_etat }) =>
           modifier((e) => ({
             etatWifi: {
               ...e.etatWifi,
               ...(sessions ? { sessions } : {}),
               ...(revision !== undefined ? { revision } : {}),
+              ...(erreur_fichier_etat !== undefined ? { erreur_fichier_etat } : {}),
             },
           })),
         recompter,

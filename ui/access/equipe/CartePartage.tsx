@@ -23,6 +23,14 @@ function heure(ms: number): string {
   });
 }
 
+/** Le serveur ne peut plus mettre son état sur le disque : ses écritures sont refusées. */
+function messageDisque(erreur: string): MessageInformation {
+  return {
+    texte: `Le serveur Wi-Fi ne peut pas enregistrer son état sur le disque (${erreur}) : les écritures des collaborateurs sont refusées et restent en attente sur leurs appareils.`,
+    ton: 'erreur',
+  };
+}
+
 export function CartePartage(p: ProprietesCartePartage): JSX.Element {
   const { actif, url_base } = p.etatWifi;
   const sessions = p.etatWifi.sessions as SessionWifi[];
@@ -50,6 +58,9 @@ export function CartePartage(p: ProprietesCartePartage): JSX.Element {
         </button>
       </div>
       <BarreInformation message={p.message} />
+      {actif && p.etatWifi.erreur_fichier_etat && (
+        <BarreInformation message={messageDisque(p.etatWifi.erreur_fichier_etat)} />
+      )}
       {actif && (
         <div class="tx-equipe__appareils">
           <h3>Appareils secondaires connectés ({sessions.length})</h3>
