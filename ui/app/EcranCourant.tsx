@@ -87,6 +87,9 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
           surChargerExemples={p.surChargerExemples}
           surGuide={() => nav.allerA('aide')}
           surModule={nav.ouvrirModule}
+          dossiers={sourceDossiers(etat)}
+          version={etat.compteurs}
+          surOuvrirDossier={nav.ouvrirDossier}
         />
       );
     case 'module': {

@@ -37,6 +37,8 @@ const DATES: Readonly<Record<string, string>> = {
   budget_visa: 'date_mvt',
 };
 
+const estVide = (v: unknown) => v === undefined || v === null || String(v).trim() === '';
+
 /** Détail court d'une fiche liée : ses choix, son statut et ses montants. */
 export function detailFiche(module: DefinitionModule, fiche: ValeursFiche, devise: string): string {
   const premiere = premiereColonne(module);
@@ -47,7 +49,8 @@ export function detailFiche(module: DefinitionModule, fiche: ValeursFiche, devis
         c.cle !== 'code_dossier' &&
         c.cle !== DATES[module.table] &&
         c.type !== 'textarea' &&
-        c.type !== 'date',
+        c.type !== 'date' &&
+        (c.type === 'calcule' || !estVide(fiche[c.cle])),
     )
     .map((c) => texteValeur(c, fiche[c.cle], devise).trim())
     .filter(Boolean)

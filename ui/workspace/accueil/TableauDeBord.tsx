@@ -9,6 +9,8 @@ import { totalFiches, type CompteursModules } from '../../store/compter-fiches';
 import { BarreInformation, type MessageInformation } from '../../composants/BarreInformation';
 import { Icone } from '../../composants/Icone';
 import type { Structure } from '../../core/structure';
+import type { SourceDossiers } from '../dossier/donneesDossiers';
+import { Cockpit } from './Cockpit';
 
 export interface ProprietesTableauDeBord {
   structure: Structure;
@@ -25,6 +27,10 @@ export interface ProprietesTableauDeBord {
   surChargerExemples: () => void;
   surGuide: () => void;
   surModule: (moduleId: string) => void;
+  /** Cockpit « À faire » : tables suivies, version (relecture après écriture), écran du dossier. */
+  dossiers: SourceDossiers;
+  version: unknown;
+  surOuvrirDossier: (code: string) => void;
 }
 
 export function TableauDeBord(p: ProprietesTableauDeBord): JSX.Element {
@@ -91,6 +97,12 @@ export function TableauDeBord(p: ProprietesTableauDeBord): JSX.Element {
           </div>
         )}
       </div>
+      <Cockpit
+        source={p.dossiers}
+        version={p.version}
+        nomOrganisme={p.structure.nomOrganisme}
+        surOuvrirDossier={p.surOuvrirDossier}
+      />
       <section class="tx-pile">
         <h3 class="tx-accueil__section">Accès rapide aux cinq modules</h3>
         <div class="tx-tuiles">
