@@ -3,11 +3,11 @@
 // PBKDF2 seul pour la dérivation, bulkPut Dexie seul pour l'écriture des mêmes fiches.
 import { hacherSecret } from '../ui/access/hachage';
 import { MODULES } from '../ui/core/catalogue';
-import { octetsEnBase64 } from '../ui/core/hote';
+import { OCTETS_PAR_ENVOI, octetsEnBase64, regrouperEnvois } from '../ui/core/hote';
 import { nouvelUuid } from '../ui/core/uuid';
 import { base } from '../ui/store/base';
 import type { ValeursFiche } from '../ui/core/types';
-import { chiffrerSauvegarde, lireEnveloppe, octetsEnveloppe } from '../ui/sync/chiffrement';
+import { chiffrerSauvegarde, lireEnveloppe, partiesEnveloppe } from '../ui/sync/chiffrement';
 import { construirePaquet, importerPaquet } from '../ui/sync/paquet-sync';
 import { construireContenu, restaurerFichierSauvegarde } from '../ui/sync/sauvegarde';
 import { fusionnerStructure } from '../ui/core/structure';
@@ -96,24 +96,28 @@ publierBanc(`Sauvegarde chiffrée et paquets de synchronisation (${TOTAL} fiches
   await viderModules();
   await bulkPutNu();
 
-  // Export : lecture des tables, chiffrement (dérivation comprise), octets du fichier, Base64 pour l'hôte.
-  let fichier = new Uint8Array();
+  // Export : lecture des tables, chiffrement (dérivation comprise), parties du fichier, Base64 des
+  // envois à l'hôte.
+  let parties: Uint8Array<ArrayBuffer>[] = [];
+  const base64 = (p: Uint8Array[]) => {
+    for (const envoi of regrouperEnvois(p, OCTETS_PAR_ENVOI)) octetsEnBase64(envoi);
+  };
   const mesures: Mesure[] = [
     await comparer(
-      'export de sauvegarde (lecture, chiffrement, octets du fichier, Base64)',
+      'export de sauvegarde (lecture, chiffrement, parties du fichier, Base64)',
       {
         preparer: rien,
         executer: async () => {
           const contenu = await construireContenu(structure, new Date());
-          fichier = octetsEnveloppe(await chiffrerSauvegarde(contenu, PHRASE));
-          octetsEnBase64(fichier);
+          parties = partiesEnveloppe(await chiffrerSauvegarde(contenu, PHRASE));
+          base64(parties);
         },
       },
       pbkdf2Seul,
     ),
   ];
-  // Le texte du fichier tel que la restauration le lit (file.text()).
-  const texte = new TextDecoder().decode(fichier);
+  // Les octets du fichier tels que la restauration les lit (file.arrayBuffer()).
+  const fichier = new Uint8Array(await new Blob(parties).arrayBuffer());
   mesures.push({
     libelle: 'taille du fichier de sauvegarde',
     valeur: fichier.length / 1e6,
@@ -133,9 +137,9 @@ publierBanc(`Sauvegarde chiffrée et paquets de synchronisation (${TOTAL} fiches
   const enveloppe = await etape('chiffrement (dérivation comprise)', () =>
     chiffrerSauvegarde(contenu, PHRASE),
   );
-  const octets = await etape('octets de l’enveloppe', () => octetsEnveloppe(enveloppe));
-  await etape('Base64 des octets', () => octetsEnBase64(octets));
-  await etape('lecture JSON de l’enveloppe (restauration)', () => lireEnveloppe(texte));
+  const octets = await etape('parties de l’enveloppe', () => partiesEnveloppe(enveloppe));
+  await etape('Base64 des envois', () => base64(octets));
+  await etape('lecture des octets de l’enveloppe (restauration)', () => lireEnveloppe(fichier));
 
   mesures.push(
     await comparer(
@@ -143,7 +147,7 @@ publierBanc(`Sauvegarde chiffrée et paquets de synchronisation (${TOTAL} fiches
       {
         preparer: rien,
         executer: async () => {
-          const r = await restaurerFichierSauvegarde(texte, PHRASE, 'banc');
+          const r = await restaurerFichierSauvegarde(fichier, PHRASE, 'banc');
           if (!r.ok) throw new Error(r.message);
         },
       },

@@ -26,6 +26,24 @@ ResultatCommande enregistrer_fichier(const Json& args) {
   return Json(chemin->string());
 }
 
+ResultatCommande enregistrer_fichier_partiel(const Json& args) {
+  constexpr std::string_view commande = "enregistrer_fichier_local_partiel";
+  const auto dossier = argument_texte(args, commande, "dossierApp");
+  if (!dossier) return std::unexpected(dossier.error());
+  const auto nom = argument_texte(args, commande, "nomFichier");
+  if (!nom) return std::unexpected(nom.error());
+  const auto contenu = argument_texte(args, commande, "contenuBase64");
+  if (!contenu) return std::unexpected(contenu.error());
+  const auto premiere = argument_booleen(args, commande, "premiere");
+  if (!premiere) return std::unexpected(premiere.error());
+  const auto derniere = argument_booleen(args, commande, "derniere");
+  if (!derniere) return std::unexpected(derniere.error());
+
+  const auto chemin = ajouter_fichier_local_partiel(*dossier, *nom, *contenu, *premiere, *derniere);
+  if (!chemin) return std::unexpected(chemin.error());
+  return Json(chemin->string());
+}
+
 ResultatCommande ouvrir_adresse(const Json& args) {
   const auto url = argument_texte(args, "ouvrir_url_externe", "url");
   if (!url) return std::unexpected(url.error());
@@ -37,6 +55,7 @@ ResultatCommande ouvrir_adresse(const Json& args) {
 
 void enregistrer_commandes_hote(TableCommandes& table) {
   table.enregistrer("enregistrer_fichier_local", enregistrer_fichier);
+  table.enregistrer("enregistrer_fichier_local_partiel", enregistrer_fichier_partiel);
   table.enregistrer("ouvrir_url_externe", ouvrir_adresse);
 }
 

@@ -5,7 +5,8 @@
 
 namespace tolvex {
 
-// Ajoute `enregistrer_fichier_local` et `ouvrir_url_externe` à la table.
+// Ajoute `enregistrer_fichier_local`, `enregistrer_fichier_local_partiel` et `ouvrir_url_externe`
+// à la table.
 void enregistrer_commandes_hote(TableCommandes& table);
 
 }  // namespace tolvex

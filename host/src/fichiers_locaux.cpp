@@ -1,5 +1,6 @@
 #include "fichiers_locaux.hpp"
 
+#include <fstream>
 #include <system_error>
 
 #include "base64.hpp"
@@ -18,23 +19,66 @@ constexpr std::string_view fichier_par_defaut = "document-tolvex.pdf";
 
 }  // namespace
 
-std::expected<fs::path, std::string> enregistrer_fichier_local(std::string_view dossier_app,
-                                                               std::string_view nom_fichier,
-                                                               std::string_view contenu_base64) {
-  const auto octets = decoder_base64(contenu_base64);
-  if (!octets) return std::unexpected(octets.error());
+namespace {
 
+std::expected<fs::path, std::string> dossier_application(std::string_view dossier_app) {
   const fs::path dossier =
       plateforme::dossier_documents() / nettoyer_nom_segment(dossier_app, dossier_par_defaut);
   std::error_code ec;
   fs::create_directories(dossier, ec);
   if (ec) return std::unexpected("Création dossier impossible : " + ec.message());
+  return dossier;
+}
+
+}  // namespace
+
+std::expected<fs::path, std::string> enregistrer_fichier_local(std::string_view dossier_app,
+                                                               std::string_view nom_fichier,
+                                                               std::string_view contenu_base64) {
+  const auto octets = decoder_base64(contenu_base64);
+  if (!octets) return std::unexpected(octets.error());
+  const auto dossier = dossier_application(dossier_app);
+  if (!dossier) return std::unexpected(dossier.error());
 
   // Écriture par fichier temporaire et renommage : un échec en cours d'écriture (disque plein…)
   // laisse l'ancien fichier du même nom intact au lieu d'un fichier tronqué.
-  const fs::path cible = dossier / nettoyer_nom_segment(nom_fichier, fichier_par_defaut);
+  const fs::path cible = *dossier / nettoyer_nom_segment(nom_fichier, fichier_par_defaut);
   if (auto ecrit = plateforme::ecrire_fichier_atomique(cible, *octets); !ecrit) {
     return std::unexpected("Écriture fichier impossible : " + ecrit.error());
+  }
+  return cible;
+}
+
+std::expected<fs::path, std::string> ajouter_fichier_local_partiel(std::string_view dossier_app,
+                                                                   std::string_view nom_fichier,
+                                                                   std::string_view contenu_base64,
+                                                                   bool premiere, bool derniere) {
+  const auto octets = decoder_base64(contenu_base64);
+  if (!octets) return std::unexpected(octets.error());
+  const auto dossier = dossier_application(dossier_app);
+  if (!dossier) return std::unexpected(dossier.error());
+
+  const fs::path cible = *dossier / nettoyer_nom_segment(nom_fichier, fichier_par_defaut);
+  fs::path partiel = cible;
+  partiel += ".partiel";
+  std::error_code ec;
+  if (!premiere && !fs::exists(partiel, ec)) {
+    return std::unexpected("Écriture fichier impossible : envoi sans début de fichier");
+  }
+  {
+    std::ofstream flux(partiel, std::ios::binary | (premiere ? std::ios::trunc : std::ios::app));
+    flux.write(reinterpret_cast<const char*>(octets->data()), static_cast<std::streamsize>(octets->size()));
+    flux.flush();
+    if (!flux) {
+      fs::remove(partiel, ec);
+      return std::unexpected("Écriture fichier impossible : " + partiel.string());
+    }
+  }
+  if (!derniere) return cible;
+  fs::rename(partiel, cible, ec);
+  if (ec) {
+    fs::remove(partiel, ec);
+    return std::unexpected("Écriture fichier impossible : " + ec.message());
   }
   return cible;
 }

@@ -15,4 +15,12 @@ std::expected<std::filesystem::path, std::string> enregistrer_fichier_local(std:
                                                                             std::string_view nom_fichier,
                                                                             std::string_view contenu_base64);
 
+// Écrit un gros fichier en plusieurs envois, sans jamais le tenir entier en mémoire : les octets
+// décodés de chaque envoi s'ajoutent à <nom>.partiel (vidé au premier envoi) dans le même dossier
+// que enregistrer_fichier_local ; le dernier envoi le renomme sur le nom définitif, si bien qu'un
+// export interrompu ne remplace jamais un fichier existant. Rend le chemin du fichier définitif.
+std::expected<std::filesystem::path, std::string> ajouter_fichier_local_partiel(
+    std::string_view dossier_app, std::string_view nom_fichier, std::string_view contenu_base64,
+    bool premiere, bool derniere);
+
 }  // namespace tolvex

@@ -81,3 +81,21 @@ TEST_F(FichiersLocaux, Erreurs) {
   EXPECT_TRUE(fs::is_directory(docs() / "D" / "f.pdf" / "contenu"));
   EXPECT_EQ(std::distance(fs::directory_iterator(docs() / "D"), fs::directory_iterator()), 1);
 }
+
+TEST_F(FichiersLocaux, UnFichierEnPlusieursEnvoisNApparaitQuAuDernier) {
+  ASSERT_TRUE(tolvex::enregistrer_fichier_local("D", "s.json", "QU5DSUVO").has_value());
+  // « ABC », « DE », « F » : l'ancien fichier reste intact jusqu'au dernier envoi.
+  ASSERT_TRUE(tolvex::ajouter_fichier_local_partiel("D", "s.json", "QUJD", true, false).has_value());
+  ASSERT_TRUE(tolvex::ajouter_fichier_local_partiel("D", "s.json", "REU=", false, false).has_value());
+  EXPECT_EQ(essai::lire_fichier(docs() / "D" / "s.json"), "ANCIEN");
+  const auto chemin = tolvex::ajouter_fichier_local_partiel("D", "s.json", "Rg==", false, true);
+  ASSERT_TRUE(chemin.has_value()) << chemin.error();
+  EXPECT_EQ(*chemin, docs() / "D" / "s.json");
+  EXPECT_EQ(essai::lire_fichier(*chemin), "ABCDEF");
+  EXPECT_EQ(std::distance(fs::directory_iterator(docs() / "D"), fs::directory_iterator()), 1);
+
+  // Un envoi de suite sans début, ou un Base64 invalide, n'écrit rien.
+  EXPECT_FALSE(tolvex::ajouter_fichier_local_partiel("D", "t.json", "QUJD", false, true).has_value());
+  EXPECT_FALSE(tolvex::ajouter_fichier_local_partiel("D", "t.json", "@@", true, true).has_value());
+  EXPECT_FALSE(fs::exists(docs() / "D" / "t.json"));
+}

@@ -6,6 +6,7 @@ import {
   arreterPartageWifi,
   demarrerPartageWifi,
   enregistrerFichier,
+  enregistrerFichierParties,
   envoyerMessageWhatsApp,
   estDansHote,
   etatPartageWifi,
@@ -190,6 +191,43 @@ describe('dans l’hôte', () => {
       ok: false,
       message: "Échec d'enregistrement : Caractère base64 invalide",
     });
+  });
+
+  it('envoie un fichier en parties par envois bornés, premier et dernier marqués, sans les réunir', async () => {
+    const recu: Record<string, unknown>[] = [];
+    const invoke = installerHote({
+      enregistrer_fichier_local_partiel: (args) => {
+        recu.push(args);
+        return '/home/a/Documents/TOLVEX Orsenne/s.json';
+      },
+      enregistrer_fichier_local: () => '/home/a/Documents/TOLVEX Orsenne/petit.json',
+    });
+    const parties = [
+      new Uint8Array([1, 2, 3]),
+      new Uint8Array([4, 5, 6, 7, 8]),
+      new Uint8Array([9]),
+    ];
+    expect(await enregistrerFichierParties('s.json', 'application/json', parties, 4)).toEqual({
+      ok: true,
+      chemin: '/home/a/Documents/TOLVEX Orsenne/s.json',
+      message: 'Fichier enregistré dans : /home/a/Documents/TOLVEX Orsenne/s.json',
+    });
+    expect(
+      recu.map((a) => [
+        [...Buffer.from(String(a.contenuBase64), 'base64')],
+        a.premiere,
+        a.derniere,
+      ]),
+    ).toEqual([
+      [[1, 2, 3, 4], true, false],
+      [[5, 6, 7, 8], false, false],
+      [[9], false, true],
+    ]);
+    // Un fichier qui tient en un envoi passe par l'enregistrement ordinaire.
+    expect((await enregistrerFichierParties('petit.json', 'application/json', parties)).ok).toBe(
+      true,
+    );
+    expect(invoke.mock.calls.at(-1)?.[0]).toBe('enregistrer_fichier_local');
   });
 
   it('ouvre par l’hôte, et par le navigateur seulement quand l’hôte refuse', async () => {

@@ -159,14 +159,9 @@ export type ResultatFichier = Resultat<{ chemin: string; message: string }>;
 // Laisse au navigateur le temps de lire le blob avant d'en libérer l'adresse.
 const DELAI_LIBERATION_BLOB_MS = 1500;
 
-function telecharger(
-  nomFichier: string,
-  typeContenu: string,
-  contenuBase64: string,
-): ResultatFichier {
+function telecharger(nomFichier: string, contenu: () => Blob): ResultatFichier {
   try {
-    const blob = new Blob([base64EnOctets(contenuBase64)], { type: typeContenu });
-    const adresse = URL.createObjectURL(blob);
+    const adresse = URL.createObjectURL(contenu());
     const lien = document.createElement('a');
     lien.href = adresse;
     lien.download = nomFichier;
@@ -195,7 +190,11 @@ export async function enregistrerFichier(
   ouvrirApres = false,
 ): Promise<ResultatFichier> {
   const invoke = trouverPontHote();
-  if (!invoke) return telecharger(nomFichier, typeContenu, contenuBase64);
+  if (!invoke)
+    return telecharger(
+      nomFichier,
+      () => new Blob([base64EnOctets(contenuBase64)], { type: typeContenu }),
+    );
   try {
     const chemin = await invoke('enregistrer_fichier_local', {
       dossierApp: nomDossierApplication(),
@@ -210,6 +209,74 @@ export async function enregistrerFichier(
     };
   } catch (erreur) {
     return echec(`Échec d'enregistrement${systemeHote()}`, erreur);
+  }
+}
+
+/** Au plus ce volume d'octets par message vers l'hôte : un gros fichier part en plusieurs appels. */
+export const OCTETS_PAR_ENVOI = 8 * 1024 * 1024;
+
+/** Parties regroupées (ou coupées) en envois d'au plus `limite` octets chacun. */
+export function regrouperEnvois(parties: readonly Uint8Array[], limite: number): Uint8Array[] {
+  const envois: Uint8Array[] = [];
+  let courant: Uint8Array[] = [];
+  let taille = 0;
+  const clore = () => {
+    if (courant.length === 0) return;
+    const envoi = new Uint8Array(taille);
+    let p = 0;
+    for (const c of courant) {
+      envoi.set(c, p);
+      p += c.length;
+    }
+    envois.push(envoi);
+    courant = [];
+    taille = 0;
+  };
+  for (const partie of parties) {
+    for (let debut = 0; debut < partie.length; ) {
+      const morceau = partie.subarray(debut, debut + limite - taille);
+      courant.push(morceau);
+      taille += morceau.length;
+      debut += morceau.length;
+      if (taille === limite) clore();
+    }
+  }
+  clore();
+  return envois;
+}
+
+/**
+ * Enregistre un fichier donné en parties, sans jamais les réunir en un seul texte : dans le
+ * navigateur un Blob les met bout à bout ; l'hôte reçoit des envois successifs qu'il écrit dans un
+ * fichier temporaire, renommé au dernier (un fichier interrompu ne remplace rien).
+ */
+export async function enregistrerFichierParties(
+  nomFichier: string,
+  typeContenu: string,
+  parties: readonly Uint8Array<ArrayBuffer>[],
+  limite: number = OCTETS_PAR_ENVOI,
+): Promise<ResultatFichier> {
+  const invoke = trouverPontHote();
+  if (!invoke) return telecharger(nomFichier, () => new Blob([...parties], { type: typeContenu }));
+  const envois = regrouperEnvois(parties, limite);
+  if (envois.length <= 1)
+    return enregistrerFichier(nomFichier, typeContenu, octetsEnBase64(envois[0] ?? ''), false);
+  try {
+    let chemin = '';
+    for (const [i, envoi] of envois.entries()) {
+      chemin = String(
+        await invoke('enregistrer_fichier_local_partiel', {
+          dossierApp: nomDossierApplication(),
+          nomFichier,
+          contenuBase64: octetsEnBase64(envoi),
+          premiere: i === 0,
+          derniere: i === envois.length - 1,
+        }),
+      );
+    }
+    return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
+  } catch (erreur) {
+    return echec("Échec d'enregistrement Windows", erreur);
   }
 }
 

@@ -47,14 +47,23 @@ async function importerPaquet(page: Page, paquet: { nom: string; texte: string }
     mimeType: 'application/json',
     buffer: Buffer.from(paquet.texte, 'utf8'),
   });
+  // L'origine est montrée avant d'appliquer ; les deux profils sont deux organisations.
+  const origine = page.getByRole('dialog', { name: 'Importer un paquet de synchronisation' });
+  await expect(origine).toContainText('Agence de Pointe-Noire');
+  await expect(origine.getByRole('alert')).toContainText('ne vient pas de votre organisation');
+  await origine.getByRole('button', { name: 'Importer quand même' }).click();
   await expect(page.getByText(message)).toBeVisible();
 }
 
-async function modifierObservations(page: Page, texte: string): Promise<void> {
+async function modifierObservations(
+  page: Page,
+  texte: string,
+  code = 'KRN-2026-001',
+): Promise<void> {
   await ouvrirModule(page, 'bureau', DEMANDES);
   await page
     .locator('tbody tr')
-    .filter({ hasText: 'KRN-2026-001' })
+    .filter({ hasText: code })
     .getByRole('button', { name: 'Ouvrir' })
     .click();
   await page.getByRole('button', { name: 'Modifier', exact: true }).click();
@@ -193,7 +202,23 @@ test.describe('deux profils sans réseau commun', () => {
 
     await b.goto('/');
     await configurerProprietaire(b, { ...PROPRIETAIRE, structure: 'Agence de Pointe-Noire' });
+    await chargerExemples(b);
+    await modifierObservations(b, 'Donnée de Pointe-Noire à ne pas perdre');
+    const avantRestauration = await lireStore(b, 'demandes_visa');
     await allerVers(b, 'bureau', 'parametres');
+
+    // Un fichier qui n'est pas une sauvegarde est reconnu avant toute phrase secrète.
+    await b.getByLabel('Restaurer sauvegarde').setInputFiles({
+      name: 'devis.pdf',
+      mimeType: 'application/pdf',
+      buffer: Buffer.from('%PDF-1.7\n', 'utf8'),
+    });
+    await expect(
+      b.getByText(
+        "Ce fichier est un document PDF, pas une sauvegarde chiffrée. Rien n'a été modifié.",
+      ),
+    ).toBeVisible();
+    await expect(b.getByRole('dialog')).toHaveCount(0);
     const choisir = () =>
       b.getByLabel('Restaurer sauvegarde').setInputFiles({
         name: sauvegarde.nom,
@@ -207,19 +232,110 @@ test.describe('deux profils sans réseau commun', () => {
     await expect(
       dialogueB.getByText('Phrase secrète incorrecte ou fichier de sauvegarde invalide.'),
     ).toBeVisible();
-    expect(await lireStore(b, 'demandes_visa')).toEqual([]);
+    expect(await lireStore(b, 'demandes_visa')).toEqual(avantRestauration);
     await dialogueB.getByRole('button', { name: 'Annuler' }).click();
 
-    // Le même fichier peut être choisi de nouveau.
+    // Le même fichier peut être choisi de nouveau ; déchiffré, il dit ce qu'il remplacera.
     await choisir();
     await dialogueB.getByLabel('Phrase secrète *').fill('Baobab 2026');
     await dialogueB.getByRole('button', { name: 'Déchiffrer et restaurer' }).click();
+    await expect(dialogueB).toContainText(`${DEMANDES} : 3 fiche(s)`);
+    await expect(dialogueB).toContainText('Une copie de sécurité des données actuelles');
+    await capturer(b, 'sauvegarde-resume-bureau');
+    const copie = await telecharger(b, () =>
+      dialogueB.getByRole('button', { name: 'Remplacer mes données' }).click(),
+    );
+    expect(copie.nom).toMatch(/^krn-copie-avant-restauration-\d{4}-\d\d-\d\d-\d{6}\.tolvex\.json$/);
+    expect(Object.keys(JSON.parse(copie.texte))).toContain('donnees');
     await expect(
-      b.getByText(/^Sauvegarde restaurée : 5 module\(s\), \d+ fiche\(s\)\.$/),
+      b.getByText(
+        /^Sauvegarde restaurée : 5 module\(s\), \d+ fiche\(s\)\. Copie de sécurité : krn-copie/,
+      ),
     ).toBeVisible();
+    // Export et restauration laissent leur trace au journal.
+    const actions = (await lireStore<Fiche>(b, 'journal')).map((e) => e.action);
+    expect(actions).toEqual(
+      expect.arrayContaining(['EXPORT_SAUVEGARDE', 'RESTAURATION_SAUVEGARDE']),
+    );
     for (const table of ['demandes_visa', 'budget_visa'])
       expect(await lireStore(b, table)).toEqual(await lireStore(a, table));
     await expect(b.getByLabel('Entreprise *')).toHaveValue(PROPRIETAIRE.structure);
     await capturer(b, 'sauvegarde-restauree-bureau');
+  });
+
+  test('une suppression ne l’emporte pas en silence sur une modification plus récente', async ({
+    browser,
+  }) => {
+    const a = await (
+      await browser.newContext({ viewport: FORMATS.bureau, acceptDownloads: true })
+    ).newPage();
+    const b = await (
+      await browser.newContext({ viewport: FORMATS.bureau, acceptDownloads: true })
+    ).newPage();
+    await a.goto('/');
+    await configurerProprietaire(a);
+    await chargerExemples(a);
+    await b.goto('/');
+    await configurerProprietaire(b, { ...PROPRIETAIRE, structure: 'Agence de Pointe-Noire' });
+    const premier = await exporterPaquet(a);
+    const nbFiches = Object.values(
+      JSON.parse(premier.texte).tables as Record<string, unknown[]>,
+    ).flat().length;
+    await importerPaquet(
+      b,
+      premier,
+      `Synchronisation : ${nbFiches} ajouté(s), 0 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer.`,
+    );
+
+    // A supprime KRN-2026-002 ; B, qui ne le sait pas encore, la modifie (version 2).
+    await ouvrirModule(a, 'bureau', DEMANDES);
+    await a.getByRole('checkbox', { name: /KRN-2026-002/ }).check();
+    await a
+      .getByRole('region', { name: 'Sélection' })
+      .getByRole('button', { name: 'Supprimer (1)' })
+      .click();
+    await a
+      .getByRole('dialog', { name: 'Confirmer la suppression' })
+      .getByRole('button', { name: 'Confirmer la suppression' })
+      .click();
+    await modifierObservations(b, 'Modifiée après la suppression', 'KRN-2026-002');
+
+    await importerPaquet(
+      b,
+      await exporterPaquet(a),
+      'Synchronisation : 0 ajouté(s), 0 mis à jour, 0 supprimé(s), 1 conflit(s) à arbitrer.',
+    );
+    const fenetre = b.getByRole('dialog', { name: 'Résolution de conflit de synchronisation' });
+    await expect(fenetre).toContainText('supprimée sur un appareil après avoir été modifiée');
+    await expect(fenetre.getByRole('columnheader', { name: /^Supprimée le / })).toBeVisible();
+    await expect(fenetre.getByRole('button', { name: 'Supprimer' })).toBeInViewport();
+    await capturer(b, 'synchronisation-suppression-bureau');
+    await fenetre.getByRole('button', { name: 'Garder cette version' }).click();
+    await expect(fenetre).toHaveCount(0);
+    const gardee = (await lireStore<Fiche>(b, 'demandes_visa')).find(
+      (f) => f.code_dossier === 'KRN-2026-002',
+    );
+    expect(gardee).toMatchObject({ version_enregistrement: 3 });
+
+    // Dans l'autre sens, A voit la fiche revenir comme un conflit, pas en silence ; après son
+    // choix, un nouvel échange n'ajoute ni ne supprime plus rien.
+    await importerPaquet(
+      a,
+      await exporterPaquet(b),
+      'Synchronisation : 0 ajouté(s), 0 mis à jour, 0 supprimé(s), 1 conflit(s) à arbitrer.',
+    );
+    const fenetreA = a.getByRole('dialog', { name: 'Résolution de conflit de synchronisation' });
+    await fenetreA.getByRole('button', { name: 'Supprimer' }).click();
+    await expect(fenetreA).toHaveCount(0);
+    await importerPaquet(
+      b,
+      await exporterPaquet(a),
+      'Synchronisation : 0 ajouté(s), 0 mis à jour, 1 supprimé(s), 0 conflit(s) à arbitrer.',
+    );
+    await importerPaquet(
+      a,
+      await exporterPaquet(b),
+      'Synchronisation : 0 ajouté(s), 0 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer.',
+    );
   });
 });

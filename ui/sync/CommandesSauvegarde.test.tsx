@@ -19,7 +19,7 @@ vi.mock('../access/hachage', () => ({
 afterEach(cleanup);
 
 describe('fenêtre de phrase secrète', () => {
-  it('refuse une phrase de 5 caractères sans dériver, puis reste occupée, boutons désactivés, jusqu’à la fin', async () => {
+  it('refuse une phrase de 5 caractères sans dériver, puis reste occupée jusqu’à la fin ; « Annuler » arrête la dérivation', async () => {
     const surMessage = vi.fn();
     render(
       <CommandesSauvegarde
@@ -46,17 +46,25 @@ describe('fenêtre de phrase secrète', () => {
     fireEvent.click(valider);
     expect(await fenetre.findByText('Dérivation de la clé et chiffrement en cours…')).toBeTruthy();
     await vi.waitFor(() => expect(derivation.appels).toBe(1));
-    for (const nom of ['Annuler', 'Chiffrer et enregistrer'])
-      expect((fenetre.getByRole('button', { name: nom }) as HTMLButtonElement).disabled).toBe(true);
+    expect(
+      (fenetre.getByRole('button', { name: 'Chiffrer et enregistrer' }) as HTMLButtonElement)
+        .disabled,
+    ).toBe(true);
     fireEvent.keyDown(document, { key: 'Escape' });
     expect(screen.queryByRole('dialog')).not.toBeNull();
 
     // Une dérivation qui échoue rend la main avec le texte de l'erreur, fenêtre ouverte.
     derivation.liberer('pas-hexadecimal');
     expect(await fenetre.findByRole('alert')).toBeTruthy();
-    expect((fenetre.getByRole('button', { name: 'Annuler' }) as HTMLButtonElement).disabled).toBe(
-      false,
-    );
+    expect(surMessage).not.toHaveBeenCalled();
+
+    // « Annuler » reste actif pendant la dérivation et l'arrête : rien n'est écrit ni annoncé.
+    fireEvent.click(fenetre.getByRole('button', { name: 'Chiffrer et enregistrer' }));
+    await vi.waitFor(() => expect(derivation.appels).toBe(2));
+    fireEvent.click(fenetre.getByRole('button', { name: 'Annuler' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    derivation.liberer('00'.repeat(32));
+    await new Promise((r) => setTimeout(r, 50));
     expect(surMessage).not.toHaveBeenCalled();
   });
 });

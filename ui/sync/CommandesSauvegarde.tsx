@@ -1,10 +1,11 @@
 // Bouton d'export et choix de fichier de restauration des sauvegardes chiffrées (écran des
-// paramètres), avec leur fenêtre de phrase secrète.
+// paramètres), avec leur fenêtre de phrase secrète. Une restauration reconnaît d'abord le fichier,
+// puis, déchiffrée, montre ce qu'elle contient et prend une copie de sécurité avant de remplacer.
 import type { JSX } from 'preact';
-import { useState } from 'preact/hooks';
-import { texteErreur } from '../core/resultat';
+import { useRef, useState } from 'preact/hooks';
 import type { TonMessage } from '../composants/BarreInformation';
 import { Icone } from '../composants/Icone';
+import { texteErreur } from '../core/resultat';
 import type { Structure } from '../core/structure';
 import { phraseTropCourte } from './chiffrement';
 import {
@@ -12,7 +13,17 @@ import {
   DialogueSauvegarde,
   type ModeSauvegarde,
 } from './DialogueSauvegarde';
-import { exporterSauvegarde, restaurerFichierSauvegarde } from './sauvegarde';
+import {
+  appliquerRestauration,
+  baseVide,
+  exporterSauvegarde,
+  MESSAGE_ANNULEE,
+  MESSAGES_NATURE,
+  nomCopieSecurite,
+  preparerRestauration,
+  type RestaurationPreparee,
+  reconnaitreFichier,
+} from './sauvegarde';
 import './sync.css';
 
 export interface ProprietesCommandesSauvegarde {
@@ -21,38 +32,86 @@ export interface ProprietesCommandesSauvegarde {
   surMessage: (texte: string, ton: TonMessage) => void;
   /** Restauration faite : paramètres restaurés (s'il y en avait) ; la racine recompte les modules. */
   surRestauree: (structure: Record<string, unknown> | undefined) => void;
+  /** Une sauvegarde vient d'être écrite (le rappel et la carte relisent le journal). */
+  surExportee?: () => void;
 }
 
 interface EtatDialogue {
   mode: ModeSauvegarde;
-  texteFichier: string;
+  octets: Uint8Array;
   phrase: string;
   erreur: string;
   avancement: AvancementTravail | null;
+  preparee?: RestaurationPreparee;
+  copieSecurite?: boolean;
 }
 
 export function CommandesSauvegarde(p: ProprietesCommandesSauvegarde): JSX.Element {
   const [dialogue, setDialogue] = useState<EtatDialogue | null>(null);
-  const ouvrir = (mode: ModeSauvegarde, texteFichier = '') =>
-    setDialogue({ mode, texteFichier, phrase: '', erreur: '', avancement: null });
+  const controleur = useRef<AbortController | null>(null);
+  const auteur = p.identifiant || 'proprietaire';
+  const ouvrir = (mode: ModeSauvegarde, octets: Uint8Array = new Uint8Array()) =>
+    setDialogue({ mode, octets, phrase: '', erreur: '', avancement: null });
   const changer = (changement: Partial<EtatDialogue>) =>
     setDialogue((d) => (d ? { ...d, ...changement } : d));
+  const nouveauSignal = () => {
+    controleur.current = new AbortController();
+    return controleur.current.signal;
+  };
 
   const exporter = async (phrase: string) => {
-    changer({ avancement: { texte: 'Dérivation de la clé et chiffrement en cours…' } });
+    changer({
+      avancement: { texte: 'Dérivation de la clé et chiffrement en cours…', annulable: true },
+    });
     try {
-      const r = await exporterSauvegarde(phrase, p.structure);
+      const r = await exporterSauvegarde(phrase, p.structure, { auteur, signal: nouveauSignal() });
       setDialogue(null);
-      if (r.ok) p.surMessage(`Sauvegarde chiffrée AES-256-GCM créée. ${r.message}`, 'succes');
-      else p.surMessage(r.message, 'erreur');
+      if (r.ok) {
+        p.surMessage(`Sauvegarde chiffrée AES-256-GCM créée. ${r.message}`, 'succes');
+        p.surExportee?.();
+      } else p.surMessage(r.message, 'erreur');
     } catch (erreur) {
+      if (controleur.current?.signal.aborted) return;
       changer({ avancement: null, erreur: texteErreur(erreur) || 'Échec de la sauvegarde.' });
     }
   };
 
-  const restaurer = async (texte: string, phrase: string) => {
-    changer({ avancement: { texte: 'Dérivation de la clé et déchiffrement en cours…' } });
-    const r = await restaurerFichierSauvegarde(texte, phrase, p.identifiant, (faites, total) =>
+  const dechiffrer = async (octets: Uint8Array, phrase: string) => {
+    changer({
+      avancement: { texte: 'Dérivation de la clé et déchiffrement en cours…', annulable: true },
+    });
+    const r = await preparerRestauration(octets, phrase, nouveauSignal());
+    if (!r.ok) {
+      if (r.message !== MESSAGE_ANNULEE) changer({ avancement: null, erreur: r.message });
+      return;
+    }
+    changer({ avancement: null, preparee: r, copieSecurite: !(await baseVide()) });
+  };
+
+  const remplacer = async (etat: EtatDialogue, preparee: RestaurationPreparee) => {
+    let copie = '';
+    if (etat.copieSecurite) {
+      changer({
+        avancement: { texte: 'Copie de sécurité des données actuelles…', annulable: true },
+      });
+      try {
+        const r = await exporterSauvegarde(etat.phrase, p.structure, {
+          auteur,
+          nomFichier: nomCopieSecurite(new Date()),
+          signal: nouveauSignal(),
+        });
+        if (!r.ok) throw new Error(r.message);
+        copie = ` Copie de sécurité : ${r.chemin}.`;
+      } catch (erreur) {
+        if (controleur.current?.signal.aborted) return;
+        changer({
+          avancement: null,
+          erreur: `Copie de sécurité impossible, rien n'a été remplacé : ${texteErreur(erreur)}`,
+        });
+        return;
+      }
+    }
+    const r = await appliquerRestauration(preparee, auteur, (faites, total) =>
       changer({ avancement: { texte: 'Restauration en cours :', faites, total } }),
     );
     if (!r.ok) {
@@ -61,17 +120,37 @@ export function CommandesSauvegarde(p: ProprietesCommandesSauvegarde): JSX.Eleme
     }
     setDialogue(null);
     p.surRestauree(r.structure);
-    p.surMessage(r.message, 'succes');
+    p.surMessage(
+      `${r.message}${copie}`,
+      r.message.includes('remis par défaut') ? 'alerte' : 'succes',
+    );
   };
 
   const valider = () => {
     if (!dialogue) return;
+    if (dialogue.preparee) {
+      void remplacer(dialogue, dialogue.preparee);
+      return;
+    }
     if (phraseTropCourte(dialogue.phrase)) {
       changer({ erreur: 'La phrase secrète doit contenir au moins 6 caractères.' });
       return;
     }
     if (dialogue.mode === 'export') void exporter(dialogue.phrase);
-    else void restaurer(dialogue.texteFichier, dialogue.phrase);
+    else void dechiffrer(dialogue.octets, dialogue.phrase);
+  };
+
+  const choisir = async (fichier: File) => {
+    let octets: Uint8Array;
+    try {
+      octets = new Uint8Array(await fichier.arrayBuffer());
+    } catch (erreur) {
+      p.surMessage(`Lecture du fichier impossible : ${texteErreur(erreur)}`, 'erreur');
+      return;
+    }
+    const nature = reconnaitreFichier(octets);
+    if (nature === 'sauvegarde') ouvrir('restauration', octets);
+    else p.surMessage(MESSAGES_NATURE[nature], 'erreur');
   };
 
   return (
@@ -92,12 +171,7 @@ export function CommandesSauvegarde(p: ProprietesCommandesSauvegarde): JSX.Eleme
             const fichier = champ.files?.[0];
             // Vidé à chaque choix : le même fichier peut être choisi de nouveau.
             champ.value = '';
-            if (fichier)
-              void fichier.text().then(
-                (texte) => ouvrir('restauration', texte),
-                (erreur: unknown) =>
-                  p.surMessage(`Lecture du fichier impossible : ${texteErreur(erreur)}`, 'erreur'),
-              );
+            if (fichier) void choisir(fichier);
           }}
         />
       </label>
@@ -107,9 +181,15 @@ export function CommandesSauvegarde(p: ProprietesCommandesSauvegarde): JSX.Eleme
           phrase={dialogue.phrase}
           erreur={dialogue.erreur}
           avancement={dialogue.avancement}
+          resume={dialogue.preparee?.resume}
+          copieSecurite={dialogue.copieSecurite}
           surPhrase={(phrase) => changer({ phrase, erreur: '' })}
           surValider={valider}
-          surAnnuler={() => setDialogue(null)}
+          surAnnuler={() => {
+            // Arrête la dérivation en cours (son worker) ; rien n'a encore été écrit.
+            controleur.current?.abort();
+            setDialogue(null);
+          }}
         />
       )}
     </>

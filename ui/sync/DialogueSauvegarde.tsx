@@ -1,8 +1,10 @@
 // Fenêtre de la phrase secrète, pour exporter ou restaurer une sauvegarde chiffrée. Pendant la
-// dérivation de la clé (600 000 itérations) et l'écriture, elle reste ouverte, occupée, boutons
-// désactivés ; une longue restauration montre son avancement.
+// dérivation de la clé, « Annuler » l'arrête ; pendant l'écriture, la fenêtre reste occupée et
+// montre son avancement. Une restauration montre d'abord ce que contient la sauvegarde.
 import type { JSX } from 'preact';
 import { Dialogue } from '../composants/Dialogue';
+import { formaterCompte } from '../core/nombres';
+import type { ResumeSauvegarde } from './sauvegarde';
 
 export type ModeSauvegarde = 'export' | 'restauration';
 
@@ -10,6 +12,8 @@ export interface AvancementTravail {
   texte: string;
   faites?: number;
   total?: number;
+  /** « Annuler » arrête ce travail (dérivation de la clé). */
+  annulable?: boolean;
 }
 
 export interface ProprietesDialogueSauvegarde {
@@ -18,6 +22,10 @@ export interface ProprietesDialogueSauvegarde {
   erreur: string;
   /** Travail en cours (dérivation, chiffrement, écriture) ; null au repos. */
   avancement: AvancementTravail | null;
+  /** Restauration déchiffrée, en attente de confirmation. */
+  resume?: ResumeSauvegarde;
+  /** La base tient des fiches : une copie de sécurité sera prise avant de la remplacer. */
+  copieSecurite?: boolean;
   surPhrase: (phrase: string) => void;
   surValider: () => void;
   surAnnuler: () => void;
@@ -28,8 +36,46 @@ const TITRES: Record<ModeSauvegarde, string> = {
   restauration: 'Restaurer une sauvegarde chiffrée',
 };
 
+function dateHeure(iso: string): string {
+  const instant = new Date(iso);
+  return Number.isNaN(instant.getTime())
+    ? 'date inconnue'
+    : instant.toLocaleString('fr-FR', { dateStyle: 'long', timeStyle: 'short' });
+}
+
+function Resume({ resume, copie }: { resume: ResumeSauvegarde; copie: boolean }): JSX.Element {
+  return (
+    <div class="tx-sync__resume">
+      <p>
+        Sauvegarde du {dateHeure(resume.exporteLe)}, organisation «{' '}
+        {resume.organisation || 'non indiquée'} ».
+      </p>
+      <ul>
+        {resume.modules.map((m) => (
+          <li key={m.nom}>
+            {m.nom} : {formaterCompte(m.fiches)} fiche(s)
+          </li>
+        ))}
+      </ul>
+      <p class="tx-sync__avertissement">
+        Les fiches actuelles de ces modules et les paramètres seront remplacés par ceux de la
+        sauvegarde.
+        {copie &&
+          ' Une copie de sécurité des données actuelles, chiffrée avec la même phrase, sera d’abord enregistrée dans vos Documents.'}
+      </p>
+    </div>
+  );
+}
+
 export function DialogueSauvegarde(p: ProprietesDialogueSauvegarde): JSX.Element {
   const occupe = p.avancement !== null;
+  const annulable = !occupe || p.avancement?.annulable === true;
+  const soumettre =
+    p.mode === 'export'
+      ? 'Chiffrer et enregistrer'
+      : p.resume
+        ? 'Remplacer mes données'
+        : 'Déchiffrer et restaurer';
   return (
     <Dialogue
       titre={TITRES[p.mode]}
@@ -38,16 +84,16 @@ export function DialogueSauvegarde(p: ProprietesDialogueSauvegarde): JSX.Element
       surFermer={occupe ? undefined : p.surAnnuler}
       actions={
         <>
-          <button type="button" class="tx-bouton" disabled={occupe} onClick={p.surAnnuler}>
+          <button type="button" class="tx-bouton" disabled={!annulable} onClick={p.surAnnuler}>
             Annuler
           </button>
           <button
             type="submit"
             form="tx-formulaire-sauvegarde"
-            class="tx-bouton tx-bouton--primaire"
+            class={p.resume ? 'tx-bouton tx-bouton--danger' : 'tx-bouton tx-bouton--primaire'}
             disabled={occupe}
           >
-            {p.mode === 'export' ? 'Chiffrer et enregistrer' : 'Déchiffrer et restaurer'}
+            {soumettre}
           </button>
         </>
       }
@@ -64,18 +110,22 @@ export function DialogueSauvegarde(p: ProprietesDialogueSauvegarde): JSX.Element
           if (!occupe) p.surValider();
         }}
       >
-        <label class="tx-champ">
-          <span class="tx-libelle">Phrase secrète *</span>
-          <input
-            class="tx-saisie"
-            type="password"
-            autocomplete="off"
-            placeholder="6 caractères minimum"
-            value={p.phrase}
-            disabled={occupe}
-            onInput={(e) => p.surPhrase(e.currentTarget.value)}
-          />
-        </label>
+        {p.resume ? (
+          <Resume resume={p.resume} copie={p.copieSecurite === true} />
+        ) : (
+          <label class="tx-champ">
+            <span class="tx-libelle">Phrase secrète *</span>
+            <input
+              class="tx-saisie"
+              type="password"
+              autocomplete="off"
+              placeholder="6 caractères minimum"
+              value={p.phrase}
+              disabled={occupe}
+              onInput={(e) => p.surPhrase(e.currentTarget.value)}
+            />
+          </label>
+        )}
       </form>
       {p.erreur && (
         <p class="tx-sync__erreur" role="alert">

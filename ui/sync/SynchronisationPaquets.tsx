@@ -7,7 +7,15 @@ import type { TonMessage } from '../composants/BarreInformation';
 import { Icone } from '../composants/Icone';
 import type { EntreeConflit } from './conflits';
 import { Avancement, type AvancementTravail } from './DialogueSauvegarde';
-import { exporterPaquet, importerPaquet, refusTaillePaquet } from './paquet-sync';
+import { DialogueOriginePaquet } from './DialogueOriginePaquet';
+import {
+  appliquerPaquetLu,
+  exporterPaquet,
+  lirePaquet,
+  nomOrganisation,
+  type PaquetLu,
+  refusTaillePaquet,
+} from './paquet-sync';
 import './sync.css';
 
 export interface ProprietesSynchronisationPaquets {
@@ -23,6 +31,7 @@ export interface ProprietesSynchronisationPaquets {
 
 export function SynchronisationPaquets(p: ProprietesSynchronisationPaquets): JSX.Element {
   const [avancement, setAvancement] = useState<AvancementTravail | null>(null);
+  const [aConfirmer, setAConfirmer] = useState<{ paquet: PaquetLu; notre: string } | null>(null);
   const occupe = avancement !== null;
 
   const exporter = async () => {
@@ -47,7 +56,19 @@ export function SynchronisationPaquets(p: ProprietesSynchronisationPaquets): JSX
       p.surMessage(`Lecture du fichier impossible : ${texteErreur(erreur)}`, 'erreur');
       return;
     }
-    const r = await importerPaquet(texte, p.identifiant || 'proprietaire', (faites, total) =>
+    const lu = lirePaquet(texte);
+    setAvancement(null);
+    if (!lu.ok) {
+      p.surMessage(lu.message, 'erreur');
+      return;
+    }
+    setAConfirmer({ paquet: lu.paquet, notre: await nomOrganisation() });
+  };
+
+  const appliquer = async (paquet: PaquetLu) => {
+    setAConfirmer(null);
+    setAvancement({ texte: 'Synchronisation en cours…' });
+    const r = await appliquerPaquetLu(paquet, p.identifiant || 'proprietaire', (faites, total) =>
       setAvancement({ texte: 'Synchronisation en cours :', faites, total }),
     );
     setAvancement(null);
@@ -90,6 +111,14 @@ export function SynchronisationPaquets(p: ProprietesSynchronisationPaquets): JSX
         </label>
       </div>
       {avancement && <Avancement {...avancement} />}
+      {aConfirmer && (
+        <DialogueOriginePaquet
+          paquet={aConfirmer.paquet}
+          notreOrganisation={aConfirmer.notre}
+          surImporter={() => void appliquer(aConfirmer.paquet)}
+          surAnnuler={() => setAConfirmer(null)}
+        />
+      )}
     </section>
   );
 }

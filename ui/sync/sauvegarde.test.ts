@@ -6,12 +6,20 @@ import { viderBase } from '../store/essai-base';
 import { lireJournal } from '../store/journal';
 import { ecrireEnregistrements, ecrireValeur, lireTable, lireValeur } from '../store/tables';
 import { fusionnerStructure } from '../core/structure';
-import { chiffrerSauvegarde, octetsEnveloppe } from './chiffrement';
+import {
+  chiffrerSauvegarde,
+  contenuEnOctets,
+  lireEnveloppe,
+  partiesEnveloppe,
+} from './chiffrement';
 import { avecPanneApres, fiche, photographierBase } from './essai-sync';
 import {
   construireContenu,
   MESSAGE_RESTAURATION_REFUSEE,
+  MESSAGES_NATURE,
   nomFichierSauvegarde,
+  preparerRestauration,
+  reconnaitreFichier,
   restaurerFichierSauvegarde,
 } from './sauvegarde';
 
@@ -82,9 +90,9 @@ describe('sauvegarde chiffrée : contrôle croisé avec le chiffrement de Node',
   it('une sauvegarde écrite par l’interface se déchiffre avec Node (600 000 itérations) et garde la forme exacte', async () => {
     await remplirBase();
     const contenu = await construireContenu(STRUCTURE, new Date('2026-03-01T10:00:00.000Z'));
-    const texte = new TextDecoder().decode(
-      octetsEnveloppe(await chiffrerSauvegarde(contenu, PHRASE)),
-    );
+    const texte = await new Blob(
+      partiesEnveloppe(await chiffrerSauvegarde(contenu, PHRASE)),
+    ).text();
 
     expect(texte).toBe(JSON.stringify(JSON.parse(texte), null, 2));
     const e = JSON.parse(texte);
@@ -278,5 +286,117 @@ describe('restauration refusée ou en échec : rien ne change', () => {
       "Restauration non appliquée, aucune donnée n'a été modifiée : disque plein",
     );
     expect(await photographierBase()).toEqual(avant);
+  });
+});
+
+describe('sauvegarde écrite en parties', () => {
+  it('parties de 7 octets de chiffré : mises bout à bout, c’est l’enveloppe exacte, que Node déchiffre et que le lecteur d’octets relit', async () => {
+    const contenu = {
+      application: 'com.tolvex.orsenne',
+      vide: undefined,
+      structure: { nomOrganisme: 'Agence « Été » 🌍' },
+      demandes_visa: [fiche('d1', 1, { note: 'x'.repeat(300) }), fiche('d2', 2)],
+      budget_visa: [],
+    };
+    // Même octets que JSON.stringify, sans texte de la taille du contenu.
+    expect(new TextDecoder().decode(contenuEnOctets(contenu))).toBe(JSON.stringify(contenu));
+    const enveloppe = await chiffrerSauvegarde(contenu, PHRASE, 1000);
+    const parties = partiesEnveloppe(enveloppe, 7);
+    // 7 octets de chiffré au plus par partie : « ,\n    255 » × 7.
+    expect(Math.max(...parties.slice(1).map((p) => p.length))).toBeLessThanOrEqual(7 * 10);
+    expect(parties.length).toBeGreaterThan(enveloppe.donnees.length / 7);
+    const texte = await new Blob(parties).text();
+    expect(texte).toBe(
+      JSON.stringify(
+        {
+          ...enveloppe,
+          sel: [...enveloppe.sel],
+          iv: [...enveloppe.iv],
+          donnees: [...enveloppe.donnees],
+        },
+        null,
+        2,
+      ),
+    );
+    expect(dechiffrerParNode(texte, PHRASE)).toEqual(JSON.parse(JSON.stringify(contenu)));
+    // Le lecteur d'octets admet toute mise en forme JSON (compacte, membres en plus, autre ordre).
+    const compact = JSON.stringify({ autre: { a: [1, '}'] }, ...JSON.parse(texte) });
+    expect(lireEnveloppe(new TextEncoder().encode(compact))).toEqual(enveloppe);
+  });
+
+  it.each([
+    ['liste d’octets avec 256', '{"sel":[256],"iv":[1],"donnees":[1]}'],
+    ['octet négatif', '{"sel":[-1],"iv":[1],"donnees":[1]}'],
+    ['donnees absent', '{"sel":[1],"iv":[1]}'],
+    ['contenu après l’objet', '{"sel":[1],"iv":[1],"donnees":[1]} x'],
+    ['objet non terminé', '{"sel":[1],"iv":[1],"donnees":[1'],
+  ])('lecteur d’octets : %s refusé', (_cas, texte) => {
+    expect(() => lireEnveloppe(new TextEncoder().encode(texte))).toThrow();
+  });
+});
+
+describe('avant la phrase, avant d’écrire', () => {
+  const octets = (t: string | number[]) =>
+    typeof t === 'string' ? new TextEncoder().encode(t) : new Uint8Array(t);
+  it.each([
+    ['une sauvegarde', octets('{\n  "version": 1,\n  "algorithme": "AES-256-GCM"'), 'sauvegarde'],
+    ['un paquet', octets('{\n  "version_format": 1,\n  "tables": {}'), 'paquet'],
+    ['un PDF', octets('%PDF-1.7\n'), 'pdf'],
+    ['un PNG', octets([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a]), 'image'],
+    ['un autre JSON', octets('{"a": 1}'), 'autre'],
+  ] as const)('reconnaît %s', (_cas, contenu, nature) => {
+    expect(reconnaitreFichier(contenu)).toBe(nature);
+  });
+
+  it('un nombre d’itérations démesuré est refusé sans dériver de clé', async () => {
+    const texte = sauvegardeNode({ demandes_visa: [] }, PHRASE, 1000).replace(
+      '"iterations": 1000',
+      '"iterations": 2000000000',
+    );
+    expect(await preparerRestauration(texte, PHRASE)).toEqual({
+      ok: false,
+      message:
+        "Fichier de sauvegarde refusé (nombre d'itérations 2 000 000 000 hors des bornes admises (1 000 à 10 000 000)) : rien n'a été modifié.",
+    });
+    expect(MESSAGES_NATURE.paquet).toContain('paquet de synchronisation');
+  });
+
+  it('des paramètres mal typés reprennent leur valeur par défaut, et le message les nomme', async () => {
+    await remplirBase();
+    const contenu = {
+      exporte_le: '2026-02-01T09:30:00.000Z',
+      structure: {
+        nomOrganisme: 'Agence Nord',
+        niveaux: 'pas une liste',
+        devise: { code: 'EUR' },
+        signataireFonction: 7,
+        afficherLogo: 'oui',
+        villeSignature: 'Pointe-Noire',
+      },
+      demandes_visa: [fiche('d9', 1)],
+      budget_visa: [fiche('b9', 1), fiche('b8', 1)],
+    };
+    const texte = sauvegardeNode(contenu, PHRASE, 1000);
+    const preparee = await preparerRestauration(texte, PHRASE);
+    expect(preparee.ok && preparee.resume).toEqual({
+      exporteLe: '2026-02-01T09:30:00.000Z',
+      organisation: 'Agence Nord',
+      modules: [
+        { nom: expect.any(String), fiches: 1 },
+        { nom: expect.any(String), fiches: 2 },
+      ],
+    });
+    const r = await restaurerFichierSauvegarde(texte, PHRASE, 'amina');
+    expect(r.ok && r.message).toBe(
+      'Sauvegarde restaurée : 2 module(s), 3 fiche(s). Paramètres mal typés remis par défaut : niveaux, devise, signataireFonction, afficherLogo.',
+    );
+    expect(await lireValeur('parametres', 'structure')).toEqual({
+      nomOrganisme: 'Agence Nord',
+      niveaux: [],
+      devise: 'FCFA',
+      signataireFonction: 'Le Responsable',
+      afficherLogo: false,
+      villeSignature: 'Pointe-Noire',
+    });
   });
 });
