@@ -12,6 +12,7 @@ import {
   couper,
   ecrireLignes,
   imageCentree,
+  imagePdf,
   OR,
   rectangle,
   type StyleTexte,
@@ -330,7 +331,17 @@ export function paginationPdf(d: DonneesDocument): number[] {
   return pages;
 }
 
-function dessiner(d: DonneesDocument): { doc: jsPDF; debuts: Map<number, number> } {
+function dessiner(donnees: DonneesDocument): { doc: jsPDF; debuts: Map<number, number> } {
+  const s = donnees.structure;
+  const d: DonneesDocument = {
+    ...donnees,
+    structure: {
+      ...s,
+      logoDataUrl: imagePdf(s.logoDataUrl),
+      signatureDataUrl: imagePdf(s.signatureDataUrl),
+      cachetDataUrl: imagePdf(s.cachetDataUrl),
+    },
+  };
   const orientation = d.orientation ?? 'portrait';
   const g = GEOMETRIES[orientation];
   const doc = new jsPDF({
