@@ -4,12 +4,15 @@ import { MARGES, type ReglageCellule } from './disposition';
 import type { DonneesDocument } from './donnees';
 import { fonctionSignataire, imagesDocument, lieuEtDate, nomSignataire } from './images';
 import { formatA4, LIBELLES_ORIENTATION } from './orientation';
-import { lignesParPage } from './visionneuseCalculs';
+import { lignesDePage } from './visionneuseCalculs';
 
 export interface ProprietesFeuilleA4 {
   donnees: DonneesDocument;
   page: number;
-  pages: number;
+  /** Première ligne du corps de chaque page : le découpage du PDF. */
+  debuts: readonly number[];
+  /** Découpage d'attente : le nombre de pages n'est pas encore celui du PDF. */
+  provisoire?: boolean;
 }
 
 function styleCellule(
@@ -47,13 +50,18 @@ function Signature({ d }: { d: DonneesDocument }): JSX.Element {
   );
 }
 
-export function FeuilleA4({ donnees: d, page, pages }: ProprietesFeuilleA4): JSX.Element {
+export function FeuilleA4({
+  donnees: d,
+  page,
+  debuts,
+  provisoire,
+}: ProprietesFeuilleA4): JSX.Element {
   const s = d.structure;
   const { logo } = imagesDocument(s);
   const portrait = d.orientation === 'portrait';
-  const parPage = lignesParPage(d.orientation);
-  const debut = page * parPage;
-  const lignes = d.lignes.slice(debut, debut + parPage);
+  const pages = debuts.length;
+  const { debut, fin, totaux } = lignesDePage(debuts, page, d.lignes.length);
+  const lignes = d.lignes.slice(debut, fin);
   const derniere = page === pages - 1;
   const meta = [
     ...String(s.mentionsDroite ?? '').split('\n'),
@@ -120,7 +128,7 @@ export function FeuilleA4({ donnees: d, page, pages }: ProprietesFeuilleA4): JSX
               ))}
             </tr>
           ))}
-          {derniere && d.ligneTotaux && (
+          {totaux && d.ligneTotaux && (
             <tr class="tx-feuille__totaux">
               {d.ligneTotaux.map((t, i) => (
                 <td
@@ -138,7 +146,7 @@ export function FeuilleA4({ donnees: d, page, pages }: ProprietesFeuilleA4): JSX
       <div class="tx-feuille__pied">
         <span>{s.nomOrganisme}</span>
         <strong>
-          {formatA4(d.orientation)} · Page {page + 1} / {pages}
+          {formatA4(d.orientation)} · Page {page + 1} / {provisoire ? '…' : pages}
         </strong>
       </div>
     </div>

@@ -6,9 +6,10 @@ import type { DonneesDocument } from './donnees';
 import { FeuilleA4 } from './FeuilleA4';
 import { NOMS_ORIENTATION, type Orientation } from './orientation';
 import { useToucheEchap } from '../composants/useToucheEchap';
+import { paginerPdf } from './ecrivain';
 import {
+  debutsFixes,
   type ModeAjustement,
-  nombrePages,
   tailleFeuille,
   zoomAjuste,
   zoomArriere,
@@ -42,7 +43,13 @@ export function Visionneuse(props: ProprietesVisionneuse): JSX.Element {
   const [hauteurContenu, setHauteurContenu] = useState(0);
   const [tailleScene, setTailleScene] = useState({ largeur: 0, hauteur: 0 });
 
-  const pages = nombrePages(d.lignes.length, d.orientation);
+  // Pages du PDF lui-même, calculées par l'écrivain ; un découpage d'attente en attendant.
+  const [pagination, setPagination] = useState<{ pour: DonneesDocument; debuts: number[] } | null>(
+    null,
+  );
+  const connue = pagination?.pour === d;
+  const debuts = connue ? pagination.debuts : debutsFixes(d.lignes.length, d.orientation);
+  const pages = debuts.length;
   const { largeur, hauteurMin } = tailleFeuille(d.orientation);
   const hauteurNaturelle = Math.max(hauteurMin, hauteurContenu);
   const format = NOMS_ORIENTATION[d.orientation];
@@ -54,6 +61,25 @@ export function Visionneuse(props: ProprietesVisionneuse): JSX.Element {
   }, [d.orientation, d.titre]);
 
   useToucheEchap(surFermer);
+
+  // Le découpage du PDF peut compter moins de pages que celui d'attente.
+  useEffect(() => {
+    setPage((p) => Math.min(p, pages - 1));
+  }, [pages]);
+
+  useEffect(() => {
+    let actif = true;
+    paginerPdf(d).then(
+      (resultat) => {
+        if (actif) setPagination({ pour: d, debuts: resultat });
+      },
+      // Écrivain indisponible : le découpage d'attente reste, l'export dira l'erreur.
+      () => undefined,
+    );
+    return () => {
+      actif = false;
+    };
+  }, [d]);
 
   // La scène est observée en continu ; la fenêtre aussi (plein écran, rotation).
   useEffect(() => {
@@ -204,8 +230,8 @@ export function Visionneuse(props: ProprietesVisionneuse): JSX.Element {
             >
               Préc.
             </button>
-            <span class="tx-visionneuse__page">
-              Page {page + 1} / {pages}
+            <span class="tx-visionneuse__page" aria-busy={!connue}>
+              Page {page + 1} / {connue ? pages : '…'}
             </span>
             <button
               type="button"
@@ -234,7 +260,12 @@ export function Visionneuse(props: ProprietesVisionneuse): JSX.Element {
                 transform: `scale(${zoom})`,
               }}
             >
-              <FeuilleA4 donnees={d} page={Math.min(page, pages - 1)} pages={pages} />
+              <FeuilleA4
+                donnees={d}
+                page={Math.min(page, pages - 1)}
+                debuts={debuts}
+                provisoire={!connue}
+              />
             </div>
           </div>
         </div>

@@ -33,3 +33,8 @@ export function chargerTitre(): Promise<ModuleTitre> {
 export async function produirePdf(d: DonneesDocument): Promise<Uint8Array> {
   return (await chargerRendu()).rendrePdf(d);
 }
+
+/** Première ligne du corps de chaque page du PDF de ces données. */
+export async function paginerPdf(d: DonneesDocument): Promise<number[]> {
+  return (await chargerRendu()).paginationPdf(d);
+}

@@ -1,5 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { nombrePages, zoomAjuste, zoomArriere, zoomAvant } from './visionneuseCalculs';
+import {
+  debutsFixes,
+  lignesDePage,
+  zoomAjuste,
+  zoomArriere,
+  zoomAvant,
+} from './visionneuseCalculs';
 
 describe('visualiseur A4', () => {
   it('pas de zoom : 100 → 112 → 124 %, bornés à 20 % et 200 %', () => {
@@ -11,12 +17,28 @@ describe('visualiseur A4', () => {
   });
 
   it.each([
-    [40, 'portrait', 3],
-    [40, 'landscape', 4],
-    [16, 'portrait', 1],
-    [0, 'landscape', 1],
-  ] as const)('%i lignes en %s : %i pages', (n, orientation, pages) => {
-    expect(nombrePages(n, orientation)).toBe(pages);
+    [40, 'portrait', [0, 16, 32]],
+    [40, 'landscape', [0, 10, 20, 30]],
+    [16, 'portrait', [0]],
+    [0, 'landscape', [0]],
+  ] as const)("découpage d'attente, %i lignes en %s", (n, orientation, debuts) => {
+    expect(debutsFixes(n, orientation)).toEqual(debuts);
+  });
+
+  it.each([
+    // Découpage d'un PDF : 25 lignes sur deux pages, la signature seule sur la troisième.
+    ['première page', [0, 14, 25], 0, 25, { debut: 0, fin: 14, totaux: false }],
+    [
+      'page des dernières lignes : totaux',
+      [0, 14, 25],
+      1,
+      25,
+      { debut: 14, fin: 25, totaux: true },
+    ],
+    ['page de la seule signature', [0, 14, 25], 2, 25, { debut: 25, fin: 25, totaux: false }],
+    ['document sans ligne', [0], 0, 0, { debut: 0, fin: 0, totaux: true }],
+  ] as const)('%s', (_cas, debuts, page, n, attendu) => {
+    expect(lignesDePage(debuts, page, n)).toEqual(attendu);
   });
 
   it.each([

@@ -31,8 +31,27 @@ export function lignesParPage(orientation: Orientation): number {
   return orientation === 'portrait' ? 16 : 10;
 }
 
-export function nombrePages(nbLignes: number, orientation: Orientation): number {
-  return Math.max(1, Math.ceil(nbLignes / lignesParPage(orientation)));
+/**
+ * Découpage d'attente, le temps que le PDF donne le sien : pages d'un nombre fixe de lignes,
+ * rendues comme la première ligne de chacune.
+ */
+export function debutsFixes(nbLignes: number, orientation: Orientation): number[] {
+  const parPage = lignesParPage(orientation);
+  const pages = Math.max(1, Math.ceil(nbLignes / parPage));
+  return Array.from({ length: pages }, (_, i) => i * parPage);
+}
+
+/** Lignes [debut, fin[ de la page, et si elle porte les totaux (page de la dernière ligne). */
+export function lignesDePage(
+  debuts: readonly number[],
+  page: number,
+  nbLignes: number,
+): { debut: number; fin: number; totaux: boolean } {
+  const debut = Math.min(debuts[page] ?? nbLignes, nbLignes);
+  const fin = Math.min(debuts[page + 1] ?? nbLignes, nbLignes);
+  // Les totaux suivent la dernière ligne ; sans ligne du tout, ils restent en première page.
+  const derniere = nbLignes === 0 ? 0 : debuts.findLastIndex((d) => d < nbLignes);
+  return { debut, fin, totaux: page === Math.max(0, derniere) };
 }
 
 /**

@@ -57,9 +57,10 @@ for (const format of ['bureau', 'telephone'] as const) {
         name: `Visualiseur PDF A4 : État — ${DEMANDES}`,
       });
       await expect(visionneuse).toBeVisible();
-      // Liste en paysage par défaut : 10 lignes par page.
-      await expect(visionneuse.getByText('Page 1 / 4', { exact: true })).toBeVisible();
-      await expect(visionneuse.locator('.tx-feuille__table tbody tr')).toHaveCount(10);
+      // Liste en paysage par défaut, découpée comme son PDF.
+      const numero = visionneuse.locator('.tx-visionneuse__page');
+      await expect(numero).toHaveText(/^Page 1 \/ \d+$/);
+      await expect(visionneuse.locator('.tx-feuille__table tbody tr').first()).toBeVisible();
       await expect(visionneuse.getByRole('button', { name: 'Préc.' })).toBeDisabled();
       await capturer(page, `documents-apercu-paysage-${format}`);
 
@@ -76,19 +77,21 @@ for (const format of ['bureau', 'telephone'] as const) {
       await visionneuse.getByRole('button', { name: 'Largeur' }).click();
       await expect(pourcent).toHaveText(`${depart} %`);
 
-      // Portrait : 16, 16 et 8 lignes ; totaux et signature sur la dernière page seulement.
+      // Portrait : les deux pages du PDF (et non trois pages de 16 lignes) ; totaux et signature
+      // sur la dernière page seulement.
       await visionneuse
         .getByRole('radiogroup', { name: 'Orientation A4' })
         .getByRole('radio', { name: 'Portrait' })
         .click();
-      await expect(visionneuse.getByText('Page 1 / 3', { exact: true })).toBeVisible();
-      await expect(visionneuse.locator('.tx-feuille__table tbody tr')).toHaveCount(16);
+      await expect(numero).toHaveText('Page 1 / 2');
+      const lignes = visionneuse.locator('.tx-feuille__table tbody tr');
+      const premiere = await lignes.count();
+      expect(premiere).toBeGreaterThan(16);
       await expect(visionneuse.getByText('TOTAL (40)')).toHaveCount(0);
       await visionneuse.getByRole('button', { name: 'Suiv.' }).click();
-      await visionneuse.getByRole('button', { name: 'Suiv.' }).click();
-      await expect(visionneuse.getByText('Page 3 / 3', { exact: true })).toBeVisible();
+      await expect(numero).toHaveText('Page 2 / 2');
       await expect(visionneuse.getByRole('button', { name: 'Suiv.' })).toBeDisabled();
-      await expect(visionneuse.locator('.tx-feuille__table tbody tr')).toHaveCount(9);
+      await expect(lignes).toHaveCount(40 - premiere + 1);
       await expect(visionneuse.getByText('TOTAL (40)')).toBeVisible();
       await expect(visionneuse.getByText('40 000 FCFA')).toBeVisible();
       await expect(visionneuse.getByText('Signature et cachet')).toBeVisible();

@@ -1,7 +1,8 @@
 // Visuels des paramètres dans Chromium : le type vient des octets décodés, pas de l'extension ;
-// une grande image est réduite à 1024 px en gardant sa transparence ; une entreprise sans nom
-// n'est pas enregistrée.
+// une grande image est réduite à 1024 px en gardant sa transparence ; un PNG de 16 bits ou un WebP
+// est gardé en PNG de 8 bits ; une entreprise sans nom n'est pas enregistrée.
 import { expect, test, type Page } from '@playwright/test';
+import { encode } from 'fast-png';
 import { lireStore } from './base-page';
 import { allerVers, configurerProprietaire, FORMATS } from './parcours-acces';
 
@@ -101,6 +102,37 @@ test.describe('paramètres : visuels et identité (bureau)', () => {
       droite: [255, 0, 0, 255],
     });
     expect((await structureStockee(page)).apposerCachet).toBe(true);
+
+    // Une signature PNG de 16 bits avec transparence est gardée en PNG de 8 bits par canal,
+    // ses pixels intacts ; un WebP devient un PNG. L'écrivain PDF lit ces deux formes.
+    const signature = page.getByLabel('Importer ma signature');
+    const seize = encode({
+      width: 8,
+      height: 4,
+      channels: 4,
+      depth: 16,
+      data: Uint16Array.from({ length: 8 * 4 * 4 }, (_, i) =>
+        i % 32 < 16 ? 0 : [65535, 0, 0, 65535][i % 4],
+      ),
+    });
+    for (const [nom, octets] of [
+      ['signature.png', Buffer.from(seize)],
+      ['signature.webp', await imageDessinee(page, 8, 4, 'image/webp')],
+    ] as const) {
+      await signature.setInputFiles({ name: nom, mimeType: 'image/png', buffer: octets });
+      await expect(page.getByRole('img', { name: 'Aperçu signature' })).toBeVisible();
+      const adresse = String((await structureStockee(page)).signatureDataUrl);
+      expect(adresse, nom).toMatch(/^data:image\/png;base64,/);
+      const entete = Buffer.from(adresse.split(',')[1]!, 'base64');
+      // IHDR : 8 bits, RVBA.
+      expect([entete[24], entete[25]], nom).toEqual([8, 6]);
+      expect(await examiner(page, adresse), nom).toEqual({
+        largeur: 8,
+        hauteur: 4,
+        gauche: [0, 0, 0, 0],
+        droite: [255, 0, 0, 255],
+      });
+    }
 
     // Entreprise vidée : refus, rien d'enregistré.
     const avant = await lireStore(page, 'journal');

@@ -1,6 +1,8 @@
 // Petites aides de dessin communes aux documents et aux titres : textes empilés, images ajustées
 // dans un cadre, bande de couleurs.
 import type { jsPDF } from 'jspdf';
+import { octetsEnBase64 } from '../../core/hote';
+import { estPngHuitBits, pngHuitBits } from '../pngHuitBits';
 import { FAMILLE } from './polices';
 
 export type Graisse = 'normal' | 'bold' | 'italic' | 'bolditalic';
@@ -50,6 +52,23 @@ export function ecrireLignes(
     bas += s.taille * interligne;
   }
   return bas;
+}
+
+/**
+ * Adresse d'image que l'écrivain rend fidèlement : un PNG enregistré avant la normalisation à
+ * l'import (16 bits, palette, gris) est réécrit en 8 bits ; illisible, il est omis.
+ */
+export function imagePdf(adresse: string | undefined): string | undefined {
+  if (!adresse?.startsWith('data:image/png;base64,')) return adresse;
+  const octets = Uint8Array.from(atob(adresse.slice(adresse.indexOf(',') + 1)), (c) =>
+    c.charCodeAt(0),
+  );
+  if (estPngHuitBits(octets)) return adresse;
+  try {
+    return `data:image/png;base64,${octetsEnBase64(pngHuitBits(octets))}`;
+  } catch {
+    return undefined;
+  }
 }
 
 /** Taille d'une image ajustée dans un cadre, proportions gardées. */

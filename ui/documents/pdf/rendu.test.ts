@@ -10,7 +10,7 @@ import { STRUCTURE_DEFAUT } from '../../core/structure';
 import { dispositionParDefaut } from '../disposition';
 import { type DonneesDocument, donneesFiche, donneesListe, donneesVierge } from '../donnees';
 import { GEOMETRIES } from '../orientation';
-import { rendrePdf } from './rendu';
+import { paginationPdf, rendrePdf } from './rendu';
 import { rendreTitre } from './titre';
 
 const dossier = mkdtempSync(join(tmpdir(), 'tolvex-pdf-'));
@@ -126,6 +126,13 @@ describe('PDF A4 réel', { timeout: 60_000 }, () => {
     expect(tout.match(/TOTAL \(60\)/g)).toHaveLength(1);
     expect(textes[pages - 1]).toContain('TOTAL (60)');
     expect(tout).toContain('60 000 FCFA');
+    // Le découpage rendu au visualiseur est celui du PDF : chaque ligne sur sa page.
+    const debuts = paginationPdf(d);
+    expect(debuts).toHaveLength(pages);
+    fiches.forEach((f, i) => {
+      const p = debuts.findLastIndex((debut) => debut <= i);
+      expect(textes[p], String(f.code_dossier)).toContain(String(f.code_dossier));
+    });
     // Chaque ligne tient sur une page : son code et la fin de sa destination y sont ensemble.
     for (const f of fiches) {
       const page = textes.filter((t) => t.includes(String(f.code_dossier)));

@@ -12,6 +12,7 @@ import {
   couper,
   ecrireLignes,
   imageCentree,
+  imagePdf,
   OR,
   rectangle,
   type StyleTexte,
@@ -198,7 +199,18 @@ interface CadrePage {
   colonnes: Set<number>;
 }
 
-function tableau(doc: jsPDF, d: DonneesDocument, y: number, marge: number, W: number): number {
+/**
+ * Tableau dessiné à partir de `y` ; rend son bas et, pour chaque page, la première ligne du corps
+ * qui y est dessinée.
+ */
+function tableau(
+  doc: jsPDF,
+  d: DonneesDocument,
+  y: number,
+  marge: number,
+  W: number,
+): { bas: number; debuts: Map<number, number> } {
+  const debuts = new Map<number, number>();
   const portrait = d.orientation !== 'landscape';
   const n = d.entetes.length;
   const taille = taillePoliceTableau(n, portrait);
@@ -256,6 +268,7 @@ function tableau(doc: jsPDF, d: DonneesDocument, y: number, marge: number, W: nu
     didDrawCell: (data) => {
       const { x, y: yc, width, height } = data.cell;
       const page = doc.getCurrentPageInfo().pageNumber;
+      if (data.section === 'body' && !debuts.has(page)) debuts.set(page, data.row.index);
       let c = cadres.get(page);
       if (!c) {
         c = {
@@ -291,11 +304,44 @@ function tableau(doc: jsPDF, d: DonneesDocument, y: number, marge: number, W: nu
     doc.rect(c.x1, c.y1, c.x2 - c.x1, c.y2 - c.y1, 'S');
   }
   doc.setPage(courante);
-  return (doc as jsPDF & { lastAutoTable: { finalY: number } }).lastAutoTable.finalY;
+  return {
+    bas: (doc as jsPDF & { lastAutoTable: { finalY: number } }).lastAutoTable.finalY,
+    debuts,
+  };
 }
 
 /** Le PDF d'un document, en octets. */
 export function rendrePdf(d: DonneesDocument): Uint8Array {
+  return octetsPdf(dessiner(d).doc);
+}
+
+/**
+ * Découpage des pages du PDF : pour chaque page, l'index de la première ligne du corps qu'elle
+ * porte (le nombre de lignes pour une page sans ligne, celle de la seule signature). Le
+ * visualiseur montre ainsi les pages du document, pas un nombre fixe de lignes.
+ */
+export function paginationPdf(d: DonneesDocument): number[] {
+  const { doc, debuts } = dessiner(d);
+  const pages: number[] = [];
+  let suivante = 0;
+  for (let p = doc.getNumberOfPages(); p >= 1; p -= 1) {
+    suivante = debuts.get(p) ?? (p === doc.getNumberOfPages() ? d.lignes.length : suivante);
+    pages[p - 1] = suivante;
+  }
+  return pages;
+}
+
+function dessiner(donnees: DonneesDocument): { doc: jsPDF; debuts: Map<number, number> } {
+  const s = donnees.structure;
+  const d: DonneesDocument = {
+    ...donnees,
+    structure: {
+      ...s,
+      logoDataUrl: imagePdf(s.logoDataUrl),
+      signatureDataUrl: imagePdf(s.signatureDataUrl),
+      cachetDataUrl: imagePdf(s.cachetDataUrl),
+    },
+  };
   const orientation = d.orientation ?? 'portrait';
   const g = GEOMETRIES[orientation];
   const doc = new jsPDF({
@@ -321,7 +367,8 @@ export function rendrePdf(d: DonneesDocument): Uint8Array {
   const styleTitre: StyleTexte = { taille: 13.5, couleur: '#111318', graisse: 'bold' };
   const lignesTitre = couper(doc, d.titre.toLocaleUpperCase('fr-FR'), W, styleTitre);
   y = ecrireLignes(doc, lignesTitre, marge, y, W, styleTitre, 'center') + 12;
-  y = tableau(doc, d, y, marge, W);
+  const table = tableau(doc, d, y, marge, W);
+  y = table.bas;
 
   if (d.signable) {
     const h = hauteurSignature(d);
@@ -348,5 +395,5 @@ export function rendrePdf(d: DonneesDocument): Uint8Array {
       'right',
     );
   }
-  return octetsPdf(doc);
+  return { doc, debuts: table.debuts };
 }

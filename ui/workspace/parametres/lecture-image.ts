@@ -1,7 +1,8 @@
-// Lecture d'une image choisie (PNG, JPEG ou WebP) en adresse de données. Le type vient des
-// octets, pas de l'extension, et l'image doit se décoder ; une grande image est réduite sur un
-// canevas (1024 px au plus de côté, transparence gardée) pour que chaque enregistrement des
-// paramètres, chaque sauvegarde et chaque instantané restent légers.
+// Lecture d'une image choisie (PNG, JPEG ou WebP) en adresse de données, normalisée une fois à
+// l'import pour que l'écrivain PDF la rende comme l'aperçu. Le type vient des octets, pas de
+// l'extension, et l'image doit se décoder. Un PNG est réécrit en 8 bits par canal (transparence
+// gardée) ; un WebP devient un PNG ; une grande image est réduite sur un canevas (1024 px au plus
+// de côté) pour que chaque enregistrement des paramètres, sauvegarde et instantané restent légers.
 import { octetsEnBase64 } from '../../core/hote';
 import { formatImageDataUrl, formatOctetsImage } from '../../core/imageDataUrl';
 
@@ -24,7 +25,14 @@ export async function lireImage(fichier: Blob): Promise<string | null> {
     const image = await createImageBitmap(new Blob([octets], { type }));
     try {
       const echelle = Math.min(1, COTE_MAX / Math.max(image.width, image.height));
-      if (echelle === 1 && octets.length <= OCTETS_MAX_TELS_QUELS)
+      if (echelle === 1 && format === 'png') {
+        // Décodeur PNG chargé à la demande : il reste hors du paquet de démarrage.
+        const { estPngHuitBits, pngHuitBits } = await import('../../documents/pngHuitBits');
+        const png = estPngHuitBits(octets) ? octets : pngHuitBits(octets);
+        if (png.length <= OCTETS_MAX_TELS_QUELS)
+          return `data:image/png;base64,${octetsEnBase64(png)}`;
+      }
+      if (echelle === 1 && format === 'jpeg' && octets.length <= OCTETS_MAX_TELS_QUELS)
         return `data:${type};base64,${octetsEnBase64(octets)}`;
       const canevas = document.createElement('canvas');
       canevas.width = Math.max(1, Math.round(image.width * echelle));
@@ -32,8 +40,8 @@ export async function lireImage(fichier: Blob): Promise<string | null> {
       const contexte = canevas.getContext('2d');
       if (!contexte) return null;
       contexte.drawImage(image, 0, 0, canevas.width, canevas.height);
-      // Un moteur qui n'écrit pas le WebP rend du PNG : la transparence reste.
-      const adresse = canevas.toDataURL(type, QUALITE_JPEG);
+      // Le canevas écrit en 8 bits ; tout sauf le JPEG devient un PNG, transparence gardée.
+      const adresse = canevas.toDataURL(format === 'jpeg' ? type : 'image/png', QUALITE_JPEG);
       return formatImageDataUrl(adresse) ? adresse : null;
     } finally {
       image.close();
