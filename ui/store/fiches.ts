@@ -20,7 +20,7 @@ function identifiantFourni(valeur: unknown): string | undefined {
 }
 
 /** Refus d'une table qui n'est pas celle d'un module, avant toute écriture. */
-function refusTable(table: string): Echec {
+export function refusTable(table: string): Echec {
   return {
     ok: false,
     message: `Écriture refusée : « ${table} » n'est pas une table de module.`,

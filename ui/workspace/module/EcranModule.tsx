@@ -9,7 +9,8 @@ import { formaterCompte } from '../../core/nombres';
 import type { ValeursFiche } from '../../core/types';
 import { BarreInformation, useBarreInformation } from '../../composants/BarreInformation';
 import { useDispositionTelephone } from '../../composants/disposition-telephone';
-import { exporterCsv, exporterModeleCsv, importerCsv } from './csv/actionsCsv';
+import { exporterCsv, exporterModeleCsv } from './csv/actionsCsv';
+import { useImportCsv } from './csv/useImportCsv';
 import {
   brouillonPresent,
   dateBrouillon,
@@ -37,7 +38,7 @@ import { useEtatListe } from './liste/etatListe';
 import { useSelection } from './liste/selection';
 import { FeuilleActionsLigne } from './liste/FeuilleActionsLigne';
 import { ligneCompte } from './liste/indicateursListe';
-import { OutilsModule, type AvancementImport } from './OutilsModule';
+import { OutilsModule } from './OutilsModule';
 import { useGabarit } from './formulaire/gabarit';
 import { resumeWhatsApp } from './fiche/resumeWhatsApp';
 import { useRetourModule } from './retourModule';
@@ -94,7 +95,6 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   const [suppression, setSuppression] = useState<DemandeSuppression | null>(null);
   const [feuille, setFeuille] = useState<ValeursFiche | null>(null);
   const [tiroir, setTiroir] = useState(false);
-  const [importCsv, setImportCsv] = useState<AvancementImport | null>(null);
 
   const ctx: ContexteEcriture = {
     module,
@@ -348,22 +348,19 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     info.afficher(resultat.message, resultat.ok ? 'succes' : 'erreur');
   };
 
-  const importer = async (fichier: File) => {
-    setTiroir(false);
-    if (!peutEcrire) {
-      info.afficher('Rôle Lecteur : import CSV refusé.', 'erreur');
-      return;
-    }
-    setImportCsv({ faites: 0, total: 0 });
-    const bilan = await importerCsv(ctx, fichier, (faites, total) =>
-      setImportCsv({ faites, total }),
-    );
-    setImportCsv(null);
-    if (bilan.ok || bilan.ecrites > 0) {
+  const importCsv = useImportCsv({
+    ctx,
+    existantes: fiches,
+    afficher: info.afficher,
+    apresEcriture: async () => {
       await recharger();
       props.surDonneesModifiees();
-    }
-    info.afficher(bilan.message, bilan.ok ? 'succes' : 'erreur');
+    },
+  });
+  const importer = (fichier: File) => {
+    setTiroir(false);
+    if (!peutEcrire) info.afficher('Rôle Lecteur : import CSV refusé.', 'erreur');
+    else void importCsv.importer(fichier);
   };
 
   // ---- Retour demandé par la coquille : le premier élément ouvert se ferme.
@@ -373,6 +370,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     else if (tiroir) setTiroir(false);
     else if (feuille) setFeuille(null);
     else if (suppression) setSuppression(null);
+    else if (importCsv.fermerQuestion()) return true;
     else if (creationRapide.etat) creationRapide.fermer();
     else if (docs.fermerVisionneuse()) return true;
     else if (vue !== 'liste') quitterSousVue();
@@ -396,8 +394,8 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
             <OutilsModule
               peutEcrire={peutEcrire}
               listeVide={liste.length === 0}
-              importCsv={importCsv}
-              surImporter={(f) => void importer(f)}
+              importCsv={importCsv.avancement}
+              surImporter={importer}
               surExporter={() => void exporter()}
               surModele={() =>
                 void exporterModeleCsv(module).then((r) =>
@@ -413,6 +411,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
         }
       />
       <BarreInformation message={info.message} surFermer={info.effacer} />
+      {importCsv.rendu}
       {vue === 'liste' && docs.barreAlignement}
       {vue === 'liste' && (
         <VueListe
