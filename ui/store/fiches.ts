@@ -8,6 +8,7 @@ import type { ValeursFiche } from '../core/types';
 import { nouvelUuid } from '../core/uuid';
 import { base } from './base';
 import { compteurAvancement, ecrireParTranches, type Progression } from './ecriture-tranches';
+import { mettreALaCorbeille } from './corbeille';
 import { ajouterEntreesJournal, ajouterJournal, type NouvelleEntree } from './journal';
 import { lireVersion, type Fiche } from './metadonnees';
 import { estTableModule } from './schema';
@@ -131,8 +132,9 @@ export async function enregistrerFiche(
 }
 
 /**
- * Supprime des fiches d'une table de module : chaque id reçoit sa pierre tombale (même s'il n'avait
- * pas de fiche) et une entrée SUPPRESSION_GROUPEE est chaînée. Rend le nombre d'ids donnés.
+ * Supprime des fiches d'une table de module : les fiches stockées vont à la corbeille, chaque id
+ * reçoit sa pierre tombale (même s'il n'avait pas de fiche) et une entrée SUPPRESSION_GROUPEE est
+ * chaînée. Rend le nombre d'ids donnés.
  */
 export async function supprimerFiches(
   table: string,
@@ -146,6 +148,8 @@ export async function supprimerFiches(
     const tableFiches = db.table(table);
     await db.transaction('rw', [tableFiches, db.journal, db.meta], async () => {
       const maintenant = horodatageIso();
+      const stockees = (await tableFiches.bulkGet([...ids])).filter((f) => f !== undefined);
+      await mettreALaCorbeille(table, stockees as Fiche[], auteur, maintenant);
       await tableFiches.bulkDelete([...ids]);
       await noterSuppressions(table, ids, auteur, maintenant);
       await ajouterJournal(auteur, 'SUPPRESSION_GROUPEE', table, `nb=${ids.length}`);
