@@ -32,6 +32,8 @@ import { DialogueBrouillon } from './dialogues/DialogueBrouillon';
 import { DialogueCreationRapide } from './dialogues/DialogueCreationRapide';
 import { DialogueQuitter } from './dialogues/DialogueQuitter';
 import { DialogueSuppression, type DemandeSuppression } from './dialogues/DialogueSuppression';
+import { compterFichesLiees, lecteurTables } from './dialogues/fichesLiees';
+import { useCorbeille } from './dialogues/useCorbeille';
 import { enregistrerValeurs, supprimerIds, type ContexteEcriture, type Edition } from './ecriture';
 import { EnTeteModule } from './EnTeteModule';
 import { useEtatListe } from './liste/etatListe';
@@ -319,6 +321,14 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
       return;
     }
     setSuppression({ ids, libelle });
+    const visees = new Set(ids);
+    void compterFichesLiees(
+      module,
+      fiches.filter((f) => visees.has(String(f.id))),
+      lecteurTables(tablesPrincipal, modeFormation),
+    )
+      .then((liees) => setSuppression((d) => (d?.ids === ids ? { ...d, liees } : d)))
+      .catch(() => {});
   };
 
   const confirmerSuppression = async () => {
@@ -336,10 +346,23 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     await recharger();
     props.surDonneesModifiees();
     info.afficher(
-      `${formaterCompte(demande.ids.length)} élément(s) supprimé(s) définitivement.`,
+      `${formaterCompte(demande.ids.length)} élément(s) supprimé(s), gardé(s) 30 jours dans la corbeille.`,
       'succes',
     );
   };
+
+  const corbeille = useCorbeille({
+    module,
+    identifiant: props.identifiant,
+    modeFormation,
+    offerte: peutSupprimer && !collaborateurActif,
+    peutVider: props.role === 'proprietaire',
+    afficher: info.afficher,
+    apresEcriture: async () => {
+      await recharger();
+      props.surDonneesModifiees();
+    },
+  });
 
   // ---- CSV
   const exporter = async () => {
@@ -370,7 +393,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     else if (tiroir) setTiroir(false);
     else if (feuille) setFeuille(null);
     else if (suppression) setSuppression(null);
-    else if (importCsv.fermerQuestion()) return true;
+    else if (importCsv.fermerQuestion() || corbeille.fermer()) return true;
     else if (creationRapide.etat) creationRapide.fermer();
     else if (docs.fermerVisionneuse()) return true;
     else if (vue !== 'liste') quitterSousVue();
@@ -403,6 +426,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
                 )
               }
             />
+            {corbeille.bouton}
             {/* Utiliser un outil referme le tiroir du téléphone. */}
             <div class="tx-outils-documents" onClick={() => setTiroir(false)}>
               {docs.outils}
@@ -478,7 +502,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           peutEcrire={peutEcrire}
           peutSupprimer={peutSupprimer}
           surSupprimer={() =>
-            demanderSuppression([String(ficheOuverte.id)], `cette fiche (${module.objetCentral})`)
+            demanderSuppression([String(ficheOuverte.id)], cleAffichage(ficheOuverte))
           }
           surModifier={() => ouvrirEdition(ficheOuverte)}
           surWhatsApp={() => partagerWhatsApp(ficheOuverte)}
@@ -505,6 +529,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
         />
       )}
       {docs.visionneuse}
+      {corbeille.dialogue}
       {suppression && (
         <DialogueSuppression
           demande={suppression}
