@@ -455,7 +455,6 @@ export function Racine(): JSX.Element {
         telephone={telephone}
         apparence={apparence}
         surChargerExemples={() => void exemples('generer', 'accueil')}
-        surModifierStructure={(structure) => modifier({ structure })}
         surEnregistrerParametres={(structure, message) =>
           void enregistrerParametres(structure, message)
         }
