@@ -2,13 +2,13 @@ import { describe, expect, it } from 'vitest';
 import type { Compte } from './compte';
 import { deciderDemarrage, RAISON_DEMARRAGE } from './decision-demarrage';
 
-function compte(id: string, actif = true): Compte {
+function compte(id: string, actif = true, role = 'operateur'): Compte {
   return {
     id,
     identifiant: `c${id}`,
     nom_affiche: `c${id}`,
     nom_complet: `c${id}`,
-    role: 'operateur',
+    role,
     sel_hex: '00',
     pin_hash_hex: '00',
     actif,
@@ -42,5 +42,18 @@ describe('décision de démarrage', () => {
     ],
   ])('%s', (_cas, comptes, uid, attendu) => {
     expect(deciderDemarrage(comptes, uid)).toEqual(attendu);
+  });
+
+  // Collaboratrice stockée d'abord, propriétaire ensuite : rechargement pendant le verrou.
+  const EQUIPE = [compte('c'), compte('p', true, 'proprietaire'), compte('r', false)];
+  it.each([
+    ['dernier compte connecté', 'c', 'c'],
+    ['sans dernier compte, le propriétaire', null, 'p'],
+    ['dernier compte révoqué depuis, le propriétaire', 'r', 'p'],
+  ])('verrou après rechargement : %s', (_cas, dernier, attendu) => {
+    expect(deciderDemarrage(EQUIPE, null, dernier)).toMatchObject({
+      type: 'verrouille',
+      compte: { id: attendu },
+    });
   });
 });

@@ -1,5 +1,6 @@
 // Décision de démarrage du poste principal : configuration du propriétaire, session reprise
-// (rechargement de la même fenêtre) ou verrou sur le premier compte.
+// (rechargement de la même fenêtre) ou verrou sur le dernier compte connecté dans cette fenêtre,
+// à défaut le propriétaire.
 import type { Compte } from './compte';
 
 export const RAISON_DEMARRAGE =
@@ -13,10 +14,18 @@ export type DecisionDemarrage =
 export function deciderDemarrage(
   comptes: readonly Compte[],
   uidSession: string | null,
+  uidDernier: string | null = null,
 ): DecisionDemarrage {
   const premier = comptes[0];
   if (!premier) return { type: 'configuration' };
-  const enSession = uidSession ? comptes.find((c) => c.id === uidSession) : undefined;
-  if (enSession && enSession.actif === true) return { type: 'connecte', compte: enSession };
-  return { type: 'verrouille', compte: premier, raison: RAISON_DEMARRAGE };
+  const actif = (id: string | null) =>
+    id ? comptes.find((c) => c.id === id && c.actif === true) : undefined;
+  const enSession = actif(uidSession);
+  if (enSession) return { type: 'connecte', compte: enSession };
+  // Rechargement pendant le verrou : le compte qui était connecté, pas le premier stocké.
+  const propose =
+    actif(uidDernier) ??
+    comptes.find((c) => c.role === 'proprietaire' && c.actif === true) ??
+    premier;
+  return { type: 'verrouille', compte: propose, raison: RAISON_DEMARRAGE };
 }

@@ -32,7 +32,6 @@ export interface ProprietesEcranCourant {
   telephone: boolean;
   apparence: ReturnType<typeof useApparence>;
   surChargerExemples: () => void;
-  surModifierStructure: (structure: Structure) => void;
   surEnregistrerParametres: (structure: Structure, message?: string) => void;
   surMessageParametres: (texte: string, ton?: TonMessage) => void;
   surFermerMessageParametres: () => void;
@@ -124,7 +123,7 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
           affichage={p.apparence.affichage}
           telephone={p.telephone}
           exemplesEnCours={etat.exemplesEnCours}
-          surModifierStructure={p.surModifierStructure}
+          surFormulaireModifie={nav.signalerFormulaireModifie}
           surEnregistrer={p.surEnregistrerParametres}
           surMessage={p.surMessageParametres}
           surFermerMessage={p.surFermerMessageParametres}

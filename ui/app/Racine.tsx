@@ -57,7 +57,7 @@ import { demarrerPrincipal } from './demarrage';
 import { EcranCourant } from './EcranCourant';
 import { etatInitial, type EtatApplication } from './etat';
 import { detecterMode, environnementPage } from './mode';
-import { CLE_SESSION_UID, ecrireSession, supprimerSession } from '../core/plateforme/session';
+import { CLE_SESSION_UID, ouvrirSession, supprimerSession } from '../core/plateforme/session';
 
 export function Racine(): JSX.Element {
   const [etat, setEtat] = useState<EtatApplication>(etatInitial);
@@ -191,7 +191,7 @@ export function Racine(): JSX.Element {
       try {
         const structure = structureInitiale(saisie);
         const proprietaire = await creerProprietaire(identifiant, pin, structure, hacherSecret);
-        ecrireSession(CLE_SESSION_UID, proprietaire.id);
+        ouvrirSession(proprietaire.id);
         marquerActivite();
         modifier({
           compte: proprietaire,
@@ -214,7 +214,7 @@ export function Racine(): JSX.Element {
 
   const connecter = useCallback(
     (ouvert: Compte) => {
-      ecrireSession(CLE_SESSION_UID, ouvert.id);
+      ouvrirSession(ouvert.id);
       marquerActivite();
       modifier({ compte: ouvert, verrouille: false, raisonVerrou: '' });
       nav.revenirAccueil();
@@ -454,7 +454,6 @@ export function Racine(): JSX.Element {
         telephone={telephone}
         apparence={apparence}
         surChargerExemples={() => void exemples('generer', 'accueil')}
-        surModifierStructure={(structure) => modifier({ structure })}
         surEnregistrerParametres={(structure, message) =>
           void enregistrerParametres(structure, message)
         }

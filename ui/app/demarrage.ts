@@ -12,7 +12,7 @@ import { CLE_INVITATIONS, type Invitation } from '../access/equipe/invitations';
 import { deciderDemarrage } from '../access/decision-demarrage';
 import { fusionnerStructure, prefixeWhatsappStructure, type Structure } from '../core/structure';
 import { compterFichesMagasin, type CompteursModules } from '../store/compter-fiches';
-import { CLE_SESSION_UID, lireSession } from '../core/plateforme/session';
+import { CLE_SESSION_DERNIER_UID, CLE_SESSION_UID, lireSession } from '../core/plateforme/session';
 
 export interface EtatPrincipal {
   comptes: Compte[];
@@ -29,7 +29,11 @@ export interface EtatPrincipal {
 
 export async function demarrerPrincipal(): Promise<EtatPrincipal> {
   const comptes = await lireComptes();
-  const decision = deciderDemarrage(comptes, lireSession(CLE_SESSION_UID));
+  const decision = deciderDemarrage(
+    comptes,
+    lireSession(CLE_SESSION_UID),
+    lireSession(CLE_SESSION_DERNIER_UID),
+  );
   // Absente, la structure stockée laisse les valeurs par défaut.
   const structure = fusionnerStructure(await lireValeur('parametres', 'structure'));
   const invitations = await lireValeur('meta', CLE_INVITATIONS);

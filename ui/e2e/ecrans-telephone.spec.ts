@@ -1,7 +1,7 @@
 // Au téléphone (360 × 740) : création rapide lisible, passage au mode formation demandé avant
 // d'abandonner une saisie, évaluation ouverte et message d'erreur amenés à l'écran.
 import { expect, test, type Locator } from '@playwright/test';
-import { deposerCsv, ligneCompte, ouvrirModule } from './modules-parcours';
+import { COMPLEMENT_DEMANDE, deposerCsv, ligneCompte, ouvrirModule } from './modules-parcours';
 import { capturer, configurerProprietaire, FORMATS, ouvrirParMenu } from './parcours-acces';
 
 const DEMANDES = 'Demandes de visa et consulats';
@@ -24,7 +24,7 @@ test.describe('écrans au téléphone', () => {
     await deposerCsv(
       page,
       'long.csv',
-      `Code dossier;Pays & Consulat\r\nDOS-X;${'A'.repeat(300_000)}`,
+      `Code dossier;Pays & Consulat;Frais visa & centre${COMPLEMENT_DEMANDE.entete}\r\nDOS-X;${'A'.repeat(300_000)};1${COMPLEMENT_DEMANDE.valeurs}`,
     );
     await expect(ligneCompte(page)).toHaveText('1 élément');
     // Sans limite, la mise en page de la cellule (coupable partout) prenait plusieurs minutes.

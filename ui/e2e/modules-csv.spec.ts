@@ -3,7 +3,13 @@
 import { expect, test, type Page } from '@playwright/test';
 import { readFile } from 'node:fs/promises';
 import { lireStore } from './base-page';
-import { chargerExemples, deposerCsv, ligneCompte, ouvrirModule } from './modules-parcours';
+import {
+  chargerExemples,
+  COMPLEMENT_DEMANDE,
+  deposerCsv,
+  ligneCompte,
+  ouvrirModule,
+} from './modules-parcours';
 import { capturer, configurerProprietaire, FORMATS } from './parcours-acces';
 
 const DEMANDES = 'Demandes de visa et consulats';
@@ -28,7 +34,7 @@ test.describe('CSV (bureau)', () => {
     await expect(ligneCompte(page)).toHaveText('3 éléments (exemples)');
 
     const premier = await exporter(page);
-    expect(premier.nom).toMatch(/^module1-\d{2}-\d{2}-\d{4}\.csv$/);
+    expect(premier.nom).toMatch(/^module1-\d{2}-\d{2}-\d{4}-\d{2}h\d{2}m\d{2}\.csv$/);
     expect(
       premier.texte.startsWith(
         '\uFEFFCode dossier;Pays & Consulat;Catégorie visa;N° formulaire officiel;',
@@ -43,11 +49,11 @@ test.describe('CSV (bureau)', () => {
     await page.getByRole('checkbox', { name: 'Tout sélectionner' }).check();
     await page.getByRole('button', { name: 'Supprimer (3)' }).click();
     const confirmation = page.getByRole('dialog', { name: 'Confirmer la suppression' });
-    await expect(confirmation).toContainText(
-      'Voulez-vous supprimer définitivement 3 élément(s) sélectionné(s) ?',
-    );
+    await expect(confirmation).toContainText('Voulez-vous supprimer 3 élément(s) sélectionné(s) ?');
     await confirmation.getByRole('button', { name: 'Confirmer la suppression' }).click();
-    await expect(page.getByText('3 élément(s) supprimé(s) définitivement.')).toBeVisible();
+    await expect(
+      page.getByText('3 élément(s) supprimé(s), gardé(s) 30 jours dans la corbeille.'),
+    ).toBeVisible();
     await expect(page.getByText(`Aucun élément enregistré dans ${DEMANDES}.`)).toBeVisible();
 
     await deposerCsv(page, premier.nom, premier.texte);
@@ -92,11 +98,12 @@ test.describe('CSV (bureau)', () => {
     await ouvrirModule(page, 'bureau', DEMANDES);
     const lignes = Array.from(
       { length: 5000 },
-      (_, i) => `DOS-${String(i).padStart(5, '0')};Paris;${i};"Ligne 1\r\nLigne 2"`,
+      (_, i) =>
+        `DOS-${String(i).padStart(5, '0')};Paris;${i};"Ligne 1\r\nLigne 2"${COMPLEMENT_DEMANDE.valeurs}`,
     );
-    lignes.splice(2, 0, ';;;', 'DOS-X;Rome;0x10;');
+    lignes.splice(2, 0, ';;;', `DOS-X;Rome;0x10;${COMPLEMENT_DEMANDE.valeurs}`);
     const texte = [
-      'Code dossier;Pays & Consulat;Frais visa & centre;Points anti-refus & suivi',
+      `Code dossier;Pays & Consulat;Frais visa & centre;Points anti-refus & suivi${COMPLEMENT_DEMANDE.entete}`,
       ...lignes,
     ].join('\r\n');
 

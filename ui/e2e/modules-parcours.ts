@@ -56,3 +56,13 @@ export const DEMANDE = {
   'Frais visa & centre': '85 000',
   'Déjà réglé': '35000',
 };
+
+/**
+ * Colonnes obligatoires d'une demande (hors code, destination et frais) et leurs valeurs : l'import
+ * contrôle chaque ligne comme le formulaire.
+ */
+export const COMPLEMENT_DEMANDE = {
+  entete:
+    ';Catégorie visa;N° formulaire officiel;Date départ prévue;Durée séjour (j);Déjà réglé;Statut dossier',
+  valeurs: ';Schengen Court Séjour (C);F-1;18/02/2027;21;0;Constitution dossier',
+};

@@ -2,7 +2,13 @@
 // dans une date remplie, sélection et recherche limitées à ce qui est affiché, colonnes larges
 // jamais coupées, libellés entiers.
 import { expect, test, type Page } from '@playwright/test';
-import { chargerExemples, deposerCsv, ligneCompte, ouvrirModule } from './modules-parcours';
+import {
+  chargerExemples,
+  COMPLEMENT_DEMANDE,
+  deposerCsv,
+  ligneCompte,
+  ouvrirModule,
+} from './modules-parcours';
 import { capturer, configurerProprietaire, FORMATS } from './parcours-acces';
 
 const DEMANDES = 'Demandes de visa et consulats';
@@ -106,7 +112,9 @@ test.describe('saisie et liste (bureau)', () => {
       .getByRole('dialog', { name: 'Confirmer la suppression' })
       .getByRole('button', { name: 'Confirmer la suppression' })
       .click();
-    await expect(page.getByText('1 élément(s) supprimé(s) définitivement.')).toBeVisible();
+    await expect(
+      page.getByText('1 élément(s) supprimé(s), gardé(s) 30 jours dans la corbeille.'),
+    ).toBeVisible();
     await expect(ligneCompte(page)).toHaveText('2 éléments (exemples)');
     await expect(page.locator('tbody')).not.toContainText('Chine');
   });
@@ -121,7 +129,10 @@ test.describe('saisie et liste (bureau)', () => {
     await deposerCsv(
       page,
       'longue.csv',
-      ['Code dossier;Pays & Consulat', ...codes.map((c, i) => `${c};Pays ${i}`)].join('\r\n'),
+      [
+        `Code dossier;Pays & Consulat;Frais visa & centre${COMPLEMENT_DEMANDE.entete}`,
+        ...codes.map((c, i) => `${c};Pays ${i};1000${COMPLEMENT_DEMANDE.valeurs}`),
+      ].join('\r\n'),
     );
     await expect(ligneCompte(page)).toHaveText('300 éléments', { timeout: 30_000 });
     await page.getByRole('columnheader', { name: /^Code dossier/ }).click();

@@ -8,6 +8,7 @@ import type { ValeursFiche } from '../core/types';
 import { nouvelUuid } from '../core/uuid';
 import { base } from './base';
 import { compteurAvancement, ecrireParTranches, type Progression } from './ecriture-tranches';
+import { mettreALaCorbeille } from './corbeille';
 import { ajouterEntreesJournal, ajouterJournal, type NouvelleEntree } from './journal';
 import { lireVersion, type Fiche } from './metadonnees';
 import { estTableModule } from './schema';
@@ -20,7 +21,7 @@ function identifiantFourni(valeur: unknown): string | undefined {
 }
 
 /** Refus d'une table qui n'est pas celle d'un module, avant toute écriture. */
-function refusTable(table: string): Echec {
+export function refusTable(table: string): Echec {
   return {
     ok: false,
     message: `Écriture refusée : « ${table} » n'est pas une table de module.`,
@@ -131,8 +132,9 @@ export async function enregistrerFiche(
 }
 
 /**
- * Supprime des fiches d'une table de module : chaque id reçoit sa pierre tombale (même s'il n'avait
- * pas de fiche) et une entrée SUPPRESSION_GROUPEE est chaînée. Rend le nombre d'ids donnés.
+ * Supprime des fiches d'une table de module : les fiches stockées vont à la corbeille, chaque id
+ * reçoit sa pierre tombale (même s'il n'avait pas de fiche) et une entrée SUPPRESSION_GROUPEE est
+ * chaînée. Rend le nombre d'ids donnés.
  */
 export async function supprimerFiches(
   table: string,
@@ -148,10 +150,10 @@ export async function supprimerFiches(
       const maintenant = horodatageIso();
       // La version supprimée voyage avec la pierre : une modification plus récente faite ailleurs
       // se reconnaît alors comme un conflit au lieu d'être effacée.
+      const stockees = (await tableFiches.bulkGet([...ids])).filter((f) => f !== undefined);
       const versions = new Map<string, number>();
-      (await tableFiches.bulkGet([...ids])).forEach((f, i) => {
-        if (f) versions.set(ids[i]!, lireVersion(f.version_enregistrement));
-      });
+      for (const f of stockees) versions.set(String(f.id), lireVersion(f.version_enregistrement));
+      await mettreALaCorbeille(table, stockees as Fiche[], auteur, maintenant);
       await tableFiches.bulkDelete([...ids]);
       await noterSuppressions(table, ids, auteur, maintenant, versions);
       await ajouterJournal(auteur, 'SUPPRESSION_GROUPEE', table, `nb=${ids.length}`);

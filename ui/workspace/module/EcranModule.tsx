@@ -9,7 +9,8 @@ import { formaterCompte } from '../../core/nombres';
 import type { ValeursFiche } from '../../core/types';
 import { BarreInformation, useBarreInformation } from '../../composants/BarreInformation';
 import { useDispositionTelephone } from '../../composants/disposition-telephone';
-import { exporterCsv, exporterModeleCsv, importerCsv } from './csv/actionsCsv';
+import { exporterCsv, exporterModeleCsv } from './csv/actionsCsv';
+import { useImportCsv } from './csv/useImportCsv';
 import {
   brouillonPresent,
   dateBrouillon,
@@ -31,13 +32,15 @@ import { DialogueBrouillon } from './dialogues/DialogueBrouillon';
 import { DialogueCreationRapide } from './dialogues/DialogueCreationRapide';
 import { DialogueQuitter } from './dialogues/DialogueQuitter';
 import { DialogueSuppression, type DemandeSuppression } from './dialogues/DialogueSuppression';
+import { compterFichesLiees, lecteurTables } from './dialogues/fichesLiees';
+import { useCorbeille } from './dialogues/useCorbeille';
 import { enregistrerValeurs, supprimerIds, type ContexteEcriture, type Edition } from './ecriture';
 import { EnTeteModule } from './EnTeteModule';
 import { useEtatListe } from './liste/etatListe';
 import { useSelection } from './liste/selection';
 import { FeuilleActionsLigne } from './liste/FeuilleActionsLigne';
 import { ligneCompte } from './liste/indicateursListe';
-import { OutilsModule, type AvancementImport } from './OutilsModule';
+import { OutilsModule } from './OutilsModule';
 import { useGabarit } from './formulaire/gabarit';
 import { resumeWhatsApp } from './fiche/resumeWhatsApp';
 import { useRetourModule } from './retourModule';
@@ -94,7 +97,6 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   const [suppression, setSuppression] = useState<DemandeSuppression | null>(null);
   const [feuille, setFeuille] = useState<ValeursFiche | null>(null);
   const [tiroir, setTiroir] = useState(false);
-  const [importCsv, setImportCsv] = useState<AvancementImport | null>(null);
 
   const ctx: ContexteEcriture = {
     module,
@@ -325,6 +327,14 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
       return;
     }
     setSuppression({ ids, libelle });
+    const visees = new Set(ids);
+    void compterFichesLiees(
+      module,
+      fiches.filter((f) => visees.has(String(f.id))),
+      lecteurTables(tablesPrincipal, modeFormation),
+    )
+      .then((liees) => setSuppression((d) => (d?.ids === ids ? { ...d, liees } : d)))
+      .catch(() => {});
   };
 
   const confirmerSuppression = async () => {
@@ -342,10 +352,23 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     await recharger();
     props.surDonneesModifiees();
     info.afficher(
-      `${formaterCompte(demande.ids.length)} élément(s) supprimé(s) définitivement.`,
+      `${formaterCompte(demande.ids.length)} élément(s) supprimé(s), gardé(s) 30 jours dans la corbeille.`,
       'succes',
     );
   };
+
+  const corbeille = useCorbeille({
+    module,
+    identifiant: props.identifiant,
+    modeFormation,
+    offerte: peutSupprimer && !collaborateurActif,
+    peutVider: props.role === 'proprietaire',
+    afficher: info.afficher,
+    apresEcriture: async () => {
+      await recharger();
+      props.surDonneesModifiees();
+    },
+  });
 
   // ---- CSV
   const exporter = async () => {
@@ -354,22 +377,19 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     info.afficher(resultat.message, resultat.ok ? 'succes' : 'erreur');
   };
 
-  const importer = async (fichier: File) => {
-    setTiroir(false);
-    if (!peutEcrire) {
-      info.afficher('Rôle Lecteur : import CSV refusé.', 'erreur');
-      return;
-    }
-    setImportCsv({ faites: 0, total: 0 });
-    const bilan = await importerCsv(ctx, fichier, (faites, total) =>
-      setImportCsv({ faites, total }),
-    );
-    setImportCsv(null);
-    if (bilan.ok || bilan.ecrites > 0) {
+  const importCsv = useImportCsv({
+    ctx,
+    existantes: fiches,
+    afficher: info.afficher,
+    apresEcriture: async () => {
       await recharger();
       props.surDonneesModifiees();
-    }
-    info.afficher(bilan.message, bilan.ok ? 'succes' : 'erreur');
+    },
+  });
+  const importer = (fichier: File) => {
+    setTiroir(false);
+    if (!peutEcrire) info.afficher('Rôle Lecteur : import CSV refusé.', 'erreur');
+    else void importCsv.importer(fichier);
   };
 
   // ---- Retour demandé par la coquille : le premier élément ouvert se ferme.
@@ -379,6 +399,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     else if (tiroir) setTiroir(false);
     else if (feuille) setFeuille(null);
     else if (suppression) setSuppression(null);
+    else if (importCsv.fermerQuestion() || corbeille.fermer()) return true;
     else if (creationRapide.etat) creationRapide.fermer();
     else if (docs.fermerVisionneuse()) return true;
     else if (vue !== 'liste') quitterSousVue();
@@ -402,8 +423,8 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
             <OutilsModule
               peutEcrire={peutEcrire}
               listeVide={liste.length === 0}
-              importCsv={importCsv}
-              surImporter={(f) => void importer(f)}
+              importCsv={importCsv.avancement}
+              surImporter={importer}
               surExporter={() => void exporter()}
               surModele={() =>
                 void exporterModeleCsv(module).then((r) =>
@@ -411,6 +432,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
                 )
               }
             />
+            {corbeille.bouton}
             {/* Utiliser un outil referme le tiroir du téléphone. */}
             <div class="tx-outils-documents" onClick={() => setTiroir(false)}>
               {docs.outils}
@@ -419,6 +441,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
         }
       />
       <BarreInformation message={info.message} surFermer={info.effacer} />
+      {importCsv.rendu}
       {vue === 'liste' && docs.barreAlignement}
       {vue === 'liste' && (
         <VueListe
@@ -486,7 +509,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           peutEcrire={peutEcrire}
           peutSupprimer={peutSupprimer}
           surSupprimer={() =>
-            demanderSuppression([String(ficheOuverte.id)], `cette fiche (${module.objetCentral})`)
+            demanderSuppression([String(ficheOuverte.id)], cleAffichage(ficheOuverte))
           }
           surModifier={() => ouvrirEdition(ficheOuverte)}
           surWhatsApp={() => partagerWhatsApp(ficheOuverte)}
@@ -522,6 +545,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
         />
       )}
       {docs.visionneuse}
+      {corbeille.dialogue}
       {suppression && (
         <DialogueSuppression
           demande={suppression}

@@ -4,6 +4,8 @@ import { horodatageIso } from '../../core/horodatage';
 import { texteErreur } from '../../core/resultat';
 import type { DefinitionModule, ValeursFiche } from '../../core/types';
 import { nouvelUuid } from '../../core/uuid';
+import type { FicheCreee } from '../../store/annulation-import';
+import { versionFiche } from './formulaire/valeursFormulaire';
 import type { Progression } from '../../store/ecriture-tranches';
 import { enregistrerFiche, enregistrerFiches, supprimerFiches } from '../../store/fiches';
 import type { EcritureDistante, ResultatEcritureDistante } from '../../core/contrat';
@@ -93,14 +95,16 @@ export async function enregistrerValeurs(
 }
 
 /**
- * Plusieurs nouvelles fiches (import CSV). Dans le magasin local, toutes ou aucune (une
- * transaction) ; sur un collaborateur, une à une vers l'appareil maître, une fiche refusée passée.
+ * Plusieurs fiches (import CSV) : nouvelles, ou mises à jour quand elles portent l'`id` d'une fiche.
+ * Dans le magasin local, toutes ou aucune (une transaction), et les fiches créées sont rendues
+ * pour qu'on puisse annuler l'import ; sur un collaborateur, une à une vers l'appareil maître, une
+ * fiche refusée passée, sans annulation possible.
  */
 export async function enregistrerLot(
   ctx: ContexteEcriture,
   liste: readonly ValeursFiche[],
   suivi: Progression,
-): Promise<{ ok: true; ecrites: number } | { ok: false; message: string }> {
+): Promise<{ ok: true; ecrites: number; creees: FicheCreee[] } | { ok: false; message: string }> {
   suivi(0, liste.length);
   if (!versDistant(ctx)) {
     const resultat = await enregistrerFiches(
@@ -110,14 +114,22 @@ export async function enregistrerLot(
       ctx.modeFormation,
       suivi,
     );
-    return resultat.ok ? { ok: true, ecrites: resultat.fiches.length } : resultat;
+    if (!resultat.ok) return resultat;
+    const creees = resultat.fiches
+      .filter((_, i) => liste[i]!.id === undefined)
+      .map((f) => ({ id: f.id, op_uuid: f.op_uuid }));
+    return { ok: true, ecrites: resultat.fiches.length, creees };
   }
   let ecrites = 0;
   for (const [i, valeurs] of liste.entries()) {
-    if ((await enregistrerValeurs(ctx, valeurs)).ok) ecrites += 1;
+    const edition =
+      valeurs.id === undefined
+        ? undefined
+        : { id: String(valeurs.id), version: versionFiche(valeurs) };
+    if ((await enregistrerValeurs(ctx, valeurs, edition)).ok) ecrites += 1;
     suivi(i + 1, liste.length);
   }
-  return { ok: true, ecrites };
+  return { ok: true, ecrites, creees: [] };
 }
 
 /** Suppression de plusieurs fiches ; sur un collaborateur, une écriture par id, arrêt au premier refus. */

@@ -46,6 +46,20 @@ describe('navigation de la coquille', () => {
     ]);
   });
 
+  it('des paramètres modifiés retiennent la sortie, par un menu comme par le retour', () => {
+    const { nav } = monter();
+    act(() => nav().allerA('parametres'));
+    act(() => nav().signalerFormulaireModifie(true));
+    act(() => nav().allerA('journal'));
+    expect(nav().etat).toMatchObject({ ecran: 'parametres' });
+    expect(nav().etat.enAttente).not.toBeNull();
+    act(() => nav().continuerSaisie());
+    act(() => nav().retour());
+    expect(nav().etat.ecran).toBe('parametres');
+    act(() => nav().quitterSansEnregistrer());
+    expect(nav().etat).toMatchObject({ ecran: 'accueil', formulaireModifie: false });
+  });
+
   it.each([
     ['gestionnaire', false, 'parametres', 'accueil'],
     ['gestionnaire', false, 'journal', 'journal'],

@@ -72,7 +72,7 @@ export function useNavigation(options: OptionsNavigation) {
   const executerGarde = useCallback(
     (action: () => void) => {
       const e = courant.current;
-      if (e.ecran === 'module' && e.formulaireModifie) {
+      if ((e.ecran === 'module' || e.ecran === 'parametres') && e.formulaireModifie) {
         modifier((x) => ({
           ...x,
           menuModulesOuvert: false,
@@ -166,14 +166,19 @@ export function useNavigation(options: OptionsNavigation) {
     const depile = depilerNavigation(e.pile, positionCourante(e));
     if (!depile) return;
     const { position, pile } = depile;
-    modifier((x) => ({
-      ...x,
-      pile,
-      ecran: position.ecran,
-      moduleId: position.moduleId ?? x.moduleId,
-      codeDossier: position.codeDossier ?? x.codeDossier,
-    }));
-    if (position.ecran === 'accueil') opts.current.surArrivee('accueil');
+    const depiler = () => {
+      modifier((x) => ({
+        ...x,
+        pile,
+        ecran: position.ecran,
+        moduleId: position.moduleId ?? x.moduleId,
+        codeDossier: position.codeDossier ?? x.codeDossier,
+      }));
+      if (position.ecran === 'accueil') opts.current.surArrivee('accueil');
+    };
+    // Paramètres modifiés non enregistrés : le retour demande, comme toute autre sortie.
+    if (e.ecran === 'parametres' && e.formulaireModifie) executerGarde(depiler);
+    else depiler();
   }, [modifier]);
 
   const operations = useMemo(

@@ -15,8 +15,14 @@ vi.mock('./lecture-image', async (original) => ({
 
 afterEach(cleanup);
 
-/** L'écran tenu comme par la racine : la saisie change l'état, l'enregistrement est noté. */
-function Banc({ surEnregistrer }: { surEnregistrer: (s: Structure, m?: string) => void }) {
+/** L'écran tenu comme par la racine : l'enregistrement change l'état et est noté. */
+function Banc({
+  surEnregistrer,
+  surModifie = vi.fn(),
+}: {
+  surEnregistrer: (s: Structure, m?: string) => void;
+  surModifie?: (modifie: boolean) => void;
+}) {
   const [structure, setStructure] = useState(fusionnerStructure({ nomOrganisme: 'Ancien nom' }));
   return (
     <EcranParametres
@@ -27,7 +33,7 @@ function Banc({ surEnregistrer }: { surEnregistrer: (s: Structure, m?: string) =
       affichage={AFFICHAGE_DEFAUT_LARGE}
       telephone={false}
       exemplesEnCours={false}
-      surModifierStructure={setStructure}
+      surFormulaireModifie={surModifie}
       surEnregistrer={(s, m) => {
         setStructure(s);
         surEnregistrer(s, m);
@@ -70,5 +76,19 @@ describe('import d’une image pendant la saisie', () => {
     expect(surEnregistrer.mock.calls[0]![1]).toBe(
       'Visuel importé et activé pour vos documents A4.',
     );
+  });
+});
+
+describe('identité non enregistrée', () => {
+  it('un pays choisi ne s’applique qu’à l’enregistrement ; la saisie est signalée modifiée', async () => {
+    const surEnregistrer = vi.fn();
+    const surModifie = vi.fn();
+    render(<Banc surEnregistrer={surEnregistrer} surModifie={surModifie} />);
+    fireEvent.change(screen.getByLabelText('Pays & devise'), { target: { value: 'CD' } });
+    expect(surModifie).toHaveBeenLastCalledWith(true);
+    expect(surEnregistrer).not.toHaveBeenCalled();
+    fireEvent.click(screen.getByRole('button', { name: "Enregistrer l'identité" }));
+    expect(surEnregistrer.mock.calls[0]![0]).toMatchObject({ paysCode: 'CD', devise: 'CDF' });
+    await waitFor(() => expect(surModifie).toHaveBeenLastCalledWith(false));
   });
 });

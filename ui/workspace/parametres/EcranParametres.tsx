@@ -1,7 +1,7 @@
 // Écran des paramètres (propriétaire sur le principal) : rubriques au téléphone, message,
 // identité, visuels A4, orientation des documents et affichage des formulaires.
 import type { JSX } from 'preact';
-import { useRef } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { CommandesSauvegarde } from '../../sync/CommandesSauvegarde';
 import {
   NOMS_ORIENTATION,
@@ -39,7 +39,8 @@ export interface ProprietesEcranParametres {
   affichage: AffichageFormulaire;
   telephone: boolean;
   exemplesEnCours: boolean;
-  surModifierStructure: (structure: Structure) => void;
+  /** Identité modifiée et pas encore enregistrée : la coquille demande avant de quitter. */
+  surFormulaireModifie: (modifie: boolean) => void;
   surEnregistrer: (structure: Structure, message?: string) => void;
   surMessage: (texte: string, ton?: TonMessage) => void;
   surFermerMessage: () => void;
@@ -60,11 +61,36 @@ const RUBRIQUES = [
   ['parametres-affichage', 'Affichage'],
 ] as const;
 
+/** Champs de la carte d'identité, les seuls qu'un brouillon retient. */
+const CLES_IDENTITE = [
+  'nomOrganisme',
+  'paysCode',
+  'devise',
+  'mentionsDroite',
+  'villeSignature',
+  'signataireFonction',
+  'signataireNom',
+] as const satisfies readonly (keyof Structure)[];
+
 export function EcranParametres(p: ProprietesEcranParametres): JSX.Element {
+  // Identité en cours de saisie, propre au formulaire : rien ne s'applique (devise, titre) avant
+  // l'enregistrement, et quitter l'écran sans enregistrer la laisse de côté.
+  const [brouillon, setBrouillon] = useState<Partial<Structure> | null>(null);
+  const affichee: Structure = { ...p.structure, ...brouillon };
+  const modifie = brouillon !== null && CLES_IDENTITE.some((c) => brouillon[c] !== p.structure[c]);
+  const signaler = useRef(p.surFormulaireModifie);
+  signaler.current = p.surFormulaireModifie;
+  useEffect(() => signaler.current(modifie), [modifie]);
+  useEffect(() => () => signaler.current(false), []);
   // Paramètres du dernier rendu : la lecture d'une image dure, ce qui est tapé pendant ce temps
   // doit partir avec l'image.
-  const structureCourante = useRef(p.structure);
-  structureCourante.current = p.structure;
+  const structureCourante = useRef(affichee);
+  structureCourante.current = affichee;
+  /** Tout enregistrement part avec l'identité saisie, qui cesse alors d'être un brouillon. */
+  const enregistrer = (structure: Structure, message?: string) => {
+    setBrouillon(null);
+    p.surEnregistrer(structure, message);
+  };
   const importer = async (genre: GenreVisuel, fichier: File) => {
     const visuel = VISUELS.find((v) => v.genre === genre)!;
     const adresse = await lireImage(fichier);
@@ -72,7 +98,7 @@ export function EcranParametres(p: ProprietesEcranParametres): JSX.Element {
       p.surMessage('Impossible de charger ce fichier image.', 'erreur');
       return;
     }
-    p.surEnregistrer(
+    enregistrer(
       { ...structureCourante.current, [visuel.image]: adresse, [visuel.interrupteur]: true },
       'Visuel importé et activé pour vos documents A4.',
     );
@@ -94,17 +120,17 @@ export function EcranParametres(p: ProprietesEcranParametres): JSX.Element {
         </div>
       )}
       <CarteIdentite
-        structure={p.structure}
-        surModifier={p.surModifierStructure}
-        surEnregistrer={() => p.surEnregistrer(p.structure)}
+        structure={affichee}
+        surModifier={(s) => setBrouillon(Object.fromEntries(CLES_IDENTITE.map((c) => [c, s[c]])))}
+        surEnregistrer={() => enregistrer(affichee)}
       />
       <CarteVisuels
-        structure={p.structure}
+        structure={affichee}
         surImporter={(genre, fichier) => void importer(genre, fichier)}
-        surInterrupteur={(s) => p.surEnregistrer(s)}
+        surInterrupteur={(s) => enregistrer(s)}
         surRetourManuscrit={() =>
-          p.surEnregistrer(
-            { ...p.structure, apposerSignature: false, apposerCachet: false },
+          enregistrer(
+            { ...affichee, apposerSignature: false, apposerCachet: false },
             'Retour au manuscrit activé : vos documents laissent un espace libre pour signature manuelle.',
           )
         }

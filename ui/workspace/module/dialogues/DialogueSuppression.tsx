@@ -1,10 +1,14 @@
-// Confirmation d'une suppression : le libellé dit ce qui part (sélection, fiche ou clé d'affichage).
+// Confirmation d'une suppression : le libellé dit ce qui part (le code de la fiche, ou la
+// sélection), et combien de fiches d'autres modules la désignent encore.
 import type { JSX } from 'preact';
 import { Dialogue } from '../../../composants/Dialogue';
+import { JOURS_CORBEILLE } from '../../../store/corbeille';
 
 export interface DemandeSuppression {
   ids: string[];
   libelle: string;
+  /** Fiches d'autres modules qui désignent celles-ci ; undefined pendant le compte. */
+  liees?: number;
 }
 
 export function DialogueSuppression({
@@ -36,9 +40,16 @@ export function DialogueSuppression({
       }
     >
       <p>
-        Voulez-vous supprimer définitivement <strong>{demande.libelle}</strong> ? Cette opération
-        est enregistrée dans le journal d'audit SHA-256.
+        Voulez-vous supprimer <strong>{demande.libelle}</strong> ? Les fiches supprimées restent{' '}
+        {JOURS_CORBEILLE} jours dans la corbeille du module, d'où elles peuvent être restaurées.
+        Cette opération est enregistrée dans le journal d'audit SHA-256.
       </p>
+      {demande.liees !== undefined && demande.liees > 0 && (
+        <p class="tx-module__avertissement">
+          {demande.liees} fiche(s) d'autres modules désignent encore ce dossier : elles garderont
+          une référence vers un dossier absent.
+        </p>
+      )}
     </Dialogue>
   );
 }
