@@ -131,6 +131,36 @@ export async function enregistrerFiche(
 }
 
 /**
+ * Modification d'une fiche ouverte en version `versionDepart` : quand la fiche stockée est plus
+ * récente (une écriture de l'équipe est passée entre-temps), rien n'est écrit et la fiche stockée
+ * est rendue comme `conflit`. Lecture et écriture dans la même transaction.
+ */
+export async function enregistrerFicheSurVersion(
+  table: string,
+  valeurs: ValeursFiche & { id: string },
+  auteur: string,
+  versionDepart: number,
+): Promise<Resultat<{ fiche: Fiche }> | { ok: false; message: string; conflit: Fiche }> {
+  if (!estTableModule(table)) return refusTable(table);
+  try {
+    const db = base();
+    const tableFiches = db.table<Fiche, string>(table);
+    return await db.transaction('rw', [tableFiches, db.journal, db.meta], async () => {
+      const stockee = await tableFiches.get(valeurs.id);
+      if (stockee && lireVersion(stockee.version_enregistrement) > versionDepart)
+        return {
+          ok: false as const,
+          conflit: stockee,
+          message: `Cette fiche a été modifiée entre-temps (version ${lireVersion(stockee.version_enregistrement)}) : choisissez la version à conserver.`,
+        };
+      return enregistrerFiche(table, valeurs, auteur);
+    });
+  } catch (erreur) {
+    return echec('Enregistrement non appliqué', erreur);
+  }
+}
+
+/**
  * Supprime des fiches d'une table de module : chaque id reçoit sa pierre tombale (même s'il n'avait
  * pas de fiche) et une entrée SUPPRESSION_GROUPEE est chaînée. Rend le nombre d'ids donnés.
  */

@@ -92,6 +92,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     identifiant: props.identifiant,
     modeFormation,
     envoyerEcriture: props.envoyerEcriture,
+    surConflit: props.surConflit,
   };
 
   // ---- Chargement
