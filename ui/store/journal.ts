@@ -93,3 +93,15 @@ export function lireJournal(): Promise<EntreeJournal[]> {
 export function entreesRecentesJournal(n = 80): Promise<EntreeJournal[]> {
   return base().journal.orderBy('ordre').reverse().limit(n).toArray();
 }
+
+/** Dernière entrée du journal qui vise cette fiche (`table:id`), pour dire qui l'a changée. */
+export async function derniereEntreeFiche(
+  table: string,
+  id: string,
+): Promise<EntreeJournal | undefined> {
+  const entrees = await base().journal.where('cible').equals(`${table}:${id}`).toArray();
+  return entrees.reduce<EntreeJournal | undefined>(
+    (derniere, e) => (!derniere || e.ordre > derniere.ordre ? e : derniere),
+    undefined,
+  );
+}

@@ -33,6 +33,7 @@ import { ligneCompte } from './liste/indicateursListe';
 import { OutilsModule, type AvancementImport } from './OutilsModule';
 import { useGabarit } from './formulaire/gabarit';
 import { resumeWhatsApp } from './fiche/resumeWhatsApp';
+import { ecouterRevision } from '../../store/revision';
 import { useRetourModule } from './retourModule';
 import { champsAffiches, validerChamps, type ErreursChamps } from './formulaire/validation';
 import {
@@ -40,6 +41,7 @@ import {
   valeursOuvertureCreation,
   versionFiche,
 } from './formulaire/valeursFormulaire';
+import { AvisModification } from './fiche/AvisModification';
 import { VueFiche } from './fiche/VueFiche';
 import { VueFormulaire } from './formulaire/VueFormulaire';
 import { VueListe } from './liste/VueListe';
@@ -111,6 +113,13 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     if (!collaborateurActif) void recharger();
   }, [recharger, collaborateurActif]);
 
+  // Principal : les écritures de l'équipe appliquées au magasin apparaissent sans navigation ;
+  // liste, sélection et formulaire restent en place.
+  useEffect(() => {
+    if (collaborateurActif) return;
+    return ecouterRevision(() => void recharger());
+  }, [recharger, collaborateurActif]);
+
   useEffect(() => {
     if (!collaborateurActif || !tablesPrincipal) return;
     const recues = donneesRecues(module, tablesPrincipal);
@@ -122,6 +131,19 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
 
   // ---- Liste
   const fiches = donnees?.fiches ?? VIDE;
+  // Fiche ouverte ou éditée changée depuis dans le magasin : la version stockée, pour l'avis.
+  const plusRecente = (id: string | undefined, version: number) => {
+    const stockee = id === undefined ? undefined : fiches.find((f) => String(f.id) === id);
+    return stockee && versionFiche(stockee) > version ? stockee : undefined;
+  };
+  const ficheChangee =
+    vue === 'fiche' && ficheOuverte
+      ? plusRecente(String(ficheOuverte.id), versionFiche(ficheOuverte))
+      : undefined;
+  const editionChangee =
+    vue === 'formulaire' && formulaire.edition
+      ? plusRecente(formulaire.edition.id, formulaire.edition.version)
+      : undefined;
   const etatListe = useEtatListe(module, fiches, devise);
   const { liste } = etatListe;
   const selection = useSelection(liste);
@@ -428,6 +450,20 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           surOuvrir={ouvrirFiche}
           surModifier={ouvrirEdition}
           surActions={setFeuille}
+        />
+      )}
+      {editionChangee && (
+        <AvisModification
+          table={module.table}
+          fiche={editionChangee}
+          surRecharger={() => ouvrirEdition(editionChangee)}
+        />
+      )}
+      {ficheChangee && (
+        <AvisModification
+          table={module.table}
+          fiche={ficheChangee}
+          surRecharger={() => setFicheOuverte(ficheChangee)}
         />
       )}
       {vue === 'formulaire' && (
