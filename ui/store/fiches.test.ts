@@ -246,3 +246,25 @@ describe('formulaire du propriétaire ouvert sur une version', () => {
     expect(suite).toMatchObject({ ok: true, fiche: { version_enregistrement: 3 } });
   });
 });
+
+describe('entrées du journal des fiches', () => {
+  it('nomment code et module, gardent les valeurs remplacées, et la chaîne reste vérifiable', async () => {
+    const creee = await enregistrer({ ...valeurs, numero_formulaire: 'A-1' });
+    await enregistrer({ ...valeurs, id: creee.id, numero_formulaire: 'B-2', montant_verse: 1000 });
+    await supprimerFiches(TABLE, [creee.id], 'paul');
+    const [creation, modification, suppression] = await lireJournal();
+    expect(creation).toMatchObject({
+      action: 'CREATION',
+      code: 'DOS-1',
+      module: 'Demandes de visa et consulats',
+      modifications: { numero_formulaire: { apres: 'A-1' } },
+    });
+    expect(modification?.modifications).toEqual({
+      numero_formulaire: { avant: 'A-1', apres: 'B-2' },
+      montant_verse: { avant: 400, apres: 1000 },
+      reste_a_payer: { avant: 600, apres: 0 },
+    });
+    expect(suppression).toMatchObject({ action: 'SUPPRESSION_GROUPEE', code: 'DOS-1' });
+    expect(await verifierJournal()).toMatchObject({ ok: true, intact: true });
+  });
+});
