@@ -103,7 +103,7 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
           modeFormation={etat.modeFormation}
           {...(etat.collaborateur
             ? { tablesPrincipal: etat.tablesPrincipal ?? {}, envoyerEcriture: p.envoyerEcriture }
-            : {})}
+            : { surConflit: (c) => p.surConflits([{ ...c, source: 'wifi' }]) })}
           sousVue={nav.etat.sousVue}
           surFormulaireModifie={nav.signalerFormulaireModifie}
           surSousVue={nav.signalerSousVue}

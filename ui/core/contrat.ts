@@ -24,6 +24,14 @@ export interface EcritureDistante {
   baseVersion?: number;
 }
 
+/** Fiche modifiée ailleurs depuis l'ouverture du formulaire : les deux versions à départager. */
+export interface ConflitEdition {
+  table: string;
+  id: string;
+  local: ValeursFiche;
+  distant: ValeursFiche;
+}
+
 export interface ProprietesEcranModule {
   module: DefinitionModule;
   /** `identifiant` et `role` du compte connecté. */
@@ -36,6 +44,8 @@ export interface ProprietesEcranModule {
   /** Collaborateur seulement : tables du principal tenues en mémoire et envoi d'une écriture. */
   tablesPrincipal?: Readonly<Record<string, readonly ValeursFiche[]>>;
   envoyerEcriture?: (ecriture: EcritureDistante) => Promise<ResultatEcritureDistante>;
+  /** Principal : formulaire enregistré sur une version dépassée, pour la fenêtre de conflit. */
+  surConflit?: (conflit: ConflitEdition) => void;
   /**
    * Sous-vue tenue par la coquille. Quand elle y revient à `liste` (module rouvert depuis un menu,
    * « Quitter sans enregistrer »), l'écran quitte son formulaire ou sa fiche sans demander.

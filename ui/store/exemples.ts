@@ -54,6 +54,19 @@ export async function genererExemples(identifiant: string): Promise<Resultat<{ n
   }
 }
 
+/** Nombre de fiches d'exemple de chaque module qui en a (avant l'effacement, pour le dire). */
+export async function compterExemples(): Promise<{ module: string; nb: number }[]> {
+  const comptes = await Promise.all(
+    MODULES.map(async (module) => ({
+      module: module.nom,
+      nb: (await base().table<Fiche, string>(module.table).toArray()).filter(
+        (f) => f.est_exemple === true,
+      ).length,
+    })),
+  );
+  return comptes.filter((c) => c.nb > 0);
+}
+
 /** Supprime les fiches d'exemple (sans pierre tombale) et rend leur nombre ; journalise EFFACEMENT_EXEMPLES. */
 export async function effacerExemples(identifiant: string): Promise<Resultat<{ nb: number }>> {
   try {

@@ -3,7 +3,12 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { base } from './base';
 import { viderBase } from './essai-base';
 import { MODULES } from '../core/catalogue';
-import { enregistrerFiche, enregistrerFiches, supprimerFiches } from './fiches';
+import {
+  enregistrerFiche,
+  enregistrerFiches,
+  enregistrerFicheSurVersion,
+  supprimerFiches,
+} from './fiches';
 import { lireJournal } from './journal';
 import { estTableModule, TABLES_MODULES } from './schema';
 import { lireTombstones } from './tombstones';
@@ -212,5 +217,54 @@ describe('supprimerFiches', () => {
     ]);
     expect(await supprimerFiches(TABLE, [], 'amina')).toEqual({ ok: true, nb: 0 });
     expect(await lireJournal()).toHaveLength(2);
+  });
+});
+
+describe('formulaire du propriétaire ouvert sur une version', () => {
+  it('une version plus récente stockée entre-temps est un conflit, rien n’est écrit', async () => {
+    const ouverte = await enregistrer(valeurs);
+    // Une écriture de l'équipe passe pendant que le formulaire est ouvert.
+    await enregistrer({ ...valeurs, id: ouverte.id, numero_formulaire: 'AWA-2' });
+    const r = await enregistrerFicheSurVersion(
+      TABLE,
+      { ...valeurs, id: ouverte.id, numero_formulaire: 'ANCIEN' },
+      'proprietaire',
+      1,
+    );
+    expect(r).toMatchObject({
+      ok: false,
+      conflit: { id: ouverte.id, version_enregistrement: 2, numero_formulaire: 'AWA-2' },
+    });
+    expect((await base().table(TABLE).get(ouverte.id))?.numero_formulaire).toBe('AWA-2');
+
+    const suite = await enregistrerFicheSurVersion(
+      TABLE,
+      { ...valeurs, id: ouverte.id, numero_formulaire: 'NOUVEAU' },
+      'proprietaire',
+      2,
+    );
+    expect(suite).toMatchObject({ ok: true, fiche: { version_enregistrement: 3 } });
+  });
+});
+
+describe('entrées du journal des fiches', () => {
+  it('nomment code et module, gardent les valeurs remplacées, et la chaîne reste vérifiable', async () => {
+    const creee = await enregistrer({ ...valeurs, numero_formulaire: 'A-1' });
+    await enregistrer({ ...valeurs, id: creee.id, numero_formulaire: 'B-2', montant_verse: 1000 });
+    await supprimerFiches(TABLE, [creee.id], 'paul');
+    const [creation, modification, suppression] = await lireJournal();
+    expect(creation).toMatchObject({
+      action: 'CREATION',
+      code: 'DOS-1',
+      module: 'Demandes de visa et consulats',
+      modifications: { numero_formulaire: { apres: 'A-1' } },
+    });
+    expect(modification?.modifications).toEqual({
+      numero_formulaire: { avant: 'A-1', apres: 'B-2' },
+      montant_verse: { avant: 400, apres: 1000 },
+      reste_a_payer: { avant: 600, apres: 0 },
+    });
+    expect(suppression).toMatchObject({ action: 'SUPPRESSION_GROUPEE', code: 'DOS-1' });
+    expect(await verifierJournal()).toMatchObject({ ok: true, intact: true });
   });
 });

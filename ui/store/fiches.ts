@@ -1,15 +1,15 @@
 // Écritures métier des écrans : chacune tient en une transaction sur la table du module, `journal`
 // et `meta`, si bien qu'un échec à n'importe quelle étape ne change rien. Seules les tables des
 // modules du catalogue sont acceptées : comptes, journal, paramètres… ne s'écrivent jamais ici.
-import { appliquerCalcules, moduleParTable } from '../core/catalogue';
+import { appliquerCalcules, moduleParTable, premiereColonne } from '../core/catalogue';
 import { horodatageIso } from '../core/horodatage';
 import { echec, type Echec, type Resultat } from '../core/resultat';
-import type { ValeursFiche } from '../core/types';
+import type { DefinitionModule, ValeursFiche } from '../core/types';
 import { nouvelUuid } from '../core/uuid';
 import { base } from './base';
 import { compteurAvancement, ecrireParTranches, type Progression } from './ecriture-tranches';
 import { mettreALaCorbeille } from './corbeille';
-import { ajouterEntreesJournal, ajouterJournal, type NouvelleEntree } from './journal';
+import { ajouterEntreesJournal, type EntreeJournal, type NouvelleEntree } from './journal';
 import { lireVersion, type Fiche } from './metadonnees';
 import { estTableModule } from './schema';
 import { leverTombstones, noterSuppressions } from './tombstones';
@@ -18,6 +18,32 @@ import { leverTombstones, noterSuppressions } from './tombstones';
 function identifiantFourni(valeur: unknown): string | undefined {
   const texte = valeur === undefined || valeur === null ? '' : String(valeur);
   return texte === '' ? undefined : texte;
+}
+
+/** Code d'une fiche dans le journal : la valeur de la première colonne de son module. */
+function codeFiche(module: DefinitionModule, fiche: ValeursFiche | undefined): string {
+  const valeur = fiche?.[premiereColonne(module)];
+  return valeur === undefined || valeur === null ? '' : String(valeur);
+}
+
+function vide(v: unknown): boolean {
+  return v === undefined || v === null || v === '';
+}
+
+/** Champs du module changés d'une version à l'autre, avec leurs deux valeurs (rien d'avant : création). */
+export function modificationsFiche(
+  module: DefinitionModule,
+  avant: ValeursFiche | undefined,
+  apres: ValeursFiche,
+): NonNullable<EntreeJournal['modifications']> {
+  const modifications: NonNullable<EntreeJournal['modifications']> = {};
+  for (const { cle } of module.champs) {
+    const a = avant?.[cle];
+    const b = apres[cle];
+    if ((vide(a) && vide(b)) || JSON.stringify(a) === JSON.stringify(b)) continue;
+    modifications[cle] = { ...(vide(a) ? {} : { avant: a }), ...(vide(b) ? {} : { apres: b }) };
+  }
+  return modifications;
 }
 
 /** Refus d'une table qui n'est pas celle d'un module, avant toute écriture. */
@@ -95,6 +121,9 @@ export async function enregistrerFiches(
             action: stockee ? 'MODIFICATION' : 'CREATION',
             cible: `${table}:${id}`,
             details: `version=${nouvelle.version_enregistrement}`,
+            code: codeFiche(module, nouvelle),
+            module: module.nom,
+            modifications: modificationsFiche(module, stockee, nouvelle),
           });
         }
       }
@@ -132,6 +161,36 @@ export async function enregistrerFiche(
 }
 
 /**
+ * Modification d'une fiche ouverte en version `versionDepart` : quand la fiche stockée est plus
+ * récente (une écriture de l'équipe est passée entre-temps), rien n'est écrit et la fiche stockée
+ * est rendue comme `conflit`. Lecture et écriture dans la même transaction.
+ */
+export async function enregistrerFicheSurVersion(
+  table: string,
+  valeurs: ValeursFiche & { id: string },
+  auteur: string,
+  versionDepart: number,
+): Promise<Resultat<{ fiche: Fiche }> | { ok: false; message: string; conflit: Fiche }> {
+  if (!estTableModule(table)) return refusTable(table);
+  try {
+    const db = base();
+    const tableFiches = db.table<Fiche, string>(table);
+    return await db.transaction('rw', [tableFiches, db.journal, db.meta], async () => {
+      const stockee = await tableFiches.get(valeurs.id);
+      if (stockee && lireVersion(stockee.version_enregistrement) > versionDepart)
+        return {
+          ok: false as const,
+          conflit: stockee,
+          message: `Cette fiche a été modifiée entre-temps (version ${lireVersion(stockee.version_enregistrement)}) : choisissez la version à conserver.`,
+        };
+      return enregistrerFiche(table, valeurs, auteur);
+    });
+  } catch (erreur) {
+    return echec('Enregistrement non appliqué', erreur);
+  }
+}
+
+/**
  * Supprime des fiches d'une table de module : les fiches stockées vont à la corbeille, chaque id
  * reçoit sa pierre tombale (même s'il n'avait pas de fiche) et une entrée SUPPRESSION_GROUPEE est
  * chaînée. Rend le nombre d'ids donnés.
@@ -145,7 +204,8 @@ export async function supprimerFiches(
   if (ids.length === 0) return { ok: true, nb: 0 };
   try {
     const db = base();
-    const tableFiches = db.table<ValeursFiche, string>(table);
+    const tableFiches = db.table<Fiche, string>(table);
+    const module = moduleParTable(table)!;
     await db.transaction('rw', [tableFiches, db.journal, db.meta], async () => {
       const maintenant = horodatageIso();
       // La version supprimée voyage avec la pierre : une modification plus récente faite ailleurs
@@ -153,10 +213,21 @@ export async function supprimerFiches(
       const stockees = (await tableFiches.bulkGet([...ids])).filter((f) => f !== undefined);
       const versions = new Map<string, number>();
       for (const f of stockees) versions.set(String(f.id), lireVersion(f.version_enregistrement));
-      await mettreALaCorbeille(table, stockees as Fiche[], auteur, maintenant);
+      // L'entrée nomme ce qui part : les codes (les dix premiers) et le module.
+      const codes = stockees.map((f) => codeFiche(module, f)).filter((c) => c !== '');
+      await mettreALaCorbeille(table, stockees, auteur, maintenant);
       await tableFiches.bulkDelete([...ids]);
       await noterSuppressions(table, ids, auteur, maintenant, versions);
-      await ajouterJournal(auteur, 'SUPPRESSION_GROUPEE', table, `nb=${ids.length}`);
+      await ajouterEntreesJournal([
+        {
+          utilisateur: auteur,
+          action: 'SUPPRESSION_GROUPEE',
+          cible: table,
+          details: `nb=${ids.length}`,
+          code: codes.slice(0, 10).join(', ') + (codes.length > 10 ? ', …' : ''),
+          module: module.nom,
+        },
+      ]);
     });
     return { ok: true, nb: ids.length };
   } catch (erreur) {

@@ -18,6 +18,11 @@ export interface EntreeJournal {
   hash_courant: string;
   /** Rang d'insertion (1, 2, …), hors texte chaîné. */
   ordre: number;
+  /** Fiche visée : sa clé d'affichage (code) et le nom de son module. */
+  code?: string;
+  module?: string;
+  /** Champs changés par l'écriture, avec leur valeur d'avant et d'après (`avant` absent : vide). */
+  modifications?: Record<string, { avant?: unknown; apres?: unknown }>;
 }
 
 /** Empreinte précédente de la toute première entrée. */
@@ -25,21 +30,34 @@ export const EMPREINTE_INITIALE = '0'.repeat(64);
 
 type ChampsChaines = Pick<
   EntreeJournal,
-  'hash_precedent' | 'horodatage' | 'utilisateur' | 'action' | 'cible' | 'details'
+  | 'hash_precedent'
+  | 'horodatage'
+  | 'utilisateur'
+  | 'action'
+  | 'cible'
+  | 'details'
+  | 'code'
+  | 'module'
+  | 'modifications'
 >;
 
-/** Texte chaîné d'une entrée : six champs joints par « | ». */
+/**
+ * Texte chaîné d'une entrée : six champs joints par « | » ; une entrée qui nomme sa fiche y ajoute
+ * code, module et modifications en JSON (les entrées sans eux gardent leur empreinte d'avant).
+ */
 export function texteChaine(e: ChampsChaines): string {
-  return [e.hash_precedent, e.horodatage, e.utilisateur, e.action, e.cible, e.details].join('|');
+  const base = [e.hash_precedent, e.horodatage, e.utilisateur, e.action, e.cible, e.details];
+  if (e.code === undefined && e.module === undefined && e.modifications === undefined)
+    return base.join('|');
+  const fiche = { code: e.code, module: e.module, modifications: e.modifications };
+  return [...base, JSON.stringify(fiche)].join('|');
 }
 
 /** Ce que l'appelant donne pour une entrée ; le reste (heure, empreintes, rang) est posé ici. */
-export interface NouvelleEntree {
-  utilisateur: string;
-  action: ActionJournal;
-  cible: string;
-  details: string;
-}
+export type NouvelleEntree = Pick<
+  EntreeJournal,
+  'utilisateur' | 'action' | 'cible' | 'details' | 'code' | 'module' | 'modifications'
+>;
 
 /**
  * Ajoute des entrées, dans l'ordre, à la suite de la dernière. Appelée dans une transaction qui
@@ -62,6 +80,9 @@ export function ajouterEntreesJournal(
         action: n.action,
         cible: n.cible,
         details: n.details,
+        ...(n.code === undefined ? {} : { code: n.code }),
+        ...(n.module === undefined ? {} : { module: n.module }),
+        ...(n.modifications === undefined ? {} : { modifications: n.modifications }),
       };
       // Empreinte synchrone : aucune attente étrangère à IndexedDB dans la transaction.
       precedent = empreinteSha256(texteChaine(champs));
@@ -92,4 +113,16 @@ export function lireJournal(): Promise<EntreeJournal[]> {
 /** Les n entrées les plus récentes, la plus récente d'abord (80 pour l'écran du journal). */
 export function entreesRecentesJournal(n = 80): Promise<EntreeJournal[]> {
   return base().journal.orderBy('ordre').reverse().limit(n).toArray();
+}
+
+/** Dernière entrée du journal qui vise cette fiche (`table:id`), pour dire qui l'a changée. */
+export async function derniereEntreeFiche(
+  table: string,
+  id: string,
+): Promise<EntreeJournal | undefined> {
+  const entrees = await base().journal.where('cible').equals(`${table}:${id}`).toArray();
+  return entrees.reduce<EntreeJournal | undefined>(
+    (derniere, e) => (!derniere || e.ordre > derniere.ordre ? e : derniere),
+    undefined,
+  );
 }

@@ -43,6 +43,7 @@ import { ligneCompte } from './liste/indicateursListe';
 import { OutilsModule } from './OutilsModule';
 import { useGabarit } from './formulaire/gabarit';
 import { resumeWhatsApp } from './fiche/resumeWhatsApp';
+import { ecouterRevision } from '../../store/revision';
 import { useRetourModule } from './retourModule';
 import { champsAffiches, validerChamps, type ErreursChamps } from './formulaire/validation';
 import {
@@ -50,6 +51,7 @@ import {
   valeursOuvertureCreation,
   versionFiche,
 } from './formulaire/valeursFormulaire';
+import { AvisModification } from './fiche/AvisModification';
 import { VueFiche } from './fiche/VueFiche';
 import { VueFormulaire } from './formulaire/VueFormulaire';
 import { VueListe } from './liste/VueListe';
@@ -103,6 +105,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     identifiant: props.identifiant,
     modeFormation,
     envoyerEcriture: props.envoyerEcriture,
+    surConflit: props.surConflit,
   };
 
   // ---- Chargement
@@ -121,6 +124,13 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     if (!collaborateurActif) void recharger();
   }, [recharger, collaborateurActif]);
 
+  // Principal : les écritures de l'équipe appliquées au magasin apparaissent sans navigation ;
+  // liste, sélection et formulaire restent en place.
+  useEffect(() => {
+    if (collaborateurActif) return;
+    return ecouterRevision(() => void recharger());
+  }, [recharger, collaborateurActif]);
+
   useEffect(() => {
     if (!collaborateurActif || !tablesPrincipal) return;
     const recues = donneesRecues(module, tablesPrincipal);
@@ -132,6 +142,19 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
 
   // ---- Liste
   const fiches = donnees?.fiches ?? VIDE;
+  // Fiche ouverte ou éditée changée depuis dans le magasin : la version stockée, pour l'avis.
+  const plusRecente = (id: string | undefined, version: number) => {
+    const stockee = id === undefined ? undefined : fiches.find((f) => String(f.id) === id);
+    return stockee && versionFiche(stockee) > version ? stockee : undefined;
+  };
+  const ficheChangee =
+    vue === 'fiche' && ficheOuverte
+      ? plusRecente(String(ficheOuverte.id), versionFiche(ficheOuverte))
+      : undefined;
+  const editionChangee =
+    vue === 'formulaire' && formulaire.edition
+      ? plusRecente(formulaire.edition.id, formulaire.edition.version)
+      : undefined;
   const etatListe = useEtatListe(module, fiches, devise);
   const { liste } = etatListe;
   const selection = useSelection(liste);
@@ -480,6 +503,20 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           surModifier={ouvrirEdition}
           surDossier={module.table === 'demandes_visa' ? ouvrirDossier : undefined}
           surActions={setFeuille}
+        />
+      )}
+      {editionChangee && (
+        <AvisModification
+          table={module.table}
+          fiche={editionChangee}
+          surRecharger={() => ouvrirEdition(editionChangee)}
+        />
+      )}
+      {ficheChangee && (
+        <AvisModification
+          table={module.table}
+          fiche={ficheChangee}
+          surRecharger={() => setFicheOuverte(ficheChangee)}
         />
       )}
       {vue === 'formulaire' && (

@@ -7,14 +7,25 @@ import { nouvelUuid } from '../../core/uuid';
 import type { FicheCreee } from '../../store/annulation-import';
 import { versionFiche } from './formulaire/valeursFormulaire';
 import type { Progression } from '../../store/ecriture-tranches';
-import { enregistrerFiche, enregistrerFiches, supprimerFiches } from '../../store/fiches';
-import type { EcritureDistante, ResultatEcritureDistante } from '../../core/contrat';
+import {
+  enregistrerFiche,
+  enregistrerFiches,
+  enregistrerFicheSurVersion,
+  supprimerFiches,
+} from '../../store/fiches';
+import type {
+  ConflitEdition,
+  EcritureDistante,
+  ResultatEcritureDistante,
+} from '../../core/contrat';
 
 export interface ContexteEcriture {
   module: DefinitionModule;
   identifiant: string;
   modeFormation: boolean;
   envoyerEcriture?: (ecriture: EcritureDistante) => Promise<ResultatEcritureDistante>;
+  /** Principal : la fiche a changé depuis l'ouverture du formulaire (fenêtre de conflit). */
+  surConflit?: (conflit: ConflitEdition) => void;
 }
 
 export type ResultatEnregistrement =
@@ -37,6 +48,26 @@ export async function enregistrerValeurs(
   edition?: Edition,
 ): Promise<ResultatEnregistrement> {
   const envoyer = versDistant(ctx);
+  if (!envoyer && edition && !ctx.modeFormation) {
+    // Comme un collaborateur : la version ouverte sert de base, une plus récente est un conflit.
+    const resultat = await enregistrerFicheSurVersion(
+      ctx.module.table,
+      { ...valeurs, id: edition.id },
+      ctx.identifiant,
+      edition.version,
+    );
+    if (resultat.ok) return { ok: true, fiche: resultat.fiche };
+    if ('conflit' in resultat) {
+      ctx.surConflit?.({
+        table: ctx.module.table,
+        id: edition.id,
+        local: { ...resultat.conflit, ...valeurs, version_enregistrement: edition.version },
+        distant: resultat.conflit,
+      });
+      return { ok: false, conflit: true, message: resultat.message };
+    }
+    return resultat;
+  }
   if (!envoyer) {
     const resultat = await enregistrerFiche(
       ctx.module.table,

@@ -1,7 +1,10 @@
 // Carte d'affichage des formulaires (curseurs, aperçu, valeurs par défaut), des commandes de
 // sauvegarde chiffrée et des outils de données d'exemple.
 import type { ComponentChildren, JSX } from 'preact';
+import { useState } from 'preact/hooks';
+import { Dialogue } from '../../composants/Dialogue';
 import { Icone } from '../../composants/Icone';
+import { compterExemples } from '../../store/exemples';
 import {
   BORNES_ECART,
   BORNES_HAUTEUR,
@@ -22,6 +25,8 @@ export interface ProprietesCarteAffichage {
 
 export function CarteAffichage(p: ProprietesCarteAffichage): JSX.Element {
   const unite = p.telephone ? ' dp' : ' px';
+  // Ce que l'effacement emporterait, module par module : demandé avant d'effacer.
+  const [aEffacer, setAEffacer] = useState<{ module: string; nb: number }[] | null>(null);
   return (
     <section id="parametres-affichage" class="tx-carte">
       <h2 class="tx-carte__titre">
@@ -78,13 +83,69 @@ export function CarteAffichage(p: ProprietesCarteAffichage): JSX.Element {
           type="button"
           class="tx-bouton tx-bouton--danger"
           disabled={p.exemplesEnCours}
-          onClick={p.surEffacerExemples}
+          onClick={() => void compterExemples().then(setAEffacer)}
         >
           <Icone nom="effacer" taille={18} />
           Effacer les exemples
         </button>
       </div>
+      {aEffacer && (
+        <DialogueEffacerExemples
+          comptes={aEffacer}
+          surAnnuler={() => setAEffacer(null)}
+          surConfirmer={() => {
+            setAEffacer(null);
+            p.surEffacerExemples();
+          }}
+        />
+      )}
     </section>
+  );
+}
+
+function DialogueEffacerExemples({
+  comptes,
+  surAnnuler,
+  surConfirmer,
+}: {
+  comptes: { module: string; nb: number }[];
+  surAnnuler: () => void;
+  surConfirmer: () => void;
+}): JSX.Element {
+  const total = comptes.reduce((somme, c) => somme + c.nb, 0);
+  return (
+    <Dialogue
+      titre="Effacer les exemples ?"
+      surFermer={surAnnuler}
+      actions={
+        <>
+          <button type="button" class="tx-bouton" onClick={surAnnuler}>
+            Annuler
+          </button>
+          {total > 0 && (
+            <button type="button" class="tx-bouton tx-bouton--danger" onClick={surConfirmer}>
+              Effacer {total} fiche{total > 1 ? 's' : ''} d'exemple
+            </button>
+          )}
+        </>
+      }
+    >
+      {total === 0 ? (
+        <p>Aucune fiche d'exemple à effacer.</p>
+      ) : (
+        <>
+          <p>Ces fiches d'exemple seront supprimées définitivement :</p>
+          <ul>
+            {comptes.map((c) => (
+              <li key={c.module}>
+                {c.module} : {c.nb} fiche{c.nb > 1 ? 's' : ''}
+              </li>
+            ))}
+          </ul>
+          <p>Vos fiches réelles sont préservées.</p>
+        </>
+      )}
+    </Dialogue>
   );
 }
 
