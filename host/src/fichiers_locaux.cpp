@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "base64.hpp"
+#include "espace_disque.hpp"
 #include "nom_segment.hpp"
 #include "plateforme/dossiers.hpp"
 #include "plateforme/fichier_atomique.hpp"
@@ -26,15 +27,21 @@ std::expected<fs::path, std::string> enregistrer_fichier_local(std::string_view 
 
   const fs::path dossier =
       plateforme::dossier_documents() / nettoyer_nom_segment(dossier_app, dossier_par_defaut);
+  // Disque plein : dit tel quel, avant d'écrire quoi que ce soit, ou après l'échec qu'il a causé.
+  if (auto plein = espace_insuffisant(dossier, octets->size())) return std::unexpected(*plein);
   std::error_code ec;
   fs::create_directories(dossier, ec);
-  if (ec) return std::unexpected("Création dossier impossible : " + ec.message());
+  if (ec) {
+    return std::unexpected(espace_insuffisant(dossier, octets->size())
+                               .value_or("Création dossier impossible : " + ec.message()));
+  }
 
   // Écriture par fichier temporaire et renommage : un échec en cours d'écriture (disque plein…)
   // laisse l'ancien fichier du même nom intact au lieu d'un fichier tronqué.
   const fs::path cible = dossier / nettoyer_nom_segment(nom_fichier, fichier_par_defaut);
   if (auto ecrit = plateforme::ecrire_fichier_atomique(cible, *octets); !ecrit) {
-    return std::unexpected("Écriture fichier impossible : " + ecrit.error());
+    return std::unexpected(espace_insuffisant(dossier, octets->size())
+                               .value_or("Écriture fichier impossible : " + ecrit.error()));
   }
   return cible;
 }
