@@ -1,12 +1,15 @@
-// Commandes propres à l'hôte : enregistrement de fichier et ouverture d'adresse externe.
+// Commandes propres à l'hôte : enregistrement de fichier, ouverture d'adresse externe, repère des
+// données.
 #pragma once
+
+#include <filesystem>
 
 #include "pont.hpp"
 
 namespace tolvex {
 
-// Ajoute `enregistrer_fichier_local`, `enregistrer_fichier_local_partiel` et `ouvrir_url_externe`
-// à la table.
-void enregistrer_commandes_hote(TableCommandes& table);
+// Ajoute `enregistrer_fichier_local`, `enregistrer_fichier_local_partiel`, `ouvrir_url_externe`,
+// `lire_repere_donnees` et `ecrire_repere_donnees` (repère rangé dans `dossier_profil`) à la table.
+void enregistrer_commandes_hote(TableCommandes& table, const std::filesystem::path& dossier_profil);
 
 }  // namespace tolvex

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base64.hpp"
+#include "espace_disque.hpp"
 #include "nom_segment.hpp"
 #include "plateforme/dossiers.hpp"
 #include "plateforme/fichier_atomique.hpp"
@@ -21,12 +22,19 @@ constexpr std::string_view fichier_par_defaut = "document-tolvex.pdf";
 
 namespace {
 
-std::expected<fs::path, std::string> dossier_application(std::string_view dossier_app) {
+// Dossier de l'application dans les Documents, créé au besoin ; `besoin` octets doivent y tenir.
+std::expected<fs::path, std::string> dossier_application(std::string_view dossier_app,
+                                                         std::uintmax_t besoin) {
   const fs::path dossier =
       plateforme::dossier_documents() / nettoyer_nom_segment(dossier_app, dossier_par_defaut);
+  // Disque plein : dit tel quel, avant d'écrire quoi que ce soit, ou après l'échec qu'il a causé.
+  if (auto plein = espace_insuffisant(dossier, besoin)) return std::unexpected(*plein);
   std::error_code ec;
   fs::create_directories(dossier, ec);
-  if (ec) return std::unexpected("Création dossier impossible : " + ec.message());
+  if (ec) {
+    return std::unexpected(
+        espace_insuffisant(dossier, besoin).value_or("Création dossier impossible : " + ec.message()));
+  }
   return dossier;
 }
 
@@ -37,14 +45,15 @@ std::expected<fs::path, std::string> enregistrer_fichier_local(std::string_view 
                                                                std::string_view contenu_base64) {
   const auto octets = decoder_base64(contenu_base64);
   if (!octets) return std::unexpected(octets.error());
-  const auto dossier = dossier_application(dossier_app);
+  const auto dossier = dossier_application(dossier_app, octets->size());
   if (!dossier) return std::unexpected(dossier.error());
 
   // Écriture par fichier temporaire et renommage : un échec en cours d'écriture (disque plein…)
   // laisse l'ancien fichier du même nom intact au lieu d'un fichier tronqué.
   const fs::path cible = *dossier / nettoyer_nom_segment(nom_fichier, fichier_par_defaut);
   if (auto ecrit = plateforme::ecrire_fichier_atomique(cible, *octets); !ecrit) {
-    return std::unexpected("Écriture fichier impossible : " + ecrit.error());
+    return std::unexpected(espace_insuffisant(*dossier, octets->size())
+                               .value_or("Écriture fichier impossible : " + ecrit.error()));
   }
   return cible;
 }
@@ -55,7 +64,7 @@ std::expected<fs::path, std::string> ajouter_fichier_local_partiel(std::string_v
                                                                    bool premiere, bool derniere) {
   const auto octets = decoder_base64(contenu_base64);
   if (!octets) return std::unexpected(octets.error());
-  const auto dossier = dossier_application(dossier_app);
+  const auto dossier = dossier_application(dossier_app, octets->size());
   if (!dossier) return std::unexpected(dossier.error());
 
   const fs::path cible = *dossier / nettoyer_nom_segment(nom_fichier, fichier_par_defaut);
@@ -71,7 +80,8 @@ std::expected<fs::path, std::string> ajouter_fichier_local_partiel(std::string_v
     flux.flush();
     if (!flux) {
       fs::remove(partiel, ec);
-      return std::unexpected("Écriture fichier impossible : " + partiel.string());
+      return std::unexpected(espace_insuffisant(*dossier, octets->size())
+                                 .value_or("Écriture fichier impossible : " + partiel.string()));
     }
   }
   if (!derniere) return cible;

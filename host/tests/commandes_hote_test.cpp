@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "configuration.hpp"
 #include "environnement_essai.hpp"
 #include "lanceur_factice.hpp"
@@ -14,7 +16,8 @@ namespace {
 
 class CommandesHote : public ::testing::Test {
  protected:
-  CommandesHote() { tolvex::enregistrer_commandes_hote(table); }
+  CommandesHote() { tolvex::enregistrer_commandes_hote(table, dossier_profil()); }
+  fs::path dossier_profil() const { return maison.chemin() / "profil"; }
 
   essai::DossierTemporaire maison;
   essai::Variables profil{essai::variables_profil(maison.chemin())};
@@ -91,4 +94,25 @@ TEST_F(CommandesHote, OuvrirUneAdresse) {
   const auto refusee = table.executer("ouvrir_url_externe", {{"url", "http://wa.me/242"}});
   ASSERT_FALSE(refusee.has_value());
   EXPECT_EQ(refusee.error(), tolvex::refus_adresse_externe);
+}
+
+// Le repère survit d'un appel à l'autre ; absent, illisible ou refusé, il ne prétend rien.
+TEST_F(CommandesHote, RepereDesDonneesEcritPuisRelu) {
+  const auto vide = table.executer("lire_repere_donnees", Json::object());
+  ASSERT_TRUE(vide.has_value()) << vide.error();
+  EXPECT_EQ(*vide, (Json{{"dossier", dossier_profil().string()}, {"repere", nullptr}}));
+
+  const Json repere = {{"organisation", "Cabinet Visa"}, {"compteurs", {{"module1", 11}}}};
+  ASSERT_TRUE(table.executer("ecrire_repere_donnees", {{"repereJson", repere.dump()}}).has_value());
+  EXPECT_EQ(table.executer("lire_repere_donnees", Json::object())->at("repere"), repere);
+
+  for (const auto& texte : {std::string("[1]"), std::string("{"), std::string(70 * 1024, ' ')}) {
+    const auto refus = table.executer("ecrire_repere_donnees", {{"repereJson", texte}});
+    ASSERT_FALSE(refus.has_value());
+    EXPECT_TRUE(refus.error().starts_with("Repère des données invalide")) << refus.error();
+  }
+  EXPECT_EQ(table.executer("lire_repere_donnees", Json::object())->at("repere"), repere);
+
+  std::ofstream(dossier_profil() / "repere-donnees.json") << "{tronqué";
+  EXPECT_TRUE(table.executer("lire_repere_donnees", Json::object())->at("repere").is_null());
 }

@@ -21,6 +21,14 @@ const COMPTES = [compte('1'), compte('2', false), compte('3')];
 describe('décision de démarrage', () => {
   it.each([
     ['aucun compte', [], null, { type: 'configuration' }],
+    ['aucun compte, données attendues', [], null, { type: 'recuperation' }, true],
+    [
+      'comptes présents, données attendues',
+      COMPTES,
+      '3',
+      { type: 'connecte', compte: COMPTES[2] },
+      true,
+    ],
     ['session valide', COMPTES, '3', { type: 'connecte', compte: COMPTES[2] }],
     [
       'session sur compte révoqué',
@@ -40,9 +48,12 @@ describe('décision de démarrage', () => {
       null,
       { type: 'verrouille', compte: COMPTES[0], raison: RAISON_DEMARRAGE },
     ],
-  ])('%s', (_cas, comptes, uid, attendu) => {
-    expect(deciderDemarrage(comptes, uid)).toEqual(attendu);
-  });
+  ] as [string, Compte[], string | null, object, boolean?][])(
+    '%s',
+    (_cas, comptes, uid, attendu, donneesAttendues) => {
+      expect(deciderDemarrage(comptes, uid, null, donneesAttendues)).toEqual(attendu);
+    },
+  );
 
   // Collaboratrice stockée d'abord, propriétaire ensuite : rechargement pendant le verrou.
   const EQUIPE = [compte('c'), compte('p', true, 'proprietaire'), compte('r', false)];

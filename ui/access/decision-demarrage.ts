@@ -1,4 +1,5 @@
-// Décision de démarrage du poste principal : configuration du propriétaire, session reprise
+// Décision de démarrage du poste principal : configuration du propriétaire, récupération (le
+// repère de l'hôte dit que des données existaient mais le magasin est vide), session reprise
 // (rechargement de la même fenêtre) ou verrou sur le dernier compte connecté dans cette fenêtre,
 // à défaut le propriétaire.
 import type { Compte } from './compte';
@@ -8,6 +9,7 @@ export const RAISON_DEMARRAGE =
 
 export type DecisionDemarrage =
   | { type: 'configuration' }
+  | { type: 'recuperation' }
   | { type: 'connecte'; compte: Compte }
   | { type: 'verrouille'; compte: Compte; raison: string };
 
@@ -15,9 +17,10 @@ export function deciderDemarrage(
   comptes: readonly Compte[],
   uidSession: string | null,
   uidDernier: string | null = null,
+  donneesAttendues = false,
 ): DecisionDemarrage {
   const premier = comptes[0];
-  if (!premier) return { type: 'configuration' };
+  if (!premier) return donneesAttendues ? { type: 'recuperation' } : { type: 'configuration' };
   const actif = (id: string | null) =>
     id ? comptes.find((c) => c.id === id && c.actif === true) : undefined;
   const enSession = actif(uidSession);

@@ -3,10 +3,12 @@
 import type { JSX } from 'preact';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { IDENTITE } from '../core/identite';
-import { estDansHote } from '../core/hote';
+import { estEspaceInsuffisant } from '../core/espace-disque';
+import { estDansHote, lireRepereDonnees } from '../core/hote';
 import { texteErreur } from '../core/resultat';
 import { effacerExemples, genererExemples } from '../store/exemples';
 import { entreesRecentesJournal } from '../store/journal';
+import { tenirRepereDonnees } from '../store/repere-donnees';
 import { messageVerification, verifierJournal } from '../store/verification-journal';
 import type { ChoixConflit, EntreeConflit } from '../sync/conflits';
 import { DialogueConflit } from '../sync/DialogueConflit';
@@ -54,6 +56,8 @@ import { EcranRejoindre } from '../lan/EcranRejoindre';
 import { useCollaborateur } from '../lan/useCollaborateur';
 import { usePartageWifi } from '../lan/usePartageWifi';
 import { demarrerPrincipal } from './demarrage';
+import { DemarrageImpossible } from './DemarrageImpossible';
+import { DemarrageRecuperation } from './DemarrageRecuperation';
 import { EcranCourant } from './EcranCourant';
 import { etatInitial, type EtatApplication } from './etat';
 import { detecterMode, environnementPage } from './mode';
@@ -144,23 +148,40 @@ export function Racine(): JSX.Element {
   const collab = useCollaborateur(etat, modifier, nav.revenirAccueil);
 
   // Démarrage : mode, puis séquence du principal ; rien d'autre n'est montré avant la fin.
-  useEffect(() => {
-    void (async () => {
-      try {
-        const mode = await detecterMode(environnementPage(estDansHote()));
-        if (mode.estSecondaire) {
-          modifier({ collaborateur: true, mode });
-          modifier({ ...(await collab.reprendre()), charge: true });
-          return;
-        }
-        marquerActivite();
-        const principal = await demarrerPrincipal();
-        modifier({ ...principal, mode, charge: true });
-      } catch (erreur) {
-        modifier({ erreurDemarrage: texteErreur(erreur) });
+  // Relancé par « Réessayer » et après une restauration faite depuis un écran de démarrage.
+  const demarrer = useCallback(async () => {
+    modifier({ charge: false, erreurDemarrage: null, recuperation: null });
+    try {
+      const mode = await detecterMode(environnementPage(estDansHote()));
+      if (mode.estSecondaire) {
+        modifier({ collaborateur: true, mode });
+        modifier({ ...(await collab.reprendre()), charge: true });
+        return;
       }
-    })();
+      marquerActivite();
+      const principal = await demarrerPrincipal();
+      modifier({ ...principal, mode, charge: true });
+    } catch (erreur) {
+      modifier({
+        erreurDemarrage: {
+          detail: texteErreur(erreur),
+          espaceInsuffisant: estEspaceInsuffisant(erreur),
+          dossier: (await lireRepereDonnees())?.dossier ?? '',
+        },
+      });
+    }
   }, [modifier]);
+  useEffect(() => {
+    void demarrer();
+  }, [demarrer]);
+
+  // Le repère de l'hôte suit le magasin : organisation, mise en service, compte des fiches.
+  const proprietaire = etat.comptes.find((c) => c.role === 'proprietaire') ?? etat.comptes[0];
+  const nomOrganisme = etat.structure.nomOrganisme;
+  useEffect(() => {
+    if (etat.collaborateur || !compte || !proprietaire || !estDansHote()) return;
+    void tenirRepereDonnees(nomOrganisme, proprietaire.cree_le, etat.compteurs);
+  }, [etat.collaborateur, compte, proprietaire, nomOrganisme, etat.compteurs]);
 
   const verrouiller = useCallback(
     (raison: string) => {
@@ -360,18 +381,19 @@ export function Racine(): JSX.Element {
   };
 
   // Portes d'écran, dans l'ordre : la première qui tient décide.
-  if (!etat.charge) {
+  if (etat.erreurDemarrage) {
     return (
-      <div class="tx-chargement">
-        Chargement de {IDENTITE.nom}...
-        {etat.erreurDemarrage && (
-          <p class="tx-chargement__erreur" role="alert">
-            Démarrage impossible : {etat.erreurDemarrage}
-          </p>
-        )}
-      </div>
+      <>
+        <EnTeteNu />
+        <DemarrageImpossible
+          echec={etat.erreurDemarrage}
+          surReessayer={() => void demarrer()}
+          surRestauree={() => void demarrer()}
+        />
+      </>
     );
   }
+  if (!etat.charge) return <div class="tx-chargement">Chargement de {IDENTITE.nom}...</div>;
   if (etat.collaborateur && !compte) {
     return (
       <>
@@ -381,6 +403,18 @@ export function Racine(): JSX.Element {
           invite={etat.mode.inviteParam}
           message={etat.messageConnexion}
           surConnecte={collab.connecter}
+        />
+      </>
+    );
+  }
+  if (!compte && etat.recuperation) {
+    return (
+      <>
+        <EnTeteNu />
+        <DemarrageRecuperation
+          lecture={etat.recuperation}
+          surRestauree={() => void demarrer()}
+          surRepartir={() => modifier({ recuperation: null })}
         />
       </>
     );

@@ -1,6 +1,6 @@
 // État de l'application tenu par la racine et transmis aux écrans (hors navigation et
 // apparence, tenues par leurs propres crochets à la racine).
-import { etatWifiParDefaut, type EtatServeurWifi } from '../core/hote';
+import { etatWifiParDefaut, type EtatServeurWifi, type LectureRepere } from '../core/hote';
 import type { EntreeJournal } from '../store/journal';
 import type { EntreeConflit } from '../sync/conflits';
 import type { Compte } from '../access/compte';
@@ -15,12 +15,15 @@ import {
   type Structure,
 } from '../core/structure';
 import type { CompteursModules } from '../store/compter-fiches';
+import type { EchecDemarrage } from './DemarrageImpossible';
 import type { DescripteurMode } from './mode';
 
 export interface EtatApplication {
   charge: boolean;
-  /** Démarrage impossible (magasin inaccessible) : affiché sous le texte de chargement. */
-  erreurDemarrage: string;
+  /** Démarrage impossible (magasin illisible ou inaccessible) : l'écran qui le dit. */
+  erreurDemarrage: EchecDemarrage | null;
+  /** Données attendues mais magasin vide (repère de l'hôte) : l'écran de récupération. */
+  recuperation: LectureRepere | null;
   collaborateur: boolean;
   mode: DescripteurMode;
   compte: Compte | null;
@@ -60,7 +63,8 @@ export interface EtatApplication {
 export function etatInitial(): EtatApplication {
   return {
     charge: false,
-    erreurDemarrage: '',
+    erreurDemarrage: null,
+    recuperation: null,
     collaborateur: false,
     mode: { estSecondaire: false, inviteParam: '' },
     compte: null,

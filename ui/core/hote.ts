@@ -116,6 +116,58 @@ export async function revoquerAppareilWifi(token: string): Promise<{ ok: true }>
 }
 
 // ---------------------------------------------------------------------------------------------
+// Repère des données
+
+/** Ce que l'hôte garde à côté de ses fichiers pour savoir, si le magasin disparaît, que des
+ *  données existaient : l'organisation, la mise en service et le dernier compte des fiches. */
+export interface RepereDonnees {
+  organisation: string;
+  mis_en_service_le: string;
+  compteurs: Record<string, number>;
+}
+
+export interface LectureRepere {
+  /** Dossier des données de l'application sur cet ordinateur. */
+  dossier: string;
+  repere: RepereDonnees | null;
+}
+
+function estRepere(valeur: unknown): valeur is RepereDonnees {
+  if (typeof valeur !== 'object' || valeur === null) return false;
+  const r = valeur as Record<string, unknown>;
+  return (
+    typeof r.organisation === 'string' &&
+    typeof r.mis_en_service_le === 'string' &&
+    typeof r.compteurs === 'object' &&
+    r.compteurs !== null
+  );
+}
+
+/** Le repère et le dossier des données ; null hors de l'hôte ou quand l'hôte ne répond pas. */
+export async function lireRepereDonnees(): Promise<LectureRepere | null> {
+  const invoke = trouverPontHote();
+  if (!invoke) return null;
+  try {
+    const r = (await invoke('lire_repere_donnees')) as { dossier?: unknown; repere?: unknown };
+    return {
+      dossier: String(r.dossier ?? ''),
+      repere: estRepere(r.repere) ? r.repere : null,
+    };
+  } catch {
+    return null;
+  }
+}
+
+/** Remplace le repère ; un échec (disque plein…) est sans suite, le prochain compte réessaie. */
+export async function ecrireRepereDonnees(repere: RepereDonnees): Promise<void> {
+  const invoke = trouverPontHote();
+  if (!invoke) return;
+  await invoke('ecrire_repere_donnees', { repereJson: JSON.stringify(repere) }).catch(
+    () => undefined,
+  );
+}
+
+// ---------------------------------------------------------------------------------------------
 // Base64
 
 const TAILLE_TRANCHE = 32768;

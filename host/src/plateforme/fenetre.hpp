@@ -7,6 +7,7 @@
 #include <string>
 
 #include "configuration_fenetre.hpp"
+#include "plateforme/instance.hpp"
 #include "pont.hpp"
 
 namespace tolvex::plateforme {
@@ -19,10 +20,15 @@ struct EssaiFenetre {
   std::function<void(std::expected<std::string, std::string>)> resultat;
 };
 
-// Ouvre la fenêtre sur la page de la configuration et tourne jusqu'à sa fermeture.
+// Ouvre la fenêtre sur la page de la configuration et tourne jusqu'à sa fermeture ; `profil`,
+// tenu par cette copie, lui amène les demandes de premier plan des copies suivantes.
 // L'erreur décrit ce qui a empêché le démarrage.
 std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& configuration,
-                                                  const TableCommandes& commandes,
+                                                  const TableCommandes& commandes, const ProfilExclusif& profil,
                                                   const EssaiFenetre* essai = nullptr);
+
+// Montre un avertissement à l'utilisateur dans une boîte de dialogue et attend qu'il la ferme
+// (rien sans affichage graphique).
+void afficher_avertissement(const std::string& titre, const std::string& texte);
 
 }  // namespace tolvex::plateforme

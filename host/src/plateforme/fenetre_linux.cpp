@@ -1,6 +1,7 @@
 #include "plateforme/fenetre.hpp"
 
 #include <gtk/gtk.h>
+#include <glib-unix.h>
 #include <webkit2/webkit2.h>
 
 #include <memory>
@@ -8,7 +9,8 @@
 
 #include "actifs.hpp"
 #include "file_commandes.hpp"
-#include "plateforme/dossiers.hpp"
+#include "plateforme/instance_linux.hpp"
+#include "profil.hpp"
 
 namespace tolvex::plateforme {
 
@@ -256,6 +258,16 @@ void processus_web_termine(WebKitWebView* vue, WebKitWebProcessTerminationReason
   webkit_web_view_reload(vue);
 }
 
+// Une copie suivante du même profil demande la fenêtre : elle passe au premier plan, puis la
+// réponse part. Une boucle bloquée ne répond pas, et la copie suivante le dit.
+gboolean montrer_pour_copie_suivante(gint ecoute, GIOCondition, gpointer donnees) {
+  for (int demande = accepter_demande(ecoute); demande >= 0; demande = accepter_demande(ecoute)) {
+    gtk_window_present(GTK_WINDOW(donnees));
+    repondre_demande(demande);
+  }
+  return G_SOURCE_CONTINUE;
+}
+
 // --- Construction ----------------------------------------------------------------------------
 
 void poser_icone(GtkWindow* fenetre) {
@@ -276,11 +288,9 @@ void poser_icone(GtkWindow* fenetre) {
 // renommer le programme rendrait les données de l'utilisateur introuvables.
 std::expected<WebKitWebContext*, std::string> creer_contexte(const ConfigurationFenetre& configuration,
                                                              Fenetre& fenetre) {
-  const auto donnees = dossier_donnees_locales();
-  if (!donnees) {
-    return std::unexpected("Dossier des données locales introuvable (HOME non défini)");
-  }
-  const auto base = *donnees / configuration.identifiant_application;
+  const auto profil = dossier_profil(configuration.identifiant_application);
+  if (!profil) return std::unexpected(profil.error());
+  const auto& base = *profil;
   WebKitWebsiteDataManager* gestion =
       webkit_website_data_manager_new("base-data-directory", (base / "vue-web").c_str(),
                                       "base-cache-directory", (base / "cache-web").c_str(), nullptr);
@@ -311,7 +321,7 @@ WebKitUserContentManager* creer_contenu_utilisateur(Fenetre& fenetre) {
 }  // namespace
 
 std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& configuration,
-                                                  const TableCommandes& commandes,
+                                                  const TableCommandes& commandes, const ProfilExclusif& profil,
                                                   const EssaiFenetre* essai) {
   if (!gtk_init_check(nullptr, nullptr)) {
     return std::unexpected("affichage graphique indisponible (DISPLAY ou WAYLAND_DISPLAY)");
@@ -349,8 +359,20 @@ std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& co
   const std::string page = std::string(origine) + std::string(configuration.page);
   webkit_web_view_load_uri(fenetre.vue, page.c_str());
   gtk_widget_show_all(fenetre.fenetre);
+  const int ecoute = ecoute_copies_suivantes(profil);
+  const guint source = ecoute < 0 ? 0 : g_unix_fd_add(ecoute, G_IO_IN, montrer_pour_copie_suivante, fen);
   gtk_main();
+  if (source != 0) g_source_remove(source);
   return {};
+}
+
+void afficher_avertissement(const std::string& titre, const std::string& texte) {
+  if (!gtk_init_check(nullptr, nullptr)) return;
+  GtkWidget* dialogue = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_CLOSE,
+                                               "%s", texte.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialogue), titre.c_str());
+  gtk_dialog_run(GTK_DIALOG(dialogue));
+  gtk_widget_destroy(dialogue);
 }
 
 }  // namespace tolvex::plateforme

@@ -10,10 +10,11 @@
 #include "actifs.hpp"
 #include "file_commandes.hpp"
 #include "plateforme/chargeur_webview2_windows.hpp"
-#include "plateforme/dossiers.hpp"
+#include "plateforme/instance_windows.hpp"
 #include "plateforme/fenetre.hpp"
 #include "plateforme/rappel_com_windows.hpp"
 #include "plateforme/texte_windows.hpp"
+#include "profil.hpp"
 
 namespace tolvex::plateforme {
 
@@ -28,7 +29,6 @@ constexpr const wchar_t* filtre_origine = L"https://tolvex-orsenne.example/*";
 constexpr UINT message_reponse = WM_APP + 1;
 // Le navigateur WebView2 entier s'est arrêté : la vue est recréée hors du rappel du moteur.
 constexpr UINT message_relance = WM_APP + 2;
-constexpr const wchar_t* classe_fenetre = L"TolvexOrsenneFenetre";
 
 constexpr const wchar_t* texte_sans_moteur =
     L"TOLVEX Orsenne a besoin du composant « Microsoft Edge WebView2 Runtime » pour afficher son "
@@ -328,6 +328,12 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
   }
   auto* fenetre = reinterpret_cast<Fenetre*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (fenetre == nullptr) return DefWindowProcW(hwnd, message, w, l);
+  // Une copie suivante du même profil demande la fenêtre : elle revient au premier plan.
+  if (message == message_premier_plan()) {
+    if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+    SetForegroundWindow(hwnd);
+    return 1;
+  }
   switch (message) {
     case WM_SIZE:
       fenetre->ajuster();
@@ -370,11 +376,11 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
 }  // namespace
 
 std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& configuration,
-                                                  const TableCommandes& commandes,
+                                                  const TableCommandes& commandes, const ProfilExclusif& profil,
                                                   const EssaiFenetre* essai) {
   if (essai != nullptr) return std::unexpected("essai de la fenêtre non disponible sous Windows");
-  const auto donnees = dossier_donnees_locales();
-  if (!donnees) return std::unexpected("Dossier des données locales introuvable (LOCALAPPDATA non défini)");
+  const auto dossier_vue = dossier_profil(configuration.identifiant_application);
+  if (!dossier_vue) return std::unexpected(dossier_vue.error());
   const auto moteur = webview2::trouver_moteur();
   if (!moteur) {
     MessageBoxW(nullptr, texte_sans_moteur, L"TOLVEX Orsenne", MB_OK | MB_ICONWARNING);
@@ -409,14 +415,14 @@ std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& co
     CoUninitialize();
     return std::unexpected("Création de la fenêtre impossible : " + message_systeme(GetLastError()));
   }
+  marquer_fenetre(profil, fenetre.hwnd);
   ShowWindow(fenetre.hwnd, SW_SHOWDEFAULT);
 
-  const auto dossier_vue = *donnees / std::string(configuration.identifiant_application);
   fenetre.demarrer_moteur = [&fenetre, &moteur, &dossier_vue] {
     auto* gestionnaire = wv::Rappel<HRESULT, wv::Environnement*>::creer(
         wv::iid_environnement_cree,
         [&fenetre](HRESULT e, wv::Environnement* env) { return fenetre.environnement_cree(e, env); });
-    if (auto cree = webview2::creer_environnement(*moteur, dossier_vue, gestionnaire); !cree) {
+    if (auto cree = webview2::creer_environnement(*moteur, *dossier_vue, gestionnaire); !cree) {
       fenetre.echouer(cree.error());
     }
     wv::Rappel<HRESULT, wv::Environnement*>::liberer(gestionnaire);
@@ -431,6 +437,10 @@ std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& co
   CoUninitialize();
   if (fenetre.erreur) return std::unexpected(*fenetre.erreur);
   return {};
+}
+
+void afficher_avertissement(const std::string& titre, const std::string& texte) {
+  MessageBoxW(nullptr, vers_large(texte).c_str(), vers_large(titre).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace tolvex::plateforme
