@@ -149,6 +149,7 @@ export function Racine(): JSX.Element {
 
   // Démarrage : mode, puis séquence du principal ; rien d'autre n'est montré avant la fin.
   // Relancé par « Réessayer » et après une restauration faite depuis un écran de démarrage.
+  // biome-ignore lint/correctness/useExhaustiveDependencies: le démarrage ne se relance que sur demande (« Réessayer », restauration), jamais parce que la reprise du collaborateur change.
   const demarrer = useCallback(async () => {
     modifier({ charge: false, erreurDemarrage: null, recuperation: null });
     try {

@@ -55,6 +55,7 @@ export function Visionneuse(props: ProprietesVisionneuse): JSX.Element {
   const format = NOMS_ORIENTATION[d.orientation];
 
   // Orientation ou titre nouveaux : première page, ajustement à la largeur.
+  // biome-ignore lint/correctness/useExhaustiveDependencies: ces deux valeurs déclenchent le retour à la première page, sans être lues.
   useEffect(() => {
     setPage(0);
     setMode('width');
@@ -97,10 +98,12 @@ export function Visionneuse(props: ProprietesVisionneuse): JSX.Element {
     };
   }, []);
 
+  // biome-ignore lint/correctness/useExhaustiveDependencies: la hauteur se remesure quand le document ou la page affichée change.
   useLayoutEffect(() => {
     setHauteurContenu(feuille.current?.scrollHeight ?? 0);
   }, [d, page]);
 
+  // biome-ignore lint/correctness/useExhaustiveDependencies: plein écran et page changent la scène à ajuster sans être lus ici.
   useEffect(() => {
     const image = requestAnimationFrame(() => {
       const z = zoomAjuste(mode, zoom, tailleScene, { largeur, hauteurNaturelle });

@@ -168,9 +168,10 @@ export function useDocumentsModule(p: ParametresDocumentsModule) {
   }
 
   // ---- Visualiseur : données reconstruites à chaque affichage.
+  // biome-ignore lint/correctness/useExhaustiveDependencies: le contexte est refait à chaque rendu ; seules la structure et la devise qu'il porte comptent.
   const donneesVisionneuse = useMemo(
     () => (requete ? donneesRequete(module, requete, disposition, ctx()) : null),
-    [requete, disposition, p.structure, p.devise, module], // eslint-disable-line react-hooks/exhaustive-deps
+    [requete, disposition, p.structure, p.devise, module],
   );
 
   const nbReglages = nombreReglages(disposition);

@@ -47,25 +47,24 @@ export function useCollaborateur(
   const jeton = useRef<string | null>(null);
 
   // Sortie locale : jeton retiré, compte et tables oubliés, écran de jonction avec la raison.
-  const sortir = useCallback(
-    (message: string) => {
-      supprimerSession(CLE_JETON_WIFI);
-      jeton.current = null;
-      client.oublier();
-      modifier({
-        jeton: '',
-        compte: null,
-        tablesPrincipal: null,
-        compteurs: {},
-        enAttente: 0,
-        conflits: [],
-        messageConnexion: message,
-      });
-      revenirAccueil();
-    },
-    [], // eslint-disable-line react-hooks/exhaustive-deps
-  );
+  // biome-ignore lint/correctness/useExhaustiveDependencies: les rappels de la racine sont stables et lus au moment de l'appel ; seul le client de la session renouvelle ce crochet.
+  const sortir = useCallback((message: string) => {
+    supprimerSession(CLE_JETON_WIFI);
+    jeton.current = null;
+    client.oublier();
+    modifier({
+      jeton: '',
+      compte: null,
+      tablesPrincipal: null,
+      compteurs: {},
+      enAttente: 0,
+      conflits: [],
+      messageConnexion: message,
+    });
+    revenirAccueil();
+  }, []);
 
+  // biome-ignore lint/correctness/useExhaustiveDependencies: les rappels de la racine sont stables et lus au moment de l'appel ; seul le client de la session renouvelle ce crochet.
   const client = useMemo(
     () =>
       creerClient({
@@ -90,7 +89,7 @@ export function useCollaborateur(
         surRejets: (messages) =>
           modifier({ messageAccueil: { texte: messages.join(' '), ton: 'erreur' } }),
       }),
-    [], // eslint-disable-line react-hooks/exhaustive-deps
+    [],
   );
 
   const actif = etat.collaborateur && etat.jeton !== '' && etat.compte !== null;
@@ -120,6 +119,7 @@ export function useCollaborateur(
     return { messageConnexion: erreurServeur(r, '') };
   }, [client]);
 
+  // biome-ignore lint/correctness/useExhaustiveDependencies: les rappels de la racine sont stables et lus au moment de l'appel ; seul le client de la session renouvelle ce crochet.
   const connecter = useCallback(
     (succes: SuccesConnexion) => {
       ecrireSession(CLE_JETON_WIFI, succes.token);
@@ -135,7 +135,7 @@ export function useCollaborateur(
       revenirAccueil();
       setTimeout(() => void client.rafraichir(), 0);
     },
-    [client], // eslint-disable-line react-hooks/exhaustive-deps
+    [client],
   );
 
   const deconnecter = useCallback(
@@ -147,6 +147,7 @@ export function useCollaborateur(
     [sortir],
   );
 
+  // biome-ignore lint/correctness/useExhaustiveDependencies: les rappels de la racine sont stables et lus au moment de l'appel ; seul le client de la session renouvelle ce crochet.
   const resoudre = useCallback(
     async (choix: 'local' | 'distant') => {
       const entree = courant.current.conflits[0];
@@ -158,7 +159,7 @@ export function useCollaborateur(
         modifier((e) => ({ resolutionEnCours: false, conflits: e.conflits.slice(1) }));
       }
     },
-    [client], // eslint-disable-line react-hooks/exhaustive-deps
+    [client],
   );
 
   return {

@@ -72,6 +72,7 @@ export function usePartageWifi(
     invitations: lire.current().invitations,
   });
 
+  // biome-ignore lint/correctness/useExhaustiveDependencies: la coordination se monte une fois et lit l'état courant par ses propres références ; les rappels de la racine sont stables.
   const coordination = useMemo(
     () =>
       creerCoordination({
@@ -91,7 +92,7 @@ export function usePartageWifi(
           })),
         recompter,
       }),
-    [], // eslint-disable-line react-hooks/exhaustive-deps
+    [],
   );
 
   const enMarche = principal && etat().etatWifi.actif && estDansHote();
@@ -103,6 +104,7 @@ export function usePartageWifi(
 
   const actifDansHote = () => lire.current().etatWifi.actif && estDansHote();
 
+  // biome-ignore lint/correctness/useExhaustiveDependencies: la coordination se monte une fois et lit l'état courant par ses propres références ; les rappels de la racine sont stables.
   const basculer = useCallback(async () => {
     if (!estDansHote()) {
       modifier({ messageEquipe: { texte: MESSAGE_HORS_HOTE, ton: 'info' } });
@@ -152,8 +154,9 @@ export function usePartageWifi(
         },
       });
     }
-  }, []); // eslint-disable-line react-hooks/exhaustive-deps
+  }, []);
 
+  // biome-ignore lint/correctness/useExhaustiveDependencies: la coordination se monte une fois et lit l'état courant par ses propres références ; les rappels de la racine sont stables.
   const revoquerAppareil = useCallback(async (session: SessionWifi) => {
     const cible = `${session.identifiant} (${session.device_label})`;
     await revoquerAppareilWifi(session.token);
@@ -175,14 +178,16 @@ export function usePartageWifi(
       cible,
       session.token.slice(0, 10),
     ).catch(() => undefined);
-  }, []); // eslint-disable-line react-hooks/exhaustive-deps
+  }, []);
 
+  // biome-ignore lint/correctness/useExhaustiveDependencies: la coordination se monte une fois et lit l'état courant par ses propres références ; les rappels de la racine sont stables.
   const publier = useCallback(async () => {
     if (actifDansHote()) await coordination.publier().catch(() => undefined);
-  }, [coordination]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [coordination]);
+  // biome-ignore lint/correctness/useExhaustiveDependencies: la coordination se monte une fois et lit l'état courant par ses propres références ; les rappels de la racine sont stables.
   const cycle = useCallback(async () => {
     if (actifDansHote()) await coordination.cycle();
-  }, [coordination]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [coordination]);
 
   return { basculer, revoquerAppareil, publier, cycle };
 }

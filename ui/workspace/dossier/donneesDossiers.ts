@@ -76,6 +76,7 @@ export async function lireIndex(s: SourceDossiers): Promise<IndexDossiers> {
 /** Index courant ; `version` (compteurs de la racine) fait relire après une écriture. */
 export function useIndexDossiers(s: SourceDossiers, version: unknown): IndexDossiers | null {
   const [index, setIndex] = useState<IndexDossiers | null>(() => indexConnu(s));
+  // biome-ignore lint/correctness/useExhaustiveDependencies: la source est refaite à chaque rendu ; ses trois parties et la version des tables décident d'une relecture.
   useEffect(() => {
     let actif = true;
     void lireIndex(s).then((lu) => {
@@ -84,6 +85,6 @@ export function useIndexDossiers(s: SourceDossiers, version: unknown): IndexDoss
     return () => {
       actif = false;
     };
-  }, [s.collaborateur, s.modeFormation, s.tablesPrincipal, version]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [s.collaborateur, s.modeFormation, s.tablesPrincipal, version]);
   return index;
 }

@@ -22,6 +22,7 @@ export interface ParametresDossierPdf {
 export function useDossierPdf(p: ParametresDossierPdf) {
   const [orientation, setOrientation] = useState<Orientation | null>(null);
   const [Visionneuse, setVisionneuse] = useState<typeof ComposantVisionneuse | null>(null);
+  // biome-ignore lint/correctness/useExhaustiveDependencies: le visualiseur se charge une fois ; l'avis d'échec est celui du moment.
   useEffect(() => {
     if (orientation && !Visionneuse)
       void import('../../documents/Visionneuse').then(
@@ -31,7 +32,7 @@ export function useDossierPdf(p: ParametresDossierPdf) {
           p.afficher('Visualiseur indisponible.', 'erreur');
         },
       );
-  }, [orientation, Visionneuse]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [orientation, Visionneuse]);
 
   const donnees = (o: Orientation) =>
     p.contenu &&

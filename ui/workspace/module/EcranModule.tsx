@@ -183,16 +183,19 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
 
   // ---- Signalements à la coquille
   const enEdition = formulaire.edition !== null;
+  // biome-ignore lint/correctness/useExhaustiveDependencies: les rappels du parent sont lus au moment de l'effet ; l'effet ne suit que l'état de la vue.
   useEffect(() => {
     props.surSousVue(vue, titreVue(vue, enEdition, props));
-  }, [vue, enEdition]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [vue, enEdition]);
   const modifieSignale = vue === 'formulaire' && formulaire.modifie;
+  // biome-ignore lint/correctness/useExhaustiveDependencies: les rappels du parent sont lus au moment de l'effet ; l'effet ne suit que l'état de la vue.
   useEffect(() => {
     props.surFormulaireModifie(modifieSignale);
-  }, [modifieSignale]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [modifieSignale]);
 
   // La coquille ramène le module à sa liste : seul le passage à `liste` compte, pas la valeur.
   const sousVueCoquille = useRef(props.sousVue);
+  // biome-ignore lint/correctness/useExhaustiveDependencies: les rappels du parent sont lus au moment de l'effet ; l'effet ne suit que l'état de la vue.
   useEffect(() => {
     const precedente = sousVueCoquille.current;
     sousVueCoquille.current = props.sousVue;
@@ -203,7 +206,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
       vue !== 'liste'
     )
       revenirListe();
-  }, [props.sousVue]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [props.sousVue]);
 
   // ---- Navigation entre sous-vues
   const quitterListe = (suivante: SousVueModule) => {

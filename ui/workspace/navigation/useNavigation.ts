@@ -179,7 +179,7 @@ export function useNavigation(options: OptionsNavigation) {
     // Paramètres modifiés non enregistrés : le retour demande, comme toute autre sortie.
     if (e.ecran === 'parametres' && e.formulaireModifie) executerGarde(depiler);
     else depiler();
-  }, [modifier]);
+  }, [executerGarde, modifier]);
 
   const operations = useMemo(
     () => ({

@@ -67,6 +67,7 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
   const champs = colonnes.map((cle) => module.champs.find((c) => c.cle === cle));
   const largeurActions = peutEcrire ? 132 : 96;
   // Mesurées sur toutes les fiches chargées : filtrer ne fait pas sauter les colonnes.
+  // biome-ignore lint/correctness/useExhaustiveDependencies: les colonnes découlent du module ; les largeurs ne se remesurent qu'au changement de module, de lignes ou de devise.
   const largeurs = useMemo(() => {
     const { taille, famille } = policeCellules();
     return selonListe(
@@ -74,7 +75,7 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
       `largeurs|${colonnes.join()}|${devise}|${taille}|${famille}`,
       () => largeursColonnes(champs, colonnes, props.toutes, devise, mesureTexte(taille, famille)),
     );
-  }, [module, props.toutes, devise]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [module, props.toutes, devise]);
   const nbTextes = largeurs.filter((l) => l.fixe === undefined).length;
   const minimumTexte = Math.max(0, ...largeurs.map((l) => (l.fixe === undefined ? l.minimum : 0)));
   // Sous cette largeur le cadre défile (la colonne « Actions » reste épinglée).
