@@ -190,7 +190,7 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
         await fenetre
           .locator('tbody tr')
           .filter({ hasText: 'KRN-2026-001' })
-          .getByRole('button', { name: 'Ouvrir' })
+          .getByRole('button', { name: 'Ouvrir', exact: true })
           .click();
       }
       await expect(

@@ -64,7 +64,7 @@ async function modifierObservations(
   await page
     .locator('tbody tr')
     .filter({ hasText: code })
-    .getByRole('button', { name: 'Ouvrir' })
+    .getByRole('button', { name: 'Ouvrir', exact: true })
     .click();
   await page.getByRole('button', { name: 'Modifier', exact: true }).click();
   await page.getByRole('textbox', { name: /^Points anti-refus/ }).fill(texte);
