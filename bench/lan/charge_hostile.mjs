@@ -1,10 +1,12 @@
 // Mesures du serveur Wi-Fi local face à des pairs hostiles (pas un test), en une exécution :
 // latence de /api/wifi/info pour un client ordinaire sans attaque puis pendant 200 connexions
 // lentes et un envoyeur de gros corps ; connexions réussies par seconde ; mémoire du processus
-// au plafond de connexions.
+// au plafond de connexions ; écriture d'un collaborateur pendant que huit connexions d'une
+// même adresse annoncent 4 Mio ; taille du fichier d'état et attente des autres pendant des
+// écritures non tirées (petites, puis de 2 Mio).
 // Usage : node bench/lan/charge_hostile.mjs CHEMIN/tolvex-lan-banc
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { connect, createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -28,7 +30,8 @@ function portLibre() {
   });
 }
 
-// Une requête HTTP brute depuis l'adresse de boucle `source` ; rend sa durée en ms.
+// Une requête HTTP brute depuis l'adresse de boucle `source` ; rend sa durée en ms, son statut
+// et son corps.
 function requete(port, brut, source = '127.0.0.1') {
   return new Promise((resoudre, rejeter) => {
     const debut = performance.now();
@@ -38,16 +41,54 @@ function requete(port, brut, source = '127.0.0.1') {
       recu += d;
     });
     s.on('end', () =>
-      resoudre({ ms: performance.now() - debut, statut: Number(recu.slice(9, 12)) }),
+      resoudre({
+        ms: performance.now() - debut,
+        statut: Number(recu.slice(9, 12)),
+        corps: recu.slice(recu.indexOf('\r\n\r\n') + 4),
+      }),
     );
     s.on('error', rejeter);
   });
 }
 
+const ecriture = (jeton, op, octets) => {
+  const corps = JSON.stringify({
+    type: 'upsert',
+    table: 'demandes_visa',
+    op_uuid: op,
+    record: { id: op, notes: 'n'.repeat(octets) },
+  });
+  return `POST /api/wifi/mutate HTTP/1.1\r\nHost: banc\r\nContent-Type: application/json\r\nAuthorization: Bearer ${jeton}\r\nContent-Length: ${Buffer.byteLength(corps)}\r\n\r\n${corps}`;
+};
+
+// `n` écritures de `octets` l'une après l'autre, /api/wifi/info lu en boucle d'une autre adresse.
+async function ecrituresEtLectures(port, jeton, n, octets, fichier) {
+  let fini = false;
+  const infos = [];
+  const lecteur = (async () => {
+    while (!fini)
+      infos.push(
+        (await requete(port, 'GET /api/wifi/info HTTP/1.1\r\nHost: banc\r\n\r\n', '127.0.11.2')).ms,
+      );
+  })();
+  const durees = [];
+  for (let i = 0; i < n; i++) {
+    const r = await requete(port, ecriture(jeton, `${octets}-${i}`, octets), '127.0.11.1');
+    if (r.statut !== 200) throw new Error(`écriture refusée : ${r.statut} ${r.corps}`);
+    durees.push(r.ms);
+  }
+  fini = true;
+  await lecteur;
+  durees.sort((a, b) => a - b);
+  infos.sort((a, b) => a - b);
+  const taille = (statSync(fichier).size / 1e6).toFixed(2);
+  return `fichier ${taille} Mo, écriture médiane ${durees[durees.length >> 1].toFixed(1)} ms (max ${durees.at(-1).toFixed(1)}), /info max ${infos.at(-1).toFixed(1)} ms`;
+}
+
 async function latences(port) {
   const durees = [];
   for (let i = 0; i < REQUETES; i++) {
-    durees.push((await requete(port, 'GET /api/wifi/info HTTP/1.1\r\n\r\n')).ms);
+    durees.push((await requete(port, 'GET /api/wifi/info HTTP/1.1\r\nHost: banc\r\n\r\n')).ms);
   }
   durees.sort((a, b) => a - b);
   const q = (p) => durees[Math.min(durees.length - 1, Math.floor(p * durees.length))].toFixed(2);
@@ -67,7 +108,7 @@ function lentes(port, nombre, premiere) {
       localAddress: `127.0.${premiere + Math.floor(i / 250)}.${1 + (i % 250)}`,
     });
     prises.add(s);
-    s.write('POST /api/wifi/login HTTP/1.1\r\nX: ');
+    s.write('POST /api/wifi/login HTTP/1.1\r\nHost: banc\r\nX: ');
     const t = setInterval(() => s.write('a'), 1000);
     const fermer = () => {
       clearInterval(t);
@@ -88,7 +129,7 @@ function lentes(port, nombre, premiere) {
 function grosCorps(port) {
   let fin = false;
   const corps = `{"identifiant":"x","r":"${'z'.repeat(4 * 1024 * 1024 - 40)}"}`;
-  const brut = `POST /api/wifi/login HTTP/1.1\r\nContent-Length: ${corps.length}\r\n\r\n${corps}`;
+  const brut = `POST /api/wifi/login HTTP/1.1\r\nHost: banc\r\nContent-Type: application/json\r\nContent-Length: ${corps.length}\r\n\r\n${corps}`;
   (async () => {
     while (!fin) await requete(port, brut, '127.0.0.5').catch(() => {});
   })();
@@ -125,7 +166,7 @@ try {
   await attendre(1500);
 
   const corpsLogin = JSON.stringify({ identifiant: 'banc', pin_hash_hex: PIN });
-  const login = `POST /api/wifi/login HTTP/1.1\r\nContent-Length: ${corpsLogin.length}\r\n\r\n${corpsLogin}`;
+  const login = `POST /api/wifi/login HTTP/1.1\r\nHost: banc\r\nContent-Type: application/json\r\nContent-Length: ${corpsLogin.length}\r\n\r\n${corpsLogin}`;
   const debut = performance.now();
   let reussies = 0;
   await Promise.all(
@@ -140,6 +181,31 @@ try {
     `Connexions (login) : ${(reussies / ((performance.now() - debut) / 1000)).toFixed(0)} réussies/s (${reussies}/800)`,
   );
 
+  const jeton = JSON.parse((await requete(port, login, '127.0.10.1')).corps).token;
+  // Huit connexions d'une adresse annoncent 4 Mio sans rien envoyer ; un collaborateur d'une
+  // autre adresse écrit 10 Kio pendant ce temps.
+  const annonces = [];
+  for (let i = 0; i < 8; i++) {
+    const s = connect({ port, host: '127.0.0.1', localAddress: '127.0.12.1' });
+    s.on('error', () => {});
+    s.write(
+      'POST /api/wifi/mutate HTTP/1.1\r\nHost: banc\r\nContent-Type: application/json\r\nContent-Length: 4194304\r\n\r\n',
+    );
+    annonces.push(s);
+  }
+  await attendre(300);
+  const pendant = await requete(port, ecriture(jeton, 'pendant-annonces', 10 * 1024), '127.0.12.2');
+  console.log(`Écriture de 10 Kio pendant 8 × 4 Mio annoncés d'une adresse : ${pendant.statut}`);
+  for (const s of annonces) s.destroy();
+
+  const fichier = join(dossier, 'TOLVEX', 'com.tolvex.app', 'wifi_state.json');
+  console.log(
+    `100 écritures de 2 Kio non tirées : ${await ecrituresEtLectures(port, jeton, 100, 2048, fichier)}`,
+  );
+  console.log(
+    `12 écritures de 2 Mio non tirées  : ${await ecrituresEtLectures(port, jeton, 12, 2 * 1024 * 1024, fichier)}`,
+  );
+
   const repos = memoire(enfant.pid);
   const corpsDeclares = [];
   for (let i = 0; i < 256; i++) {
@@ -149,7 +215,9 @@ try {
       localAddress: `127.0.${20 + Math.floor(i / 250)}.${1 + (i % 250)}`,
     });
     s.on('error', () => {});
-    s.write('POST /api/wifi/mutate HTTP/1.1\r\nContent-Length: 4194304\r\n\r\n{"a":"');
+    s.write(
+      'POST /api/wifi/mutate HTTP/1.1\r\nHost: banc\r\nContent-Type: application/json\r\nContent-Length: 4194304\r\n\r\n{"a":"',
+    );
     corpsDeclares.push(s);
   }
   await attendre(800);

@@ -146,6 +146,7 @@ try {
 
   const login = await fetch(`${base}/api/wifi/login`, {
     method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
     body: JSON.stringify({ identifiant: 'banc', pin_hash_hex: PIN }),
   }).then((r) => r.json());
   const jeton = login.token;
@@ -192,7 +193,7 @@ try {
   ]);
   const modifie = await fetch(`${base}/api/wifi/mutate`, {
     method: 'POST',
-    headers: autorisation,
+    headers: { ...autorisation, 'Content-Type': 'application/json' },
     body: JSON.stringify({
       type: 'upsert',
       table: MODULES[0],

@@ -36,7 +36,7 @@ void enregistrer_commandes_wifi(TableCommandes& table, RuntimeWifi& runtime) {
   table.enregistrer("revoquer_session_wifi", [&runtime](const Json& args) -> ResultatCommande {
     const auto jeton = argument_texte(args, "revoquer_session_wifi", "token");
     if (!jeton) return std::unexpected(jeton.error());
-    runtime.revoquer(*jeton);
+    if (auto r = runtime.revoquer(*jeton); !r) return std::unexpected(std::move(r.error()));
     return nullptr;
   });
 }

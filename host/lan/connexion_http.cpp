@@ -33,16 +33,20 @@ Reponse repondre_sans_lever(const ServiceConnexion& service, const Requete& requ
 
 }  // namespace
 
-bool BudgetCorps::prendre(std::size_t n) {
+bool BudgetCorps::prendre(const std::string& pair, std::size_t n) {
   const std::lock_guard garde(verrou_);
-  if (n > reste_) return false;
+  const auto it = tenus_.find(pair);
+  const std::size_t tenu = it == tenus_.end() ? 0 : it->second;
+  if (n > reste_ || n > par_pair_ - std::min(tenu, par_pair_)) return false;
   reste_ -= n;
+  tenus_[pair] = tenu + n;
   return true;
 }
 
-void BudgetCorps::rendre(std::size_t n) {
+void BudgetCorps::rendre(const std::string& pair, std::size_t n) {
   const std::lock_guard garde(verrou_);
   reste_ += n;
+  if (const auto it = tenus_.find(pair); it != tenus_.end() && (it->second -= n) == 0) tenus_.erase(it);
 }
 
 void signaler_exception(const char* quoi) {
@@ -58,10 +62,16 @@ void traiter_connexion(plateforme::Prise& prise, const ServiceConnexion& service
   std::size_t reserve = 0;
   bool corps_laisse = requete->corps.size() < requete->longueur_declaree;
   std::optional<Reponse> refus;
-  if (!service.prend_corps(*requete)) {
+  if (requete->refus != 0) {
+    // Cadrage ambigu : ni routage ni corps ; ce qui suit l'en-tête est lu et jeté plus bas.
+    refus = reponse_erreur(requete->refus, requete->refus == 501 ? "Codage de transfert non pris en charge."
+                                                                 : "Requête HTTP ambiguë ou mal formée.");
+    requete->corps.clear();
+    corps_laisse = true;
+  } else if (!service.prend_corps(*requete)) {
     requete->corps.clear();
   } else if (corps_laisse) {
-    if (service.budget == nullptr || service.budget->prendre(requete->longueur_declaree)) {
+    if (service.budget == nullptr || service.budget->prendre(service.pair, requete->longueur_declaree)) {
       reserve = service.budget == nullptr ? 0 : requete->longueur_declaree;
       completer_corps(lire, *requete);
       corps_laisse = false;
@@ -71,7 +81,7 @@ void traiter_connexion(plateforme::Prise& prise, const ServiceConnexion& service
   }
   const Reponse reponse = refus ? *refus : repondre_sans_lever(service, *requete);
   requete->corps = std::string();
-  if (reserve > 0) service.budget->rendre(reserve);
+  if (reserve > 0) service.budget->rendre(service.pair, reserve);
 
   // Les échecs d'envoi sont ignorés : le pair est parti ou trop lent.
   if (plateforme::regler_delais(prise, delai_connexion) &&

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "plateforme/reseau.hpp"
 #include "reponse_http.hpp"
@@ -15,16 +17,20 @@ namespace tolvex::lan {
 // Délai de toute la requête (en-tête et corps), puis de chaque envoi de la réponse.
 inline constexpr std::chrono::milliseconds delai_connexion{5000};
 
-// Octets de corps que l'ensemble des connexions peut tenir en mémoire à la fois.
+// Octets de corps que l'ensemble des connexions peut tenir en mémoire à la fois, réservés à la
+// longueur annoncée. Une adresse n'en tient qu'une part : quelques connexions qui annoncent
+// 4 Mio sans rien envoyer ne privent pas les autres collaborateurs de leurs écritures.
 class BudgetCorps {
  public:
-  explicit BudgetCorps(std::size_t total) : reste_(total) {}
-  bool prendre(std::size_t n);
-  void rendre(std::size_t n);
+  BudgetCorps(std::size_t total, std::size_t par_pair) : reste_(total), par_pair_(par_pair) {}
+  bool prendre(const std::string& pair, std::size_t n);
+  void rendre(const std::string& pair, std::size_t n);
 
  private:
   std::mutex verrou_;
   std::size_t reste_;
+  const std::size_t par_pair_;
+  std::unordered_map<std::string, std::size_t> tenus_;  // par adresse, sans les zéros
 };
 
 struct ServiceConnexion {
@@ -33,6 +39,7 @@ struct ServiceConnexion {
   std::function<Reponse(const Requete&)> repondre;
   BudgetCorps* budget = nullptr;
   std::chrono::milliseconds delai = delai_connexion;
+  std::string pair;  // adresse du pair, clé de sa part du budget
 };
 
 void traiter_connexion(plateforme::Prise& prise, const ServiceConnexion& service);

@@ -21,10 +21,11 @@ struct Freins {
   LimiteurTentatives par_pair{{10, 30'000, 15ULL * 60'000}};
   LimiteurTentatives par_compte{{20, 5ULL * 60'000, 60ULL * 60'000}};
   ReussitesConnues appareils_reconnus;  // clés (adresse, compte) d'une connexion réussie
+  // Codes d'invitation : par adresse seulement. Un code deviné ne livre que le nom, le rôle et
+  // le sel d'un compte (le premier accès exige encore le mot de passe et le PIN remis par le
+  // Propriétaire) : un blocage de tout le serveur coûterait plus aux nouveaux venus qu'il ne
+  // protège.
   LimiteurTentatives rejoindre_par_pair;
-  // Tout le serveur : un code de 6 chiffres valable 15 minutes reste hors de portée même
-  // quand la devinette vient de 50 adresses.
-  LimiteurTentatives rejoindre_serveur{{10, 60'000, 15ULL * 60'000}};
 };
 
 struct ContexteWifi {

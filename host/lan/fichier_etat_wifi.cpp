@@ -24,6 +24,21 @@ bool contient_op(const JsonO& file, const JsonO& mutation) {
   return false;
 }
 
+// Temporaires d'une écriture interrompue par un arrêt brutal (« wifi_state.json.XXXXXX »,
+// « wifi_state.json.tmp-… » sous Windows).
+void retirer_temporaires(const std::filesystem::path& chemin) {
+  const std::string prefixe = chemin.filename().string() + ".";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(chemin.parent_path(), ec), fin; !ec && it != fin;
+       it.increment(ec)) {
+    const std::string nom = it->path().filename().string();
+    if (nom.size() > prefixe.size() && nom.starts_with(prefixe)) {
+      std::error_code ignore;
+      std::filesystem::remove(it->path(), ignore);
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> chemin_fichier_etat(
@@ -53,15 +68,27 @@ std::optional<EcrivainEtat::Contenu> EcrivainEtat::preparer(const EtatWifi& etat
   return Contenu{++generation_, std::move(*chemin), serialiser(doc)};
 }
 
-void EcrivainEtat::ecrire_si_recent(const Contenu& contenu) {
+bool EcrivainEtat::ecrire_si_recent(const Contenu& contenu) {
   const std::lock_guard garde(fichier_);
-  if (contenu.generation <= ecrite_) return;
+  if (contenu.generation <= ecrite_) return true;  // un contenu plus récent, qui l'inclut, y est
+  auto ecrit = plateforme::ecrire_fichier_atomique(contenu.chemin, contenu.texte);
+  if (!ecrit) {
+    erreur_ = std::move(ecrit.error());
+    return false;
+  }
   ecrite_ = contenu.generation;
-  (void)plateforme::ecrire_fichier_atomique(contenu.chemin, contenu.texte);
+  erreur_.clear();
+  return true;
 }
 
-void EcrivainEtat::ecrire(const EtatWifi& etat) {
-  if (auto contenu = preparer(etat)) ecrire_si_recent(*contenu);
+bool EcrivainEtat::ecrire(const EtatWifi& etat) {
+  auto contenu = preparer(etat);
+  return !contenu || ecrire_si_recent(*contenu);
+}
+
+std::string EcrivainEtat::erreur() const {
+  const std::lock_guard garde(fichier_);
+  return erreur_;
 }
 
 void EcrivainEtat::ecrire_plus_tard(const EtatWifi& etat) {
@@ -91,6 +118,7 @@ void relire_fichier_etat(const std::optional<std::filesystem::path>& dossier_don
                          std::uint64_t maintenant) {
   const auto chemin = chemin_fichier_etat(dossier_donnees, etat);
   if (!chemin) return;
+  retirer_temporaires(*chemin);
   std::ifstream f(*chemin, std::ios::binary);
   if (!f) return;
   const std::string texte{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};

@@ -1,62 +1,8 @@
 #include "json_wifi.hpp"
 
-#include <algorithm>
-#include <array>
-
 namespace tolvex::lan {
 
 namespace {
-
-constexpr int profondeur_maximale = 64;
-
-struct Mesure {
-  bool trop_profond = false;
-  std::size_t elements = 0;     // majorant : virgules + conteneurs + 1
-  std::size_t membres_max = 0;  // plus grand objet (membres)
-};
-
-// Parcours linéaire du texte, avant toute allocation de l'analyseur.
-Mesure mesurer(std::string_view texte) {
-  Mesure m;
-  struct Niveau {
-    bool objet;
-    std::size_t virgules;
-  };
-  std::array<Niveau, static_cast<std::size_t>(profondeur_maximale) + 1> pile{};
-  int profondeur = 0;
-  bool dans_texte = false;
-  bool echappe = false;
-  for (const char c : texte) {
-    if (dans_texte) {
-      if (echappe) {
-        echappe = false;
-      } else if (c == '\\') {
-        echappe = true;
-      } else if (c == '"') {
-        dans_texte = false;
-      }
-    } else if (c == '"') {
-      dans_texte = true;
-    } else if (c == '[' || c == '{') {
-      if (++profondeur > profondeur_maximale) {
-        m.trop_profond = true;
-        return m;
-      }
-      pile[static_cast<std::size_t>(profondeur)] = {c == '{', 0};
-      ++m.elements;
-    } else if (c == ']' || c == '}') {
-      if (profondeur > 0) --profondeur;
-    } else if (c == ',') {
-      ++m.elements;
-      if (profondeur > 0) {
-        auto& niveau = pile[static_cast<std::size_t>(profondeur)];
-        if (niveau.objet) m.membres_max = std::max(m.membres_max, ++niveau.virgules + 1);
-      }
-    }
-  }
-  ++m.elements;
-  return m;
-}
 
 JsonO analyser(std::string_view texte) {
   auto valeur = JsonO::parse(texte, nullptr, false);
@@ -100,12 +46,12 @@ bool est_vrai(const JsonO& objet, std::string_view cle) {
 }
 
 JsonO lire_corps_json(std::string_view corps) {
-  if (mesurer(corps).trop_profond) return JsonO::object();
+  if (mesurer_json(corps).trop_profond) return JsonO::object();
   return analyser(corps);
 }
 
-std::optional<JsonO> analyser_corps(std::string_view corps) {
-  const Mesure m = mesurer(corps);
+std::optional<JsonO> analyser_corps(std::string_view corps, int profondeur_max) {
+  const MesureJson m = mesurer_json(corps, profondeur_max);
   if (m.trop_profond || m.elements > elements_corps_max || m.membres_max > membres_par_objet_max) {
     return std::nullopt;
   }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "mesure_json.hpp"
+
 namespace tolvex::lan {
 
 using JsonO = nlohmann::json;
@@ -36,8 +38,12 @@ JsonO lire_corps_json(std::string_view corps);
 inline constexpr std::size_t membres_par_objet_max = 1000;
 inline constexpr std::size_t elements_corps_max = 50'000;
 
+// Un enregistrement écrit par un collaborateur : bien en dessous de la profondeur que le
+// fichier d'état (qui le garde dans la file, trois niveaux plus bas) sait relire.
+inline constexpr int profondeur_enregistrement_max = 32;
+
 // Corps d'une route de l'API : comme lire_corps_json, mais absent quand il dépasse la
 // profondeur, le nombre de membres d'un objet ou le nombre total d'éléments (réponse 400).
-std::optional<JsonO> analyser_corps(std::string_view corps);
+std::optional<JsonO> analyser_corps(std::string_view corps, int profondeur_max = profondeur_json_max);
 
 }  // namespace tolvex::lan

@@ -36,8 +36,9 @@ struct Ecriture {
 };
 
 // Écriture acceptée : elle attend le Propriétaire dans la file, la révision avance et le
-// fichier d'état (qui garde la file) est réécrit.
-void mettre_en_file(ContexteWifi& ctx, const Ecriture& e, std::string_view type, std::string_view cle,
+// fichier d'état (qui garde la file) est réécrit. Faux, sans rien changer, quand le fichier n'a
+// pas pu être écrit : la réponse ne dit pas « acceptée » d'une écriture qu'un arrêt perdrait.
+bool mettre_en_file(ContexteWifi& ctx, const Ecriture& e, std::string_view type, std::string_view cle,
                     JsonO valeur) {
   JsonO mutation = JsonO::object();
   mutation["op_uuid"] = e.op_uuid;
@@ -49,12 +50,22 @@ void mettre_en_file(ContexteWifi& ctx, const Ecriture& e, std::string_view type,
   etat.file_mutations.push_back(std::move(mutation));
   ++etat.revision;
   etat.applied_op_uuids.push_back(e.op_uuid);
+  if (!ctx.fichier.ecrire(etat)) {
+    etat.file_mutations.erase(etat.file_mutations.end() - 1);
+    --etat.revision;
+    etat.applied_op_uuids.pop_back();
+    return false;
+  }
   if (etat.applied_op_uuids.size() > operations_gardees) {
     etat.applied_op_uuids.erase(
         etat.applied_op_uuids.begin(),
         etat.applied_op_uuids.end() - static_cast<std::ptrdiff_t>(operations_gardees));
   }
-  ctx.fichier.ecrire(etat);  // sur le disque avant la réponse 200
+  return true;
+}
+
+Reponse disque_indisponible() {
+  return reponse_erreur(503, std::string(refus_disque) + "écriture non acceptée, elle sera renvoyée.");
 }
 
 Reponse upsert(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
@@ -98,6 +109,7 @@ Reponse upsert(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
   copie["cree_le"] = cree_le;
   copie["modifie_le"] = e.instant;
   copie["est_formation"] = false;
+  if (!mettre_en_file(ctx, e, "upsert", "record", copie)) return disque_indisponible();
   if (trouve != lignes.end()) {
     *trouve = copie;
   } else {
@@ -105,7 +117,6 @@ Reponse upsert(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
   }
   etat.tables_changees();
   retirer_tombstones(etat.tombstones, e.table, id);
-  mettre_en_file(ctx, e, "upsert", "record", copie);
 
   JsonO r = JsonO::object();
   r["ok"] = true;
@@ -117,6 +128,7 @@ Reponse upsert(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
 Reponse suppression(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
   const std::string id = texte_ou(corps, "id");
   if (id.empty()) return reponse_erreur(400, "Identifiant à supprimer manquant.");
+  if (!mettre_en_file(ctx, e, "delete", "id", id)) return disque_indisponible();
   auto& etat = ctx.etat;
   if (const auto lignes = etat.tables.find(e.table); lignes != etat.tables.end() && lignes->is_array()) {
     lignes->erase(
@@ -135,7 +147,6 @@ Reponse suppression(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
     etat.tombstones.erase(etat.tombstones.begin(),
                           etat.tombstones.end() - static_cast<std::ptrdiff_t>(tombstones_gardees));
   }
-  mettre_en_file(ctx, e, "delete", "id", id);
 
   JsonO r = JsonO::object();
   r["ok"] = true;

@@ -22,8 +22,16 @@ std::string_view raison(int statut) {
       return "Method Not Allowed";
     case 409:
       return "Conflict";
+    case 415:
+      return "Unsupported Media Type";
+    case 421:
+      return "Misdirected Request";
     case 429:
       return "Too Many Requests";
+    case 501:
+      return "Not Implemented";
+    case 503:
+      return "Service Unavailable";
     default:
       return "Internal Server Error";
   }
@@ -31,7 +39,7 @@ std::string_view raison(int statut) {
 
 std::string entete_reponse(const Reponse& reponse) {
   std::string r;
-  r.reserve(160);
+  r.reserve(320);
   r += "HTTP/1.1 ";
   r += std::to_string(reponse.statut);
   r += ' ';
@@ -43,6 +51,8 @@ std::string entete_reponse(const Reponse& reponse) {
     r += std::to_string(reponse.corps.size());
   }
   r += "\r\nCache-Control: no-store\r\nConnection: close";
+  // Aucune page d'un autre site ne doit encadrer l'interface, deviner un type ni recevoir l'adresse.
+  r += en_tetes_protection;
   for (const auto& [nom, valeur] : reponse.en_tetes) {
     r += "\r\n";
     r += nom;

@@ -1,5 +1,5 @@
-// Réponse HTTP du serveur local : la ligne d'état, cinq en-têtes fixes et ceux qu'une route
-// ajoute (négociation du snapshot).
+// Réponse HTTP du serveur local : la ligne d'état, les en-têtes fixes (dont ceux de protection)
+// et ceux qu'une route ajoute (négociation du snapshot).
 #pragma once
 
 #include <functional>
@@ -26,6 +26,11 @@ struct Reponse {
   // Corps long à assembler : le routeur l'appelle après avoir rendu le verrou.
   std::function<std::string()> corps_hors_verrou;
 };
+
+// Sur toute réponse, chacun précédé de CR LF.
+inline constexpr std::string_view en_tetes_protection =
+    "\r\nContent-Security-Policy: frame-ancestors 'none'\r\nX-Frame-Options: DENY"
+    "\r\nX-Content-Type-Options: nosniff\r\nReferrer-Policy: no-referrer";
 
 std::string_view raison(int statut);
 

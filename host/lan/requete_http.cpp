@@ -34,14 +34,14 @@ void joindre_valeur(std::string& cumul, std::string_view valeur) {
 
 }  // namespace
 
-std::size_t lire_longueur(std::string_view valeur) {
+std::optional<std::size_t> lire_longueur(std::string_view valeur) {
   if (valeur.starts_with('+')) valeur.remove_prefix(1);
-  if (valeur.empty()) return 0;
+  if (valeur.empty()) return std::nullopt;
   std::size_t n = 0;
   for (const char c : valeur) {
-    if (c < '0' || c > '9') return 0;
+    if (c < '0' || c > '9') return std::nullopt;
     const auto chiffre = static_cast<std::size_t>(c - '0');
-    if (n > (static_cast<std::size_t>(-1) - chiffre) / 10) return 0;  // dépassement
+    if (n > (static_cast<std::size_t>(-1) - chiffre) / 10) return std::nullopt;  // dépassement
     n = n * 10 + chiffre;
   }
   return n > limite_corps ? limite_corps : n;
@@ -59,13 +59,21 @@ std::optional<Requete> analyser_entete(std::string_view brut) {
   const auto methode = mot_suivant(ligne, pos);
   const auto cible = mot_suivant(ligne, pos);
   if (methode.empty() || cible.empty()) return std::nullopt;
+  const auto version = mot_suivant(ligne, pos);
 
   Requete r;
   r.methode = methode;
   const auto question = cible.find('?');
   r.chemin = cible.substr(0, question);
   if (question != std::string_view::npos) r.requete = cible.substr(question + 1);
+  // Seule la forme d'origine (« /chemin ») : une cible absolue viserait un autre hôte.
+  if ((version != "HTTP/1.1" && version != "HTTP/1.0") || !mot_suivant(ligne, pos).empty() ||
+      !cible.starts_with('/')) {
+    r.refus = 400;
+  }
 
+  bool longueur_vue = false;
+  bool hote_vu = false;
   while (!reste.empty()) {
     const auto fin = reste.find('\n');
     std::string_view l = reste.substr(0, fin);
@@ -73,21 +81,40 @@ std::optional<Requete> analyser_entete(std::string_view brut) {
     if (l.ends_with('\r')) l.remove_suffix(1);
     if (l.empty()) break;
     const auto deux_points = l.find(':');
-    if (deux_points == std::string_view::npos) continue;
-    const auto nom = en_minuscules(rogner(l.substr(0, deux_points)));
+    const auto nom_brut = l.substr(0, deux_points);
+    // Ligne repliée, sans « : », ou blanc avant « : » : deux lecteurs la comprendraient autrement.
+    if (deux_points == std::string_view::npos || nom_brut.empty() ||
+        std::any_of(nom_brut.begin(), nom_brut.end(), blanc_ascii)) {
+      r.refus = 400;
+      continue;
+    }
+    const auto nom = en_minuscules(nom_brut);
     const auto valeur = rogner(l.substr(deux_points + 1));
     if (nom == "authorization") {
       if (valeur.size() > 6 && (valeur.starts_with("Bearer ") || valeur.starts_with("bearer "))) {
         r.jeton = rogner(valeur.substr(7));
       }
     } else if (nom == "content-length") {
-      r.longueur_declaree = lire_longueur(valeur);
+      const auto longueur = lire_longueur(valeur);
+      if (!longueur || (longueur_vue && *longueur != r.longueur_declaree)) r.refus = 400;
+      r.longueur_declaree = longueur.value_or(0);
+      longueur_vue = true;
+    } else if (nom == "transfer-encoding") {
+      if (r.refus == 0) r.refus = 501;
+    } else if (nom == "host") {
+      if (hote_vu) r.refus = 400;
+      r.hote = valeur;
+      hote_vu = true;
+    } else if (nom == "content-type") {
+      r.type_contenu = valeur;
     } else if (nom == "accept-encoding") {
       joindre_valeur(r.accept_encoding, valeur);
     } else if (nom == "if-none-match") {
       joindre_valeur(r.if_none_match, valeur);
     }
   }
+  if (version == "HTTP/1.1" && !hote_vu) r.refus = 400;
+  if (r.refus != 0) r.longueur_declaree = 0;  // aucun corps ne sera lu
   return r;
 }
 

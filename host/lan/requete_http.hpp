@@ -20,8 +20,12 @@ struct Requete {
   std::string jeton;            // jeton « Bearer », vide sinon
   std::string accept_encoding;  // valeurs jointes par des virgules quand l'en-tête se répète
   std::string if_none_match;
+  std::string hote;          // en-tête Host, vide quand il manque
+  std::string type_contenu;  // en-tête Content-Type
   std::size_t longueur_declaree = 0;
   std::string corps;
+  // Cadrage ambigu (400) ou codage de transfert (501) : réponse sans routage ni lecture du corps.
+  int refus = 0;
 };
 
 // Lit au plus `taille` octets dans `tampon` : > 0 octets lus, 0 pair fermé, < 0 échec.
@@ -41,8 +45,9 @@ std::optional<Requete> lire_requete(const LireMorceau& lire);
 // Analyse un en-tête complet, sans sa ligne vide finale.
 std::optional<Requete> analyser_entete(std::string_view entete);
 
-// Valeur de content-length : chiffres décimaux après un "+" facultatif, plafonnée ; 0 sinon.
-std::size_t lire_longueur(std::string_view valeur);
+// Valeur de content-length : chiffres décimaux après un "+" facultatif, plafonnée ; absente
+// sinon (la requête est alors refusée, jamais lue avec une longueur devinée).
+std::optional<std::size_t> lire_longueur(std::string_view valeur);
 
 // Valeur décodée (+ et %XX) du premier paramètre `nom` de la chaîne de requête, vide sinon.
 std::string parametre_requete(std::string_view requete, std::string_view nom);

@@ -1,11 +1,15 @@
 #include "routeur_http.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <functional>
 
 #include "gzip_http.hpp"
 #include "mutations_wifi.hpp"
+#include "plateforme/reseau.hpp"
 #include "sessions_wifi.hpp"
+#include "texte_utf8.hpp"
 
 namespace tolvex::lan {
 
@@ -55,34 +59,37 @@ struct EntreeRoute {
   std::string_view methode;
   std::string_view chemin;
   bool avec_corps;  // analysé avant de prendre le verrou
+  int profondeur;   // du corps ; au-delà, 400
   Route route;
 };
 
 const std::array<EntreeRoute, 7>& routes() {
   static const std::array<EntreeRoute, 7> table{{
-      {"GET", "/api/wifi/info", false,
+      {"GET", "/api/wifi/info", false, profondeur_json_max,
        [](ContexteWifi& ctx, const Requete&, const JsonO&, std::string_view) { return route_info(ctx); }},
-      {"GET", "/api/wifi/salt", false,
-       [](ContexteWifi& ctx, const Requete& r, const JsonO&, std::string_view) {
-         return route_salt(ctx, r);
+      {"GET", "/api/wifi/salt", false, profondeur_json_max,
+       [](ContexteWifi& ctx, const Requete& r, const JsonO&, std::string_view pair) {
+         return route_salt(ctx, r, pair);
        }},
-      {"POST", "/api/wifi/rejoindre", true,
+      {"POST", "/api/wifi/rejoindre", true, profondeur_json_max,
        [](ContexteWifi& ctx, const Requete&, const JsonO& corps, std::string_view pair) {
          return route_rejoindre(ctx, corps, pair);
        }},
-      {"POST", "/api/wifi/login", true,
+      {"POST", "/api/wifi/login", true, profondeur_json_max,
        [](ContexteWifi& ctx, const Requete&, const JsonO& corps, std::string_view pair) {
          return route_login(ctx, corps, pair);
        }},
-      {"GET", "/api/wifi/snapshot", false,
+      {"GET", "/api/wifi/snapshot", false, profondeur_json_max,
        [](ContexteWifi& ctx, const Requete& r, const JsonO&, std::string_view) {
          return route_snapshot(ctx, r);
        }},
-      {"POST", "/api/wifi/logout", false,
+      {"POST", "/api/wifi/logout", false, profondeur_json_max,
        [](ContexteWifi& ctx, const Requete& r, const JsonO&, std::string_view) {
          return route_logout(ctx, r);
        }},
       {"POST", "/api/wifi/mutate", true,
+       // L'enregistrement est un niveau sous le corps.
+       profondeur_enregistrement_max + 1,
        [](ContexteWifi& ctx, const Requete& r, const JsonO& corps, std::string_view) {
          return route_mutate(ctx, r, corps);
        }},
@@ -97,7 +104,52 @@ const EntreeRoute* route_de(const Requete& requete) {
   return nullptr;
 }
 
+// ":" suivi de 1 à 5 chiffres.
+bool suffixe_port(std::string_view s) {
+  return s.size() >= 2 && s.size() <= 6 && s.front() == ':' &&
+         std::all_of(s.begin() + 1, s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Type de média sans ses paramètres (« application/json; charset=utf-8 »).
+bool type_json_annonce(std::string_view type) {
+  return en_minuscules(rogner(type.substr(0, type.find(';')))) == "application/json";
+}
+
 }  // namespace
+
+bool hote_admis(std::string_view hote, std::string_view machine) {
+  if (hote.empty()) return true;  // HTTP/1.0 sans Host : aucun navigateur n'envoie cela
+  std::string h = en_minuscules(hote);
+  if (h.starts_with('[')) {  // IPv6 littérale, port facultatif
+    const auto fin = h.find(']');
+    if (fin == std::string::npos || fin == 1) return false;
+    const std::string_view reste = std::string_view(h).substr(fin + 1);
+    if (!reste.empty() && !suffixe_port(reste)) return false;
+    return std::all_of(h.begin() + 1, h.begin() + static_cast<std::ptrdiff_t>(fin), [](char c) {
+      return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+    });
+  }
+  if (const auto dp = h.rfind(':'); dp != std::string::npos) {
+    if (!suffixe_port(std::string_view(h).substr(dp))) return false;
+    h.resize(dp);
+  }
+  if (h.ends_with('.')) h.pop_back();
+  if (h.empty() || !std::all_of(h.begin(), h.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+      })) {
+    return false;
+  }
+  // Adresse littérale (un nom ne finit jamais par un libellé tout en chiffres), localhost, nom
+  // d'un seul libellé, nom de la machine : aucun de ces noms ne peut être revendiqué par un site.
+  const bool chiffres =
+      std::all_of(h.begin(), h.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+  if (chiffres || h == "localhost" || h.find('.') == std::string::npos) return true;
+  if (!machine.empty() && h == en_minuscules(machine)) return true;
+  for (const std::string_view suffixe : {".local", ".lan", ".home.arpa", ".internal"}) {
+    if (h.size() > suffixe.size() && h.ends_with(suffixe)) return true;
+  }
+  return false;
+}
 
 bool prend_un_corps(const Requete& requete) {
   const EntreeRoute* e = route_de(requete);
@@ -106,12 +158,22 @@ bool prend_un_corps(const Requete& requete) {
 
 Reponse router_requete(std::mutex& verrou, ContexteWifi& ctx, const ServiceStatique& statique,
                        const Requete& requete, std::string_view pair) {
+  // Un nom public qui pointerait ici (rebinding) ferait d'une page quelconque une page du serveur.
+  static const std::string machine = plateforme::nom_machine();
+  if (!hote_admis(requete.hote, machine))
+    return reponse_erreur(421, "Nom d'hôte refusé par l'appareil maître.");
   if (requete.methode == "OPTIONS") return reponse_texte(204, "");
   if (const EntreeRoute* e = route_de(requete)) {
+    // Un formulaire ou un texte d'une autre page n'atteint pas l'API : seul un envoi JSON, qui
+    // exige d'un autre site une pré-vérification que le serveur refuse, est lu. Avant tout
+    // comptage d'échecs.
+    if (requete.methode == "POST" && !type_json_annonce(requete.type_contenu)) {
+      return reponse_erreur(415, "Type de contenu attendu : application/json.");
+    }
     // Analyse hors du verrou : un gros corps ne fait attendre que son propre client.
     JsonO corps;
     if (e->avec_corps) {
-      auto analyse = analyser_corps(requete.corps);
+      auto analyse = analyser_corps(requete.corps, e->profondeur);
       if (!analyse) return reponse_erreur(400, "Requête trop volumineuse ou trop imbriquée.");
       corps = std::move(*analyse);
     }

@@ -11,6 +11,10 @@
 
 namespace tolvex::lan {
 
+// Host admis : adresse littérale, localhost, nom d'un seul libellé, nom de la machine ou nom
+// sous un suffixe réservé au réseau local (.local, .lan, .home.arpa, .internal), port facultatif.
+bool hote_admis(std::string_view hote, std::string_view machine);
+
 // Vrai pour les routes qui lisent un corps ; les autres n'en attendent ni n'en gardent aucun.
 bool prend_un_corps(const Requete& requete);
 

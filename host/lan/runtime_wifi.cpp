@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "connexion_http.hpp"
+#include "mesure_json.hpp"
 #include "plateforme/dossiers.hpp"
 #include "routeur_http.hpp"
 #include "sessions_wifi.hpp"
@@ -18,6 +19,12 @@ constexpr std::chrono::milliseconds attente_connexion{30};
 constexpr std::chrono::milliseconds pause_apres_erreur{60};
 
 std::optional<JsonO> analyser_snapshot(std::string_view texte, std::string* message = nullptr) {
+  // Un enregistrement imbriqué sans borne ferait tomber la copie ou l'envoi du snapshot.
+  if (mesurer_json(texte).trop_profond) {
+    if (message != nullptr)
+      *message = "imbrication de plus de " + std::to_string(profondeur_json_max) + " niveaux";
+    return std::nullopt;
+  }
   try {
     return JsonO::parse(texte);
   } catch (const JsonO::exception& e) {
@@ -40,7 +47,7 @@ RuntimeWifi::RuntimeWifi(OptionsRuntime options)
       connexions_max_(options.connexions_simultanees_max),
       par_pair_max_(options.connexions_par_pair_max),
       delai_requete_(options.delai_requete),
-      budget_(options.corps_en_vol_max) {}
+      budget_(options.corps_en_vol_max, options.corps_en_vol_par_pair_max) {}
 
 RuntimeWifi::~RuntimeWifi() {
   {
@@ -61,6 +68,8 @@ std::string RuntimeWifi::document_etat() {
   doc["url_base"] = actif ? "http://" + ctx_.etat.ip + ":" + std::to_string(ctx_.etat.port) : std::string();
   doc["sessions"] = sessions_actives(ctx_.etat.sessions, ctx_.maintenant());
   doc["revision"] = ctx_.etat.revision;
+  // Le Propriétaire doit savoir que le serveur ne peut plus écrire son état (carte de partage).
+  doc["erreur_fichier_etat"] = ctx_.fichier.erreur();
   return serialiser(doc);
 }
 
@@ -153,13 +162,18 @@ std::string RuntimeWifi::tirer() {
     doc["revision"] = etat.revision;
     // Le fichier garde la file tant qu'elle n'a pas été remise : on l'y vide aussi.
     if (file_videe) ctx_.fichier.ecrire(etat);
+    doc["erreur_fichier_etat"] = ctx_.fichier.erreur();
   }
   return serialiser(doc);  // la file remise peut être longue : sérialisée hors du verrou
 }
 
-void RuntimeWifi::revoquer(std::string_view jeton) {
+std::expected<void, std::string> RuntimeWifi::revoquer(std::string_view jeton) {
   const std::lock_guard garde(verrou_);
-  if (revoquer_sessions(ctx_.etat.sessions, jeton)) ctx_.fichier.ecrire_plus_tard(ctx_.etat);
+  // Sur le disque avant la réponse : un arrêt brutal juste après ne doit pas rendre le jeton valable.
+  if (revoquer_sessions(ctx_.etat.sessions, jeton) && !ctx_.fichier.ecrire(ctx_.etat)) {
+    return std::unexpected("Révocation non enregistrée sur le disque : " + ctx_.fichier.erreur());
+  }
+  return {};
 }
 
 void RuntimeWifi::boucle_acceptation(plateforme::Prise ecoute) {
@@ -202,7 +216,7 @@ void RuntimeWifi::servir(plateforme::ConnexionAcceptee& c) {
                                    [&](const Requete& requete) {
                                      return router_requete(verrou_, ctx_, statique_, requete, c.adresse_pair);
                                    },
-                                   &budget_, delai_requete_};
+                                   &budget_, delai_requete_, c.adresse_pair};
     traiter_connexion(c.prise, service);
   } catch (const std::exception& e) {
     signaler_exception(e.what());

@@ -35,8 +35,10 @@ struct OptionsRuntime {
   std::size_t connexions_par_pair_max = 16;
   // Délai de toute une requête (en-tête et corps), quel que soit le débit du pair.
   std::chrono::milliseconds delai_requete = delai_connexion;
-  // Corps en cours de lecture, toutes connexions confondues.
+  // Corps en cours de lecture, toutes connexions confondues, et la part d'une seule adresse
+  // (deux corps de 4 Mio).
   std::size_t corps_en_vol_max = 32ULL * 1024 * 1024;
+  std::size_t corps_en_vol_par_pair_max = 8ULL * 1024 * 1024;
 };
 
 // Options du processus : horloge du système, dossier des données locales de la plateforme.
@@ -57,7 +59,8 @@ class RuntimeWifi {
   std::string etat();
   std::expected<std::string, std::string> maj_snapshot(std::string_view snapshot_json);
   std::string tirer();
-  void revoquer(std::string_view jeton);
+  // Erreur : la révocation, faite en mémoire, n'a pas pu être écrite sur le disque.
+  std::expected<void, std::string> revoquer(std::string_view jeton);
 
  private:
   std::string document_etat();  // sous verrou_

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::string_view libelle_appareil_defaut = "Appareil collaborateur";
 constexpr std::size_t longueur_libelle_appareil = 80;
-constexpr std::string_view cle_serveur = "serveur";
 
 std::string identifiant_de(const JsonO& compte) {
   return en_minuscules(texte_ou(compte, "identifiant"));
@@ -139,10 +138,13 @@ std::expected<SessionVerifiee, Reponse> verifier_session(ContexteWifi& ctx, std:
   return SessionVerifiee{position, *compte};
 }
 
-Reponse route_salt(ContexteWifi& ctx, const Requete& requete) {
+Reponse route_salt(ContexteWifi& ctx, const Requete& requete, std::string_view pair) {
+  // Même frein par adresse que la connexion : la recherche d'identifiants est une devinette.
+  if (auto frein = freiner(ctx, {{ctx.freins.par_pair, cle_pair(pair)}})) return *frein;
   const auto identifiant = en_minuscules(rogner(parametre_requete(requete.requete, "identifiant")));
   const JsonO* compte = compte_par_identifiant(ctx.etat.comptes, identifiant);
   if (compte == nullptr) {
+    ctx.freins.par_pair.echec(cle_pair(pair), ctx.maintenant());
     return reponse_erreur(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
   }
   if (!est_vrai(*compte, "actif")) return reponse_erreur(403, "Ce compte a été révoqué par le Propriétaire.");
@@ -156,10 +158,7 @@ Reponse route_salt(ContexteWifi& ctx, const Requete& requete) {
 
 Reponse route_rejoindre(ContexteWifi& ctx, const JsonO& corps, std::string_view pair) {
   auto& freins = ctx.freins;
-  if (auto frein = freiner(ctx, {{freins.rejoindre_par_pair, cle_pair(pair)},
-                                 {freins.rejoindre_serveur, std::string(cle_serveur)}})) {
-    return *frein;
-  }
+  if (auto frein = freiner(ctx, {{freins.rejoindre_par_pair, cle_pair(pair)}})) return *frein;
   const std::string code(rogner(texte_ou(corps, "code")));
   JsonO* invitation = nullptr;
   for (auto& inv : ctx.etat.invitations) {
@@ -171,7 +170,6 @@ Reponse route_rejoindre(ContexteWifi& ctx, const JsonO& corps, std::string_view 
   }
   if (invitation == nullptr) {
     freins.rejoindre_par_pair.echec(cle_pair(pair), ctx.maintenant());
-    freins.rejoindre_serveur.echec(std::string(cle_serveur), ctx.maintenant());
     return reponse_erreur(404, "Code d'invitation introuvable sur l'appareil maître.");
   }
   const auto statut = texte_ou(*invitation, "statut");
@@ -330,8 +328,11 @@ bool purger_sessions(JsonO& sessions, std::uint64_t maintenant) {
 }
 
 Reponse route_logout(ContexteWifi& ctx, const Requete& requete) {
-  // Un jeton inconnu ne change rien et ne coûte aucune écriture.
-  if (revoquer_sessions(ctx.etat.sessions, requete.jeton)) ctx.fichier.ecrire_plus_tard(ctx.etat);
+  // Un jeton inconnu ne change rien et ne coûte aucune écriture ; une fin de session est sur le
+  // disque avant la réponse, sinon un arrêt brutal rendrait le jeton de nouveau valable.
+  if (revoquer_sessions(ctx.etat.sessions, requete.jeton) && !ctx.fichier.ecrire(ctx.etat)) {
+    return reponse_erreur(503, std::string(refus_disque) + "déconnexion non enregistrée.");
+  }
   JsonO r = JsonO::object();
   r["ok"] = true;
   return reponse_json(200, r);

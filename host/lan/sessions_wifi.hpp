@@ -33,7 +33,7 @@ bool purger_sessions(JsonO& sessions, std::uint64_t maintenant);
 // Copie du compte sans sel ni empreintes : seule forme envoyée sur le réseau.
 JsonO vue_publique(const JsonO& compte);
 
-Reponse route_salt(ContexteWifi& ctx, const Requete& requete);
+Reponse route_salt(ContexteWifi& ctx, const Requete& requete, std::string_view pair);
 // Corps déjà analysés, hors du verrou.
 Reponse route_rejoindre(ContexteWifi& ctx, const JsonO& corps, std::string_view pair);
 Reponse route_login(ContexteWifi& ctx, const JsonO& corps, std::string_view pair);

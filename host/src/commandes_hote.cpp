@@ -22,8 +22,11 @@ ResultatCommande enregistrer_fichier(const Json& args) {
 
   const auto chemin = enregistrer_fichier_local(*dossier, *nom, *contenu);
   if (!chemin) return std::unexpected(chemin.error());
-  // Le fichier est enregistré : un échec de l'ouverture ne change pas la réponse.
-  if (*ouvrir) (void)plateforme::ouvrir_avec_programme_par_defaut(chemin->string());
+  // Le fichier est enregistré : un échec de l'ouverture ne change pas la réponse. Un type que le
+  // produit n'écrit pas (script, programme) n'est jamais ouvert.
+  if (*ouvrir && ouvrable_apres_enregistrement(*chemin)) {
+    (void)plateforme::ouvrir_avec_programme_par_defaut(chemin->string());
+  }
   return Json(chemin->string());
 }
 

@@ -20,4 +20,8 @@ struct ConfigurationFenetre {
 
 ConfigurationFenetre configuration_embarquee();
 
+// Ajouté à la politique dans l'en-tête des pages servies par la fenêtre (une balise meta ne
+// peut pas le porter) : aucune autre page ne les encadre.
+inline constexpr std::string_view politique_cadres = "; frame-ancestors 'none'";
+
 }  // namespace tolvex

@@ -10,7 +10,9 @@ namespace tolvex {
 
 // Écrit les octets décodés de `contenu_base64` dans <Documents>/<dossier_app>/<nom_fichier>
 // (noms nettoyés en un seul segment chacun) et rend le chemin complet du fichier.
-// Un fichier du même nom est remplacé en entier ; rien n'est écrit si le Base64 est invalide.
+// Un fichier du même nom est remplacé en entier ; rien n'est écrit si le Base64 est invalide, ni
+// sous un nom réservé de Windows (CON, NUL.txt, COM1.pdf…) ou finissant par un point ou une
+// espace, sur tous les systèmes (le même fichier doit pouvoir aller d'un poste à l'autre).
 std::expected<std::filesystem::path, std::string> enregistrer_fichier_local(std::string_view dossier_app,
                                                                             std::string_view nom_fichier,
                                                                             std::string_view contenu_base64);
@@ -22,5 +24,9 @@ std::expected<std::filesystem::path, std::string> enregistrer_fichier_local(std:
 std::expected<std::filesystem::path, std::string> ajouter_fichier_local_partiel(
     std::string_view dossier_app, std::string_view nom_fichier, std::string_view contenu_base64,
     bool premiere, bool derniere);
+
+// Vrai pour les seuls types que le produit écrit (PDF, CSV, JSON des sauvegardes et paquets,
+// PNG) : tout autre fichier, script ou programme, n'est jamais confié au programme par défaut.
+bool ouvrable_apres_enregistrement(const std::filesystem::path& chemin);
 
 }  // namespace tolvex

@@ -6,6 +6,7 @@
 
 #include "configuration.hpp"
 #include "environnement_essai.hpp"
+#include "fichiers_locaux.hpp"
 #include "lanceur_factice.hpp"
 #include "liens_externes.hpp"
 
@@ -75,6 +76,23 @@ TEST_F(CommandesHote, EnregistrerPuisOuvrirLeFichier) {
   EXPECT_EQ(*r, Json(attendu.string()));
   EXPECT_EQ(essai::lire_fichier(attendu), "%PDF-1.4\n");
   EXPECT_EQ(lanceur.arguments(), std::vector<std::string>{attendu.string()});
+}
+
+// « Ouvrir après » ne confie au programme par défaut que les types que le produit écrit : un
+// script ou un programme est enregistré mais jamais ouvert.
+TEST_F(CommandesHote, SeulsLesTypesDuProduitSontOuverts) {
+  for (const char* nom :
+       {"installer.sh", "lanceur.desktop", "a.bat", "b.exe", "c.hta", "d.cmd", "sans-extension"}) {
+    Json args = sauvegarde(true);
+    args["nomFichier"] = nom;
+    const auto r = table.executer("enregistrer_fichier_local", args);
+    ASSERT_TRUE(r.has_value()) << nom << " : " << r.error();
+    EXPECT_TRUE(fs::exists(r->get<std::string>())) << nom;
+  }
+  EXPECT_FALSE(lanceur.arguments().has_value());
+  for (const char* nom : {"liste.CSV", "sauvegarde.tolvex.json", "logo.png"}) {
+    EXPECT_TRUE(tolvex::ouvrable_apres_enregistrement(nom)) << nom;
+  }
 }
 
 TEST_F(CommandesHote, LEchecDOuvertureNAnnulePasLEnregistrement) {

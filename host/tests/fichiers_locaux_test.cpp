@@ -99,3 +99,36 @@ TEST_F(FichiersLocaux, UnFichierEnPlusieursEnvoisNApparaitQuAuDernier) {
   EXPECT_FALSE(tolvex::ajouter_fichier_local_partiel("D", "t.json", "@@", true, true).has_value());
   EXPECT_FALSE(fs::exists(docs() / "D" / "t.json"));
 }
+
+// Noms réservés de Windows et noms finissant par un point ou une espace : refusés sur tous les
+// systèmes, rien n'est écrit ; les noms qui leur ressemblent seulement passent.
+TEST_F(FichiersLocaux, NomsReservesRefuses) {
+  struct Cas {
+    const char* dossier;
+    const char* nom;
+    bool refuse;
+  };
+  for (const auto& [dossier, nom, refuse] : {
+           Cas{"D", "CON", true},
+           Cas{"D", "NUL.txt", true},
+           Cas{"D", "aux.pdf", true},
+           Cas{"D", "COM1.pdf", true},
+           Cas{"D", "lpt9.tar.gz", true},
+           Cas{"D", "prn .csv", true},
+           Cas{"D", "rapport. .", true},
+           Cas{"Con", "a.pdf", true},
+           Cas{"D", "CONTRAT.pdf", false},
+           Cas{"D", "com10.pdf", false},
+           Cas{"D", "console.pdf", false},
+       }) {
+    const auto r = tolvex::enregistrer_fichier_local(dossier, nom, "QUJD");
+    EXPECT_EQ(!r.has_value(), refuse) << dossier << "/" << nom;
+    if (refuse && !r) {
+      EXPECT_TRUE(r.error().starts_with("Nom de fichier réservé par le système : ")) << r.error();
+    }
+  }
+  std::size_t fichiers = 0;
+  for (const auto& e : fs::recursive_directory_iterator(maison.chemin()))
+    fichiers += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(fichiers, 3U);
+}

@@ -15,7 +15,7 @@ std::thread servir_une(tolvex::plateforme::Prise& ecoute,
     ASSERT_TRUE(tolvex::plateforme::attendre_connexion(ecoute, std::chrono::milliseconds(5000)));
     auto c = tolvex::plateforme::accepter(ecoute);
     ASSERT_TRUE(c.has_value());
-    tolvex::lan::BudgetCorps budget(1 << 20);
+    tolvex::lan::BudgetCorps budget(1 << 20, 1 << 20);
     const tolvex::lan::ServiceConnexion service{[](const tolvex::lan::Requete&) { return true; }, repondre,
                                                 &budget, tolvex::lan::delai_connexion};
     tolvex::lan::traiter_connexion(c->prise, service);

@@ -72,6 +72,7 @@ std::string requete(std::string_view methode, std::string_view cible, std::strin
                     std::string_view jeton) {
   std::string r = std::string(methode) + " " + std::string(cible) + " HTTP/1.1\r\nHost: essai\r\n";
   if (!jeton.empty()) r += "Authorization: Bearer " + std::string(jeton) + "\r\n";
+  if (methode == "POST") r += "Content-Type: application/json\r\n";
   if (!corps.empty()) r += "Content-Length: " + std::to_string(corps.size()) + "\r\n";
   r += "\r\n";
   r += corps;

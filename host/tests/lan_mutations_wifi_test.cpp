@@ -1,4 +1,6 @@
 // Écritures des collaborateurs, par HTTP sur prise réelle.
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 #include <vector>
@@ -278,6 +280,46 @@ TEST_F(LanMutations, EcritureSurLeDisqueAvantLaReponse) {
     EXPECT_EQ(doc["applied_op_uuids"].back(), op);
     EXPECT_EQ(doc["mutations_en_attente"].back()["op_uuid"], op);
   }
+}
+
+// Dossier d'état impossible à écrire : l'écriture n'est pas déclarée acceptée (503, rien ne
+// change), le Propriétaire le voit dans l'état et le tirage ; le disque rendu, le renvoi de la
+// même écriture est accepté pour de bon.
+TEST_F(LanMutations, DisqueIndisponibleRefuseSansRienChanger) {
+  const auto dossier = donnees.chemin() / "TOLVEX";
+  const auto fichier = dossier / "com.tolvex.orsenne" / "wifi_state.json";
+  for (int i = 0; i < 100 && !std::filesystem::exists(fichier); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // écriture différée de la connexion
+  }
+  ASSERT_TRUE(std::filesystem::exists(fichier));
+  std::filesystem::remove_all(dossier);
+  std::ofstream(dossier) << "un fichier à la place du dossier";  // même root ne peut y écrire
+
+  const auto revision = JsonO::parse(runtime->etat())["revision"];
+  const JsonO suppression = {{"type", "delete"}, {"table", "demandes_visa"}, {"op_uuid", "d2"}, {"id", "r3"}};
+  for (const auto& corps : {upsert("d1", "r3", 3), suppression}) {
+    const auto r = muter(corps);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->ligne_etat, "HTTP/1.1 503 Service Unavailable");
+    EXPECT_TRUE(r->json()["erreur"].get<std::string>().starts_with(
+        "L'appareil maître ne peut pas enregistrer son état sur le disque : "))
+        << r->corps;
+  }
+  const auto etat = JsonO::parse(runtime->etat());
+  EXPECT_EQ(etat["revision"], revision);
+  EXPECT_NE(etat["erreur_fichier_etat"], "");
+  EXPECT_EQ(lignes()[0]["version_enregistrement"], 3);
+  EXPECT_EQ(lignes().size(), 2U);
+  const auto tirage = tirer();
+  EXPECT_TRUE(tirage["mutations"].empty());
+  EXPECT_NE(tirage["erreur_fichier_etat"], "");
+
+  std::filesystem::remove(dossier);
+  const auto r = muter(upsert("d1", "r3", 3));
+  EXPECT_EQ(r->statut, 200);
+  EXPECT_EQ(r->json()["record"]["version_enregistrement"], 4);
+  EXPECT_EQ(JsonO::parse(runtime->etat())["erreur_fichier_etat"], "");
+  EXPECT_EQ(JsonO::parse(essai::lire_fichier(fichier))["applied_op_uuids"].back(), "d1");
 }
 
 TEST(LanMutationsDirectes, SuppressionsBornees) {

@@ -30,34 +30,73 @@ TEST(LanRequeteHttp, LigneDeRequeteEtEntetes) {
     std::string brut;
     bool lue;
     std::string methode, chemin, requete, jeton;
-    std::size_t longueur;
   };
   const Cas cas[] = {
-      {"GET /a/b?x=1&y=2 HTTP/1.1\r\nHost: h\r\n\r\n", true, "GET", "/a/b", "x=1&y=2", "", 0},
-      {"GET /?a?b HTTP/1.1\r\n\r\n", true, "GET", "/", "a?b", "", 0},
-      {"get   /x\r\n\r\n", true, "get", "/x", "", "", 0},  // méthode sensible à la casse, plus loin
-      {"GET\r\n\r\n", false, "", "", "", "", 0},
-      {"\r\n\r\n", false, "", "", "", "", 0},
+      {"GET /a/b?x=1&y=2 HTTP/1.1\r\nHost: h\r\n\r\n", true, "GET", "/a/b", "x=1&y=2", ""},
+      {"GET /?a?b HTTP/1.0\r\n\r\n", true, "GET", "/", "a?b", ""},
+      {"get   /x HTTP/1.0\r\n\r\n", true, "get", "/x", "", ""},  // méthode sensible à la casse, plus loin
+      {"GET\r\n\r\n", false, "", "", "", ""},
+      {"\r\n\r\n", false, "", "", "", ""},
       // Formes de jeton.
-      {"GET / H\r\nAuthorization: Bearer  abc \r\n\r\n", true, "GET", "/", "", "abc", 0},
-      {"GET / H\r\nauthorization: bearer xyz\r\n\r\n", true, "GET", "/", "", "xyz", 0},
-      {"GET / H\r\nAUTHORIZATION:Bearer k1\r\nAuthorization: Bearer k2\r\n\r\n", true, "GET", "/", "", "k2",
-       0},
-      {"GET / H\r\nAuthorization: Bearer k1\r\nAuthorization: Basic zzz\r\n\r\n", true, "GET", "/", "", "k1",
-       0},
-      {"GET / H\r\nAuthorization: Basic abcdef\r\n\r\n", true, "GET", "/", "", "", 0},
-      {"GET / H\r\nAuthorization: BEARER abc\r\n\r\n", true, "GET", "/", "", "", 0},
-      {"GET / H\r\nAuthorization: Bearer\r\n\r\n", true, "GET", "/", "", "", 0},
-      {"GET / H\r\nsans deux points\r\nContent-Length: 0\r\n\r\n", true, "GET", "/", "", "", 0},
+      {"GET / HTTP/1.0\r\nAuthorization: Bearer  abc \r\n\r\n", true, "GET", "/", "", "abc"},
+      {"GET / HTTP/1.0\r\nauthorization: bearer xyz\r\n\r\n", true, "GET", "/", "", "xyz"},
+      {"GET / HTTP/1.0\r\nAUTHORIZATION:Bearer k1\r\nAuthorization: Bearer k2\r\n\r\n", true, "GET", "/", "",
+       "k2"},
+      {"GET / HTTP/1.0\r\nAuthorization: Bearer k1\r\nAuthorization: Basic zzz\r\n\r\n", true, "GET", "/", "",
+       "k1"},
+      {"GET / HTTP/1.0\r\nAuthorization: Basic abcdef\r\n\r\n", true, "GET", "/", "", ""},
+      {"GET / HTTP/1.0\r\nAuthorization: BEARER abc\r\n\r\n", true, "GET", "/", "", ""},
+      {"GET / HTTP/1.0\r\nAuthorization: Bearer\r\n\r\n", true, "GET", "/", "", ""},
   };
   for (const auto& c : cas) {
     const auto r = lire(c.brut);
     ASSERT_EQ(r.has_value(), c.lue) << c.brut;
     if (!r) continue;
+    EXPECT_EQ(r->refus, 0) << c.brut;
     EXPECT_EQ(r->methode, c.methode) << c.brut;
     EXPECT_EQ(r->chemin, c.chemin) << c.brut;
     EXPECT_EQ(r->requete, c.requete) << c.brut;
     EXPECT_EQ(r->jeton, c.jeton) << c.brut;
+  }
+}
+
+// Un cadrage que deux lecteurs comprendraient autrement est refusé, jamais deviné : 400, ou 501
+// pour un codage de transfert ; aucun corps n'est alors lu.
+TEST(LanRequeteHttp, CadrageAmbiguRefuse) {
+  struct Cas {
+    std::string nom;
+    std::string entete;
+    int refus;
+  };
+  const std::string debut = "POST /api/wifi/login HTTP/1.1\r\nHost: collab.lan\r\n";
+  const Cas cas[] = {
+      {"ordinaire", debut + "Content-Length: 2\r\n", 0},
+      {"deux longueurs égales", debut + "Content-Length: 2\r\nContent-Length: 2\r\n", 0},
+      {"deux longueurs différentes", debut + "Content-Length: 2\r\nContent-Length: 5\r\n", 400},
+      {"longueur négative", debut + "Content-Length: -1\r\n", 400},
+      {"longueur hexadécimale", debut + "Content-Length: 0x10\r\n", 400},
+      {"longueur en lettres", debut + "Content-Length: dix\r\n", 400},
+      {"longueur vide", debut + "Content-Length:\r\n", 400},
+      {"dépassement", debut + "Content-Length: 99999999999999999999999\r\n", 400},
+      {"morceaux", debut + "Transfer-Encoding: chunked\r\n", 501},
+      {"morceaux et longueur", debut + "Transfer-Encoding: chunked\r\nContent-Length: 2\r\n", 501},
+      {"HTTP/1.1 sans Host", "GET / HTTP/1.1\r\n", 400},
+      {"deux Host", debut + "Host: autre.lan\r\n", 400},
+      {"HTTP/1.0 sans Host", "GET / HTTP/1.0\r\n", 0},
+      {"version inconnue", "GET / HTTP/2.0\r\nHost: h\r\n", 400},
+      {"version absente", "GET /\r\nHost: h\r\n", 400},
+      {"mot de trop", "GET / HTTP/1.1 x\r\nHost: h\r\n", 400},
+      {"ligne repliée", debut + "X-A: 1\r\n  suite\r\n", 400},
+      {"espace avant les deux-points", debut + "Content-Length : 2\r\n", 400},
+      {"ligne sans deux-points", debut + "sans deux points\r\n", 400},
+      {"cible absolue", "GET http://collab.lan/ HTTP/1.1\r\nHost: collab.lan\r\n", 400},
+      {"cible astérisque", "OPTIONS * HTTP/1.1\r\nHost: collab.lan\r\n", 400},
+  };
+  for (const auto& c : cas) {
+    const auto r = lire(c.entete + "\r\n{}");
+    ASSERT_TRUE(r.has_value()) << c.nom;
+    EXPECT_EQ(r->refus, c.refus) << c.nom;
+    EXPECT_EQ(r->corps, c.refus == 0 && c.entete.find("Length") != std::string::npos ? "{}" : "") << c.nom;
   }
 }
 
@@ -67,26 +106,20 @@ TEST(LanRequeteHttp, LongueurDeclareeEtCorps) {
     std::size_t attendue;
   };
   for (const auto& [valeur, attendue] :
-       {Cas{"5", 5}, Cas{"+5", 5}, Cas{" 12 ", 12}, Cas{"5000000", 4194304}, Cas{"4194304", 4194304},
-        Cas{"abc", 0}, Cas{"+", 0}, Cas{"-", 0}, Cas{"-5", 0}, Cas{"5a", 0}, Cas{"", 0},
-        Cas{"99999999999999999999999", 0}, Cas{"0x10", 0}}) {
-    const auto r = lire("POST / H\r\nContent-Length: " + valeur + "\r\n\r\n");
+       {Cas{"5", 5}, Cas{"+5", 5}, Cas{" 12 ", 12}, Cas{"5000000", 4194304}, Cas{"4194304", 4194304}}) {
+    const auto r = lire("POST / HTTP/1.0\r\nContent-Length: " + valeur + "\r\n\r\n");
     ASSERT_TRUE(r.has_value()) << valeur;
     EXPECT_EQ(r->longueur_declaree, attendue) << valeur;
   }
 
   // Corps découpé en petits morceaux, octets en trop ignorés.
-  auto r = lire("POST / H\r\nContent-Length: 10\r\n\r\n0123456789XYZ", 3);
+  auto r = lire("POST / HTTP/1.0\r\nContent-Length: 10\r\n\r\n0123456789XYZ", 3);
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(r->corps, "0123456789");
   // Corps plus court que déclaré : la route travaille avec ce qui est arrivé.
-  r = lire("POST / H\r\nContent-Length: 50\r\n\r\nabc");
+  r = lire("POST / HTTP/1.0\r\nContent-Length: 50\r\n\r\nabc");
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(r->corps, "abc");
-  // Longueur illisible : aucun corps.
-  r = lire("POST / H\r\nContent-Length: dix\r\n\r\n{\"a\":1}");
-  ASSERT_TRUE(r.has_value());
-  EXPECT_EQ(r->corps, "");
 }
 
 TEST(LanRequeteHttp, LimiteDEnTeteEtFinsPrematurees) {
@@ -106,7 +139,7 @@ TEST(LanRequeteHttp, LimiteDEnTeteEtFinsPrematurees) {
 }
 
 TEST(LanRequeteHttp, UTF8InvalideRemplace) {
-  const auto r = lire("GET /\xC3\x28\xFF\xE2\x82 H\r\n\r\n");
+  const auto r = lire("GET /\xC3\x28\xFF\xE2\x82 HTTP/1.0\r\n\r\n");
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(r->chemin, "/\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD");
   // Surrogat encodé : trois octets invalides, trois remplacements (comme un navigateur).

@@ -1,5 +1,6 @@
 // Runtime du serveur local : ports, cycle de vie, snapshots, fichier d'état.
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <future>
 #include <span>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "lan_essai.hpp"
@@ -194,6 +196,76 @@ TEST_F(LanRuntime, EtatPersisteAuRedemarrageDeLHote) {
   EXPECT_TRUE(etat(*runtime)["sessions"].empty());
   EXPECT_EQ(envoyer("GET", "/api/wifi/snapshot", nullptr, jeton)->json()["erreur"],
             "Session inconnue ou expirée.");
+}
+
+// Ce que le serveur accepte, il sait le relire : un enregistrement trop imbriqué est refusé à
+// la porte ; un enregistrement à la limite survit au redémarrage avec les sessions, les
+// opérations appliquées et la révision.
+TEST_F(LanRuntime, ImbricationBorneeALaPorteEtRelueAuRedemarrage) {
+  const auto jeton = connecter("gest", true);
+  const auto ecriture = [](std::string op, int niveaux) {
+    JsonO champ = "fond";
+    for (int i = 0; i < niveaux; ++i) champ = JsonO{{"n", champ}};
+    return JsonO{{"type", "upsert"},
+                 {"table", "demandes_visa"},
+                 {"op_uuid", op},
+                 {"record", {{"id", "r-" + op}, {"champ", champ}}}};
+  };
+  // L'enregistrement compte un niveau de plus que son champ.
+  for (const auto& [op, niveaux, statut] :
+       {std::tuple{"p62", 62, 400}, std::tuple{"p32", 32, 400}, std::tuple{"p31", 31, 200}}) {
+    const auto r = envoyer("POST", "/api/wifi/mutate", ecriture(op, niveaux), jeton);
+    ASSERT_TRUE(r.has_value()) << op;
+    EXPECT_EQ(r->statut, statut) << op;
+    if (statut == 400) {
+      EXPECT_EQ(r->json()["erreur"], "Requête trop volumineuse ou trop imbriquée.");
+    }
+  }
+  const auto revision = etat(*runtime)["revision"];
+  redemarrer_runtime();
+  ASSERT_TRUE(runtime->demarrer(port, snapshot_texte()));
+  EXPECT_EQ(etat(*runtime)["revision"], revision);
+  EXPECT_EQ(etat(*runtime)["sessions"].size(), 1U);
+  EXPECT_EQ(envoyer("POST", "/api/wifi/mutate", ecriture("p31", 31), jeton)->json()["idempotent"], true);
+  const auto tirage = tirer();
+  ASSERT_EQ(tirage["mutations"].size(), 1U);
+  EXPECT_EQ(tirage["mutations"][0]["op_uuid"], "p31");
+}
+
+// Un snapshot imbriqué sans borne (100 000 niveaux) est refusé avec un message clair ; le
+// serveur et ses lecteurs continuent.
+TEST_F(LanRuntime, SnapshotTropImbriqueRefuse) {
+  const auto jeton = connecter("gest", true);
+  const std::string profond = std::string(100'000, '[') + std::string(100'000, ']');
+  auto texte = snapshot_texte();
+  texte.insert(texte.rfind('}'), R"(,"tables":{"demandes_visa":[{"id":"x","champ":)" + profond + "}]}");
+  const auto r = runtime->maj_snapshot(texte);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error(), "Snapshot JSON invalide : imbrication de plus de 64 niveaux");
+  ASSERT_TRUE(runtime->demarrer(port, texte));  // au démarrage : ignoré, comme un texte illisible
+  const auto lecture = envoyer("GET", "/api/wifi/snapshot", nullptr, jeton);
+  ASSERT_TRUE(lecture.has_value());
+  EXPECT_EQ(lecture->statut, 200);
+  EXPECT_EQ(lecture->json()["tables"]["demandes_visa"].size(), 2U);
+}
+
+// Un arrêt brutal pendant une écriture laisse un temporaire : il est retiré au démarrage suivant.
+TEST_F(LanRuntime, TemporairesRetiresAuDemarrage) {
+  connecter("oper");
+  runtime.reset();
+  for (const char* nom : {"wifi_state.json.a1B2c3", "wifi_state.json.tmp-0011223344556677"}) {
+    std::ofstream(fichier_etat().parent_path() / nom) << "{";
+  }
+  std::ofstream(fichier_etat().parent_path() / "autre.json") << "{}";
+  redemarrer_runtime();
+  ASSERT_TRUE(runtime->demarrer(port, snapshot_texte()));
+  std::vector<std::string> restants;
+  for (const auto& e : fs::directory_iterator(fichier_etat().parent_path())) {
+    restants.push_back(e.path().filename().string());
+  }
+  std::sort(restants.begin(), restants.end());
+  EXPECT_EQ(restants, (std::vector<std::string>{"autre.json", "wifi_state.json"}));
+  EXPECT_EQ(etat(*runtime)["sessions"].size(), 1U);
 }
 
 TEST_F(LanRuntime, FichierCorrompuIgnore) {
@@ -409,6 +481,39 @@ TEST_F(LanCharge, UneAttaqueNePriveJamaisLesAutres) {
     fin = true;
     for (auto& f : fils) f.join();
   }
+}
+
+// Huit connexions d'une adresse annoncent chacune 4 Mio et n'envoient rien : elles ne tiennent
+// qu'une part du budget des corps, et un collaborateur d'une autre adresse écrit 10 Kio pendant
+// ce temps.
+TEST_F(LanRuntime, UneAdresseNeTientQuUnePartDuBudgetDesCorps) {
+  const auto jeton = connecter("gest", true);
+  std::vector<tolvex::plateforme::Prise> attaque;
+  for (int i = 0; i < 8; ++i) {
+    attaque.push_back(essai::connecter_depuis("127.0.7.1", port));
+    tolvex::plateforme::envoyer_tout(attaque.back(),
+                                     "POST /api/wifi/mutate HTTP/1.1\r\nHost: collab.lan\r\nContent-Type: "
+                                     "application/json\r\nContent-Length: 4194304\r\n\r\n");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  for (const std::string source : {"127.0.7.2", "127.0.7.3"}) {
+    const JsonO corps = {{"type", "upsert"},
+                         {"table", "demandes_visa"},
+                         {"op_uuid", "op-" + source},
+                         {"record", {{"id", "r-" + source}, {"note", std::string(10'240, 'x')}}}};
+    const auto r =
+        essai::echanger_depuis(source, port, essai::requete("POST", "/api/wifi/mutate", corps.dump(), jeton));
+    ASSERT_TRUE(r.has_value()) << source;
+    EXPECT_EQ(r->statut, 200) << r->corps;
+  }
+  // Au-delà de sa part (deux corps de 4 Mio), l'adresse qui inonde reçoit « Serveur occupé ».
+  int occupees = 0;
+  for (auto& p : attaque) {
+    tolvex::plateforme::terminer_envoi(p);  // les corps retenus finissent courts
+    const auto r = essai::lire_reponse(p);
+    occupees += r && r->statut == 503 ? 1 : 0;
+  }
+  EXPECT_EQ(occupees, 6);
 }
 
 // Un pair qui égoutte sa requête ne retient ni l'arrêt ni la fin du processus.

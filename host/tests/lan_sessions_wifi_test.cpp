@@ -390,13 +390,30 @@ TEST_F(LanSessions, UnInconnuNeBloquePasLUtilisateur) {
        {{"127.0.0.9", login("oper", true), 429},
         {"127.0.0.3", login("oper", true), 200},
         {"127.0.0.9", login("lect", true), 200}}},
-      {"codes d'invitation devinés depuis dix adresses",
+      // Le détenteur d'un bon code n'est jamais retenu parce que d'autres ont deviné.
+      {"codes d'invitation devinés depuis vingt adresses",
        [&] {
-         for (int i = 0; i < 10; ++i) {
+         for (int i = 0; i < 20; ++i) {
            EXPECT_EQ(statut("127.0.2." + std::to_string(i + 1), rejoindre(std::to_string(900000 + i))), 404);
          }
        },
-       {{"127.0.0.9", rejoindre("123456"), 429}, {"127.0.0.9", login("lect", true), 200}}},
+       {{"127.0.0.9", rejoindre("123456"), 200}, {"127.0.0.9", login("lect", true), 200}}},
+      {"un inconnu devine des codes depuis une adresse",
+       [&] {
+         for (int i = 0; i < 5; ++i)
+           EXPECT_EQ(statut("127.0.0.2", rejoindre(std::to_string(900000 + i))), 404);
+       },
+       {{"127.0.0.2", rejoindre("123456"), 429}, {"127.0.0.9", rejoindre("123456"), 200}}},
+      {"identifiants devinés par le sel",
+       [&] {
+         for (int i = 0; i < 10; ++i) {
+           EXPECT_EQ(
+               statut("127.0.0.2", essai::requete("GET", "/api/wifi/salt?identifiant=x" + std::to_string(i))),
+               404);
+         }
+       },
+       {{"127.0.0.2", essai::requete("GET", "/api/wifi/salt?identifiant=oper"), 429},
+        {"127.0.0.3", essai::requete("GET", "/api/wifi/salt?identifiant=oper"), 200}}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -407,10 +424,41 @@ TEST_F(LanSessions, UnInconnuNeBloquePasLUtilisateur) {
     // Le client ordinaire est servi pendant ce temps.
     EXPECT_EQ(envoyer("GET", "/api/wifi/info")->statut, 200);
   }
-  // Les freins lents se lèvent avec le temps (horloge injectée) : la devinette d'invitations
-  // de la dernière attaque cède après une minute.
-  horloge.avancer(60'001);
-  EXPECT_EQ(statut("127.0.0.9", rejoindre("123456")), 200);
+  // Le frein du sel se lève avec le temps (horloge injectée).
+  horloge.avancer(30'001);
+  EXPECT_EQ(statut("127.0.0.2", essai::requete("GET", "/api/wifi/salt?identifiant=oper")), 200);
+}
+
+// Une fin de session est sur le disque avant sa réponse : le fichier lu aussitôt (ce qu'un arrêt
+// brutal laisserait) la porte déjà, et un hôte redémarré refuse le jeton.
+TEST_F(LanSessions, FinDeSessionSurLeDisqueAvantLaReponse) {
+  const auto fichier = donnees.chemin() / "TOLVEX" / "com.tolvex.orsenne" / "wifi_state.json";
+  struct Cas {
+    std::string nom;
+    std::function<void(const std::string&)> finir;
+  };
+  const std::vector<Cas> cas = {
+      {"déconnexion",
+       [&](const std::string& jeton) {
+         const auto r = essai::echanger_depuis("127.0.8.1", port,
+                                               essai::requete("POST", "/api/wifi/logout", "{}", jeton));
+         EXPECT_EQ(r->statut, 200);
+       }},
+      {"révocation par le Propriétaire",
+       [&](const std::string& jeton) { EXPECT_TRUE(runtime->revoquer(jeton).has_value()); }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const auto jeton = connecter("gest", true);
+    c.finir(jeton);
+    const auto doc = JsonO::parse(essai::lire_fichier(fichier), nullptr, false);
+    bool revoquee = false;
+    for (const auto& s : doc["sessions"]) revoquee |= s["token"] == jeton && s["revoquee"] == true;
+    EXPECT_TRUE(revoquee);
+    redemarrer_runtime();
+    ASSERT_TRUE(runtime->demarrer(port, tolvex::lan::serialiser(essai::snapshot_essai())));
+    EXPECT_EQ(erreur(envoyer("GET", "/api/wifi/snapshot", nullptr, jeton)), "Session inconnue ou expirée.");
+  }
 }
 
 // Un jeton inconnu ne coûte aucune écriture ; une session ouverte finit dans le fichier sans

@@ -68,3 +68,22 @@ TEST(MessagePont, MessagesRefuses) {
     EXPECT_TRUE(r.error().starts_with(debut)) << message << " : " << r.error();
   }
 }
+
+// Un message de la page imbriqué sans borne (environ 200 Ko, 100 000 niveaux) est refusé avant
+// toute copie ; à 64 niveaux il passe encore.
+TEST(MessagePont, ImbricationBornee) {
+  const auto table = table_essai();
+  const auto message = [](int niveaux) {
+    return R"({"nom":"echo","args":{"texte":"ok","x":)" +
+           std::string(static_cast<std::size_t>(niveaux), '[') +
+           std::string(static_cast<std::size_t>(niveaux), ']') + "}}";
+  };
+  for (const int niveaux : {100'000, 63}) {
+    const auto r = tolvex::traiter_message_pont(table, message(niveaux));
+    ASSERT_FALSE(r.has_value()) << niveaux;
+    EXPECT_EQ(r.error(), "Message du pont refusé : imbrication de plus de 64 niveaux");
+  }
+  const auto r = tolvex::traiter_message_pont(table, message(62));
+  ASSERT_TRUE(r.has_value()) << r.error();
+  EXPECT_EQ(*r, "\"ok\"");
+}

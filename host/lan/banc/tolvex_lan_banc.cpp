@@ -15,6 +15,7 @@
 
 #include "commandes_wifi.hpp"
 #include "json_wifi.hpp"
+#include "mesure_json.hpp"
 
 namespace {
 
@@ -82,6 +83,11 @@ int main(int argc, char** argv) {
   std::string ligne;
   while (std::getline(std::cin, ligne)) {
     if (ligne.find_first_not_of(" \t\r") == std::string::npos) continue;
+    // Copier une valeur imbriquée sans borne ferait tomber le banc : la profondeur est bornée d'abord.
+    if (tolvex::mesurer_json(ligne).trop_profond) {
+      ecrire_resultat(std::unexpected(std::string("Ligne refusée : imbrication trop profonde")));
+      continue;
+    }
     const Json appel = Json::parse(ligne, nullptr, false);
     const Json* commande = appel.is_object() && appel.contains("commande") ? &appel["commande"] : nullptr;
     if (commande == nullptr || !commande->is_string()) {

@@ -98,8 +98,11 @@ void servir_actif(WebKitURISchemeRequest* requete, gpointer donnees) {
   webkit_uri_scheme_response_set_content_type(reponse, type.c_str());
   webkit_uri_scheme_response_set_status(reponse, 200, nullptr);
   SoupMessageHeaders* entetes = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  const std::string politique(fenetre.configuration.politique_contenu);
+  const std::string politique =
+      std::string(fenetre.configuration.politique_contenu) + std::string(politique_cadres);
   soup_message_headers_append(entetes, "Content-Security-Policy", politique.c_str());
+  soup_message_headers_append(entetes, "X-Content-Type-Options", "nosniff");
+  soup_message_headers_append(entetes, "Referrer-Policy", "no-referrer");
   webkit_uri_scheme_response_set_http_headers(reponse, entetes);
   webkit_uri_scheme_request_finish_with_response(requete, reponse);
   g_object_unref(reponse);

@@ -162,7 +162,8 @@ struct Fenetre {
         statut = 200;
         corps = std::move(*octets);
         entetes = L"Content-Type: " + vers_large(actif->type_contenu) + L"\r\nContent-Security-Policy: " +
-                  vers_large(configuration.politique_contenu);
+                  vers_large(configuration.politique_contenu) + vers_large(politique_cadres) +
+                  L"\r\nX-Content-Type-Options: nosniff\r\nReferrer-Policy: no-referrer";
       } else {
         statut = 500;
         corps = octets.error();

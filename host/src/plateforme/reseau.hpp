@@ -68,4 +68,7 @@ void couper(const Prise& prise);
 // n'est envoyé) ; absente quand une étape échoue.
 std::optional<std::string> adresse_locale_vers(std::string_view ip, std::uint16_t port);
 
+// Nom de la machine sur le réseau local (tel que le système le donne), vide s'il est illisible.
+std::string nom_machine();
+
 }  // namespace tolvex::plateforme

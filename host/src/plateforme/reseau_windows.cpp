@@ -191,4 +191,11 @@ std::optional<std::string> adresse_locale_vers(std::string_view ip, std::uint16_
   return texte_ipv4(lue.sin_addr);
 }
 
+std::string nom_machine() {
+  demarrer_winsock();
+  char nom[256] = {};
+  if (::gethostname(nom, static_cast<int>(sizeof nom) - 1) != 0) return {};
+  return nom;
+}
+
 }  // namespace tolvex::plateforme

@@ -8,7 +8,7 @@ rapport=$1
 duree=${2:-20}
 entrees=${3:-}
 construction="$racine/build-fuzz"
-cibles=(lecteur_requete corps_login corps_rejoindre corps_mutate fichier_etat)
+cibles=(lecteur_requete corps_login corps_rejoindre corps_mutate fichier_etat message_pont)
 # clang 16 : le <expected> de libstdc++ 12 ne s'analyse pas avec clang 14 (cmake/sanitizers.cmake).
 clangxx=$(command -v clang++-16 || true)
 

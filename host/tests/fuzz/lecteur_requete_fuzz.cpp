@@ -38,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   verifier(requete->chemin.find('?') == std::string::npos);
   verifier(requete->longueur_declaree <= tolvex::lan::limite_corps);
   verifier(requete->corps.size() <= requete->longueur_declaree);
+  // Un cadrage refusé ne laisse lire aucun corps.
+  verifier(requete->refus == 0 || requete->refus == 400 || requete->refus == 501);
+  verifier(requete->refus == 0 || requete->corps.empty());
   // Textes décodés : UTF-8 valide, la réparation est stable.
   for (const std::string* t : {&requete->methode, &requete->chemin, &requete->requete, &requete->jeton}) {
     verifier(tolvex::lan::reparer_utf8(*t) == *t);
