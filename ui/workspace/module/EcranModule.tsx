@@ -42,6 +42,7 @@ import {
   versionFiche,
 } from './formulaire/valeursFormulaire';
 import { AvisModification } from './fiche/AvisModification';
+import { HistoriqueFiche } from './fiche/HistoriqueFiche';
 import { VueFiche } from './fiche/VueFiche';
 import { VueFormulaire } from './formulaire/VueFormulaire';
 import { VueListe } from './liste/VueListe';
@@ -305,6 +306,25 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     props.surDonneesModifiees();
   };
 
+  // ---- Historique : une version passée réenregistrée par-dessus la fiche ouverte.
+  const retablirVersion = async (champs: ValeursFiche) => {
+    if (!ficheOuverte) return;
+    const valeurs: ValeursFiche = {};
+    for (const champ of module.champs) valeurs[champ.cle] = champs[champ.cle];
+    const r = await enregistrerValeurs(ctx, valeurs, {
+      id: String(ficheOuverte.id),
+      version: versionFiche(ficheOuverte),
+    });
+    if (!r.ok) {
+      info.afficher(r.message, 'erreur');
+      return;
+    }
+    info.afficher('Version rétablie : elle est enregistrée comme nouvelle version.', 'succes');
+    setFicheOuverte(r.fiche);
+    await recharger();
+    props.surDonneesModifiees();
+  };
+
   // ---- Création rapide
   const creationRapide = useCreationRapide({
     ctx,
@@ -498,6 +518,15 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           surModifier={() => ouvrirEdition(ficheOuverte)}
           surWhatsApp={() => partagerWhatsApp(ficheOuverte)}
           actionsDocuments={docs.actionsFiche(ficheOuverte, telephone)}
+        />
+      )}
+      {vue === 'fiche' && ficheOuverte && !collaborateurActif && !modeFormation && (
+        <HistoriqueFiche
+          module={module}
+          fiche={ficheOuverte}
+          devise={devise}
+          peutEcrire={peutEcrire}
+          surRetablir={(champs) => void retablirVersion(champs)}
         />
       )}
       {feuille && (
