@@ -3,6 +3,7 @@
 import type { JSX } from 'preact';
 import { moduleParTable } from '../core/catalogue';
 import { Dialogue } from '../composants/Dialogue';
+import { useDispositionTelephone } from '../composants/disposition-telephone';
 import { Icone } from '../composants/Icone';
 import { lignesComparaison } from './comparaison';
 import { type ChoixConflit, type EntreeConflit, versionOuUn } from './conflits';
@@ -22,10 +23,16 @@ const BADGES = {
 } as const;
 
 export function DialogueConflit(p: ProprietesDialogueConflit): JSX.Element | null {
+  const telephone = useDispositionTelephone();
   const entree = p.conflits[0];
   if (!entree) return null;
   const n = p.conflits.length;
-  const lignes = lignesComparaison(entree.table, entree.local, entree.distant);
+  const comparees = lignesComparaison(entree.table, entree.local, entree.distant);
+  // Sur un téléphone, les champs qui diffèrent d'abord : l'écran n'en montre que quelques-uns.
+  const lignes = telephone
+    ? [...comparees.filter((l) => l.differe), ...comparees.filter((l) => !l.differe)]
+    : comparees;
+  const wifi = entree.source === 'wifi';
   return (
     <Dialogue
       titre={`Conflit de synchronisation (${n} restant${n > 1 ? 's' : ''})`}
@@ -77,8 +84,13 @@ export function DialogueConflit(p: ProprietesDialogueConflit): JSX.Element | nul
           <thead>
             <tr>
               <th>Champ</th>
-              <th>Ma version locale (v{versionOuUn(entree.local)})</th>
-              <th>Version distante / Maître (v{versionOuUn(entree.distant)})</th>
+              <th>
+                {wifi ? 'Ma version' : 'Ma version locale'} (v{versionOuUn(entree.local)})
+              </th>
+              <th>
+                {wifi ? "Version de l'appareil maître" : 'Version distante / Maître'} (v
+                {versionOuUn(entree.distant)})
+              </th>
             </tr>
           </thead>
           <tbody>

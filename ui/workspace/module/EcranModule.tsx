@@ -290,9 +290,10 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     const edition = formulaire.edition ?? undefined;
     const resultat = await enregistrerValeurs(ctx, valeurs, edition);
     if (!resultat.ok) {
-      info.afficher(resultat.message || 'Enregistrement non appliqué.', 'erreur');
       setDialogueQuitter(false);
+      // Un conflit a sa fenêtre : aucun message rouge ne reste derrière elle.
       if (resultat.conflit) revenirListe();
+      else info.afficher(resultat.message || 'Enregistrement non appliqué.', 'erreur');
       return;
     }
     if (!edition) effacerBrouillon(module.id, modeFormation);
