@@ -137,7 +137,8 @@ Reponse suppression(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
     return lignes != etat.tables.end() && lignes->is_array() &&
            std::any_of(lignes->begin(), lignes->end(), [&](const JsonO& l) { return meme_id(l, id); });
   };
-  if (!present()) return reponse_erreur(404, "Fiche introuvable : elle a déjà été supprimée ou n'existe pas.");
+  if (!present())
+    return reponse_erreur(404, "Fiche introuvable : elle a déjà été supprimée ou n'existe pas.");
   lignes->erase(
       std::remove_if(lignes->begin(), lignes->end(), [&](const JsonO& l) { return meme_id(l, id); }),
       lignes->end());

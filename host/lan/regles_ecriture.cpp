@@ -44,7 +44,8 @@ const Catalogue& catalogue() {
       auto& champs = r.champs[table];
       for (const auto& c : m.at("champs")) {
         Champ champ{c.at("libelle").get<std::string>(), c.at("type").get<std::string>(), {}};
-        if (const auto o = c.find("options"); o != c.end()) champ.options = o->get<std::vector<std::string>>();
+        if (const auto o = c.find("options"); o != c.end())
+          champ.options = o->get<std::vector<std::string>>();
         champs[c.at("cle").get<std::string>()] = std::move(champ);
       }
     }
@@ -149,9 +150,8 @@ bool id_sur(std::string_view id) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
   };
   if (!alnum(id.front())) return false;
-  return std::all_of(id.begin(), id.end(), [&](char c) {
-    return alnum(c) || c == '_' || c == '.' || c == ':' || c == '-';
-  });
+  return std::all_of(id.begin(), id.end(),
+                     [&](char c) { return alnum(c) || c == '_' || c == '.' || c == ':' || c == '-'; });
 }
 
 std::optional<RefusChamp> controler_fiche_equipe(std::string_view table, const JsonO& fiche,

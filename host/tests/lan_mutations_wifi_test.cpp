@@ -26,11 +26,12 @@ class LanMutations : public essai::ServeurEssai {
 };
 
 JsonO upsert(std::string op, std::string id, std::optional<int> base, bool force = false) {
-  JsonO m = {{"type", "upsert"},
-             {"table", "demandes_visa"},
-             {"op_uuid", op},
-             {"record",
-              {{"id", id}, {"observations", "par " + op}, {"version_enregistrement", 99}, {"est_formation", true}}}};
+  JsonO m = {
+      {"type", "upsert"},
+      {"table", "demandes_visa"},
+      {"op_uuid", op},
+      {"record",
+       {{"id", id}, {"observations", "par " + op}, {"version_enregistrement", 99}, {"est_formation", true}}}};
   if (base) m["base_version"] = *base;
   if (force) m["force"] = true;
   return m;

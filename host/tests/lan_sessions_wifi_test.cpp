@@ -88,15 +88,18 @@ TEST_F(LanSessions, ParcoursCompletDUnCollaborateur) {
   EXPECT_EQ(lecture["tombstones"].size(), 1U);
 
   // Écriture, conflit sur une base périmée, renvoi idempotent.
-  r = envoyer("POST", "/api/wifi/mutate", mutation("op-1", {{"id", "r3"}, {"observations", "Modifié"}}, 3), jeton);
+  r = envoyer("POST", "/api/wifi/mutate", mutation("op-1", {{"id", "r3"}, {"observations", "Modifié"}}, 3),
+              jeton);
   ASSERT_EQ(r->statut, 200) << r->corps;
   EXPECT_EQ(r->json()["record"]["version_enregistrement"], 4);
-  r = envoyer("POST", "/api/wifi/mutate", mutation("op-2", {{"id", "r3"}, {"observations", "Vieux"}}, 3), jeton);
+  r = envoyer("POST", "/api/wifi/mutate", mutation("op-2", {{"id", "r3"}, {"observations", "Vieux"}}, 3),
+              jeton);
   ASSERT_EQ(r->statut, 409) << r->corps;
   EXPECT_EQ(r->json()["conflit"], true);
   EXPECT_EQ(r->json()["current"]["observations"], "Modifié");
   EXPECT_EQ(r->json()["erreur"], "Conflit de version : cette fiche a été modifiée ailleurs.");
-  r = envoyer("POST", "/api/wifi/mutate", mutation("op-1", {{"id", "r3"}, {"observations", "Modifié"}}, 3), jeton);
+  r = envoyer("POST", "/api/wifi/mutate", mutation("op-1", {{"id", "r3"}, {"observations", "Modifié"}}, 3),
+              jeton);
   EXPECT_EQ(r->json(), JsonO::parse(R"({"ok":true,"idempotent":true,"revision":)" +
                                     std::to_string(r->json()["revision"].get<int>()) + "}"));
 
