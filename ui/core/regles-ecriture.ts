@@ -8,7 +8,7 @@ import { DRAPEAUX_ROLES, LIBELLES_ROLES, roleConnu } from './roles';
 import type { TypeChamp } from './types';
 
 /** Clés posées par qui stocke la fiche : jamais contrôlées comme des champs. */
-export const CLES_METADONNEES_ECRITURE = [
+export const CLES_METADONNEES = [
   'id',
   'op_uuid',
   'cree_le',
@@ -119,7 +119,7 @@ export interface RefusChamp {
   champ?: string;
 }
 
-const METADONNEES = new Set<string>(CLES_METADONNEES_ECRITURE);
+const METADONNEES = new Set<string>(CLES_METADONNEES);
 
 /**
  * Contrôle d'une fiche écrite par l'équipe : identifiant sûr, aucun champ hors du module, chaque
