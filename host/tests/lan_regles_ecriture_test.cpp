@@ -60,6 +60,20 @@ TEST_F(LanReglesEcriture, ContratDesEcrituresDEquipe) {
   }
 }
 
+// Une fiche de 5 Mo dépasse la limite d'un corps : la réponse dit la taille, pas un paramètre
+// manquant.
+TEST_F(LanReglesEcriture, FicheTropVolumineuse) {
+  const auto jeton = connecter("gest", true);
+  const std::string corps = R"({"type":"upsert","table":"demandes_visa","op_uuid":"gros","record":{"id":"g",)"
+                            R"("observations":")" +
+                            std::string(5'000'000, 'x') + "\"}}";
+  const auto r = essai::echanger(port, essai::requete("POST", "/api/wifi/mutate", corps, jeton));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->statut, 413);
+  EXPECT_EQ(r->json()["erreur"], "Fiche trop volumineuse : une écriture ne peut pas dépasser 4 Mo.");
+  EXPECT_TRUE(tirer()["mutations"].empty());
+}
+
 // Une fiche illisible par l'interface ne passe pas, quel que soit l'identifiant.
 TEST(ReglesEcriture, IdentifiantsSurs) {
   for (const char* id : {"r1", "ex-module1-3", "0b6a5c1e-2f3d-4b7a-9c8e-1d2f3a4b5c6d", "a.b:c_d"}) {
