@@ -3,6 +3,7 @@ import preact from '@preact/preset-vite';
 import { cpSync, existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { pluginHachageWasm } from './ui/access/plugin-hachage-wasm';
+import { pluginCatalogueEcriture } from './ui/core/plugin-catalogue-ecriture';
 import { pluginIcones } from './ui/icones/plugin-icones';
 
 const racineUi = resolve(import.meta.dirname, 'ui');
@@ -27,7 +28,13 @@ export default defineConfig({
   root: racineUi,
   base: './',
   publicDir: false,
-  plugins: [preact(), copierStatiques(), pluginIcones(sortie), pluginHachageWasm()],
+  plugins: [
+    preact(),
+    copierStatiques(),
+    pluginIcones(sortie),
+    pluginHachageWasm(),
+    pluginCatalogueEcriture(),
+  ],
   // Le worker d'empreinte est construit à part : il lui faut aussi le module WebAssembly.
   worker: { plugins: () => [pluginHachageWasm()] },
   // Les essais de bout en bout ouvrent la page sous un nom d'hôte ordinaire (contexte non sécurisé).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "horodatage.hpp"
+#include "regles_ecriture.hpp"
 #include "sessions_wifi.hpp"
 
 namespace tolvex::lan {
@@ -24,8 +25,14 @@ void retirer_tombstones(JsonO& tombstones, const std::string& table, const std::
 
 constexpr std::string_view version_invalide = "Version d'enregistrement invalide.";
 
-bool est_table_module(std::string_view table) {
-  return std::find(tables_modules.begin(), tables_modules.end(), table) != tables_modules.end();
+Reponse conflit(const JsonO& stockee, std::uint64_t revision) {
+  JsonO r = JsonO::object();
+  r["ok"] = false;
+  r["conflit"] = true;
+  r["erreur"] = "Conflit de version : cette fiche a été modifiée ailleurs.";
+  r["current"] = stockee;
+  r["revision"] = revision;
+  return reponse_json(409, r);
 }
 
 struct Ecriture {
@@ -85,25 +92,30 @@ Reponse upsert(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
   if (!lignes.is_array()) return reponse_erreur(400, "Table inutilisable sur l'appareil maître.");
   const auto trouve =
       std::find_if(lignes.begin(), lignes.end(), [&](const JsonO& l) { return meme_id(l, id); });
+  const JsonO* stockee = trouve == lignes.end() ? nullptr : &*trouve;
+  if (auto refus = controler_fiche_equipe(e.table, copie, stockee)) {
+    JsonO r = JsonO::object();
+    r["ok"] = false;
+    r["erreur"] = refus->message;
+    if (!refus->champ.empty()) r["champ"] = refus->champ;
+    return reponse_json(400, r);
+  }
   std::uint64_t version = 1;
   std::string cree_le = e.instant;
-  if (trouve != lignes.end()) {
-    const std::uint64_t actuelle = entier_membre(*trouve, "version_enregistrement").value_or(1);
-    if (version_base && !force && *version_base < actuelle) {
-      JsonO r = JsonO::object();
-      r["ok"] = false;
-      r["conflit"] = true;
-      r["erreur"] = "Conflit de version : cette fiche a été modifiée ailleurs.";
-      r["current"] = *trouve;
-      r["revision"] = etat.revision;
-      return reponse_json(409, r);
-    }
-    version = std::max(actuelle, version_base.value_or(0)) + 1;
+  if (stockee != nullptr) {
+    const std::uint64_t actuelle = entier_membre(*stockee, "version_enregistrement").value_or(1);
+    // Sans version de départ, l'écriture ignore ce qui est stocké : c'est un conflit, même
+    // quand l'opération a été oubliée de la mémoire des opérations appliquées.
+    if (!version_base || (!force && *version_base < actuelle)) return conflit(*stockee, etat.revision);
+    version = std::max(actuelle, *version_base) + 1;
     if (version > version_maximale) return reponse_erreur(400, version_invalide);
-    if (const JsonO* c = membre(*trouve, "cree_le"); c != nullptr && c->is_string()) {
+    if (const JsonO* c = membre(*stockee, "cree_le"); c != nullptr && c->is_string()) {
       cree_le = c->get<std::string>();
     }
   }
+  // Seul le chargeur d'exemples du Propriétaire marque une fiche d'exemple : l'équipe garde la
+  // marque de la fiche stockée, et une fiche nouvelle n'en a pas.
+  copie["est_exemple"] = stockee != nullptr && est_vrai(*stockee, "est_exemple");
   copie["version_enregistrement"] = version;
   copie["op_uuid"] = e.op_uuid;
   copie["cree_le"] = cree_le;
@@ -130,12 +142,19 @@ Reponse suppression(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
   if (id.empty()) return reponse_erreur(400, "Identifiant à supprimer manquant.");
   if (!mettre_en_file(ctx, e, "delete", "id", id)) return disque_indisponible();
   auto& etat = ctx.etat;
-  if (const auto lignes = etat.tables.find(e.table); lignes != etat.tables.end() && lignes->is_array()) {
-    lignes->erase(
-        std::remove_if(lignes->begin(), lignes->end(), [&](const JsonO& l) { return meme_id(l, id); }),
-        lignes->end());
-    etat.tables_changees();
-  }
+  // Seule une fiche servie peut être supprimée : un id inconnu ne laisse ni pierre tombale ni
+  // écriture en file (il chasserait les vraies pierres tombales de la liste bornée).
+  const auto lignes = etat.tables.find(e.table);
+  const auto present = [&] {
+    return lignes != etat.tables.end() && lignes->is_array() &&
+           std::any_of(lignes->begin(), lignes->end(), [&](const JsonO& l) { return meme_id(l, id); });
+  };
+  if (!present())
+    return reponse_erreur(404, "Fiche introuvable : elle a déjà été supprimée ou n'existe pas.");
+  lignes->erase(
+      std::remove_if(lignes->begin(), lignes->end(), [&](const JsonO& l) { return meme_id(l, id); }),
+      lignes->end());
+  etat.tables_changees();
   retirer_tombstones(etat.tombstones, e.table, id);
   JsonO tombstone = JsonO::object();
   tombstone["table"] = e.table;
@@ -166,13 +185,10 @@ Reponse route_mutate(ContexteWifi& ctx, const Requete& requete, const JsonO& cor
              texte_ou(session->compte, "identifiant", "collab"),
              {}};
 
-  if (role == "lecteur") {
-    return reponse_erreur(403, "Rôle Lecteur : accès strictement en lecture seule.");
-  }
-  if (type == "delete" && role == "operateur") {
-    return reponse_erreur(403,
-                          "Rôle Opérateur : suppression réservée au Gestionnaire ou au "
-                          "Propriétaire.");
+  if (auto refus = refus_role(role, type)) return reponse_erreur(403, *refus);
+  // Corps tronqué à la limite : dire que la fiche est trop grosse, pas qu'il manque un paramètre.
+  if (requete.corps.size() >= limite_corps) {
+    return reponse_erreur(413, "Fiche trop volumineuse : une écriture ne peut pas dépasser 4 Mo.");
   }
   if (!est_table_module(e.table) || e.op_uuid.empty()) {
     return reponse_erreur(400, "Paramètres de mutation incomplets (table/op_uuid).");

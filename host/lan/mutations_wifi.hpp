@@ -1,9 +1,7 @@
 // Écritures des collaborateurs : un enregistrement créé, modifié ou supprimé par requête.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "contexte_wifi.hpp"
 #include "reponse_http.hpp"
@@ -16,10 +14,6 @@ inline constexpr std::size_t operations_gardees = 1000;
 inline constexpr std::size_t tombstones_gardees = 2000;
 // Au-delà, l'interface ne tient plus la version exactement dans un nombre.
 inline constexpr std::uint64_t version_maximale = 1ULL << 53;
-
-// Les tables des cinq modules : seules à traverser le réseau (jamais « comptes »).
-inline constexpr std::array<std::string_view, 5> tables_modules{
-    "demandes_visa", "pieces_antirefus", "rdv_biometrie", "depart_logistique", "budget_visa"};
 
 // `corps` : le corps déjà analysé, hors du verrou.
 Reponse route_mutate(ContexteWifi& ctx, const Requete& requete, const JsonO& corps);

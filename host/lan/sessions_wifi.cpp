@@ -30,6 +30,36 @@ bool a_mot_de_passe(const JsonO& compte) {
   return !texte_ou(compte, "mot_de_passe_hash_hex").empty();
 }
 
+// Le PIN du poste ne suffit pas sur le réseau : le compte du Propriétaire n'y entre qu'avec le
+// mot de passe réseau défini dans ses paramètres.
+std::optional<Reponse> refus_proprietaire_sans_mot_de_passe(const JsonO& compte) {
+  if (texte_ou(compte, "role") != "proprietaire" || a_mot_de_passe(compte)) return std::nullopt;
+  return reponse_erreur(403,
+                        "Le compte Propriétaire ne se connecte par le Wi-Fi qu'avec un mot de passe "
+                        "réseau : définissez-le dans Paramètres sur l'appareil maître.");
+}
+
+// Raison de la fin d'une session, dite à l'appareil à sa requête suivante.
+constexpr std::string_view fin_proprietaire = "proprietaire";
+constexpr std::string_view fin_deconnexion = "deconnexion";
+constexpr std::string_view fin_inactivite = "inactivite";
+constexpr std::string_view fin_expiration = "expiration";
+constexpr std::string_view fin_compte = "compte";
+
+void terminer(JsonO& session, std::string_view raison) {
+  session["revoquee"] = true;
+  session["fin"] = raison;
+}
+
+std::string_view message_fin(const JsonO& session) {
+  const auto fin = texte_ou(session, "fin");
+  if (fin == fin_deconnexion) return "Session fermée : vous vous êtes déconnecté. Reconnectez-vous.";
+  if (fin == fin_inactivite) return "Session expirée après 5 minutes d'inactivité.";
+  if (fin == fin_expiration) return "Session expirée (durée maximale de 24 heures atteinte).";
+  if (fin == fin_compte) return "Ce compte a été révoqué par le Propriétaire.";
+  return "Session révoquée par le Propriétaire.";
+}
+
 std::string cle_pair(std::string_view pair) {
   return "pair:" + std::string(pair);
 }
@@ -107,15 +137,13 @@ std::expected<SessionVerifiee, Reponse> verifier_session(ContexteWifi& ctx, std:
   }
   JsonO& session = sessions[position];
   const auto maintenant = ctx.maintenant();
-  if (est_vrai(session, "revoquee")) {
-    return std::unexpected(reponse_erreur(401, "Session révoquée par le Propriétaire."));
-  }
+  if (est_vrai(session, "revoquee")) return std::unexpected(reponse_erreur(401, message_fin(session)));
   if (entier_membre(session, "expire_le_ms").value_or(0) < maintenant) {
-    session["revoquee"] = true;
+    terminer(session, fin_expiration);
     return std::unexpected(reponse_erreur(401, "Session expirée (durée maximale de 24 heures atteinte)."));
   }
   if (inactivite_ms(session, maintenant) > inactivite_maximale_ms) {
-    session["revoquee"] = true;
+    terminer(session, fin_inactivite);
     return std::unexpected(reponse_erreur(401, "Session expirée après 5 minutes d'inactivité."));
   }
   const JsonO* compte_id = membre(session, "compte_id");
@@ -131,7 +159,7 @@ std::expected<SessionVerifiee, Reponse> verifier_session(ContexteWifi& ctx, std:
     return std::unexpected(reponse_erreur(401, "Compte collaborateur introuvable."));
   }
   if (!est_vrai(*compte, "actif")) {
-    session["revoquee"] = true;
+    terminer(session, fin_compte);
     return std::unexpected(reponse_erreur(401, "Ce compte a été révoqué par le Propriétaire."));
   }
   session["derniere_activite_ms"] = maintenant;
@@ -148,6 +176,7 @@ Reponse route_salt(ContexteWifi& ctx, const Requete& requete, std::string_view p
     return reponse_erreur(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
   }
   if (!est_vrai(*compte, "actif")) return reponse_erreur(403, "Ce compte a été révoqué par le Propriétaire.");
+  if (auto refus = refus_proprietaire_sans_mot_de_passe(*compte)) return *refus;
   JsonO r = JsonO::object();
   r["ok"] = true;
   r["sel_hex"] = texte_ou(*compte, "sel_hex");
@@ -205,7 +234,7 @@ Reponse route_rejoindre(ContexteWifi& ctx, const JsonO& corps, std::string_view 
   r["ok"] = true;
   r["identifiant"] = texte_ou(*compte, "identifiant");
   r["nom_complet"] = texte_ou(*compte, "nom_complet");
-  r["role"] = texte_ou(*compte, "role", "operateur");
+  r["role"] = texte_ou(*compte, "role", "lecteur");
   r["premier_acces"] = est_vrai(*compte, "premier_acces");
   r["a_mot_de_passe"] = a_mot_de_passe(*compte);
   r["sel_hex"] = texte_ou(*compte, "sel_hex");
@@ -234,6 +263,10 @@ Reponse route_login(ContexteWifi& ctx, const JsonO& corps, std::string_view pair
   }
   if (!est_vrai(*compte, "actif")) {
     return reponse_erreur(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
+  }
+  if (auto refus = refus_proprietaire_sans_mot_de_passe(*compte)) {
+    freins.par_pair.echec(cle_pair(pair), maintenant);  // un inconnu qui sonde ce compte
+    return *refus;
   }
   const auto echec = [&](std::string_view message) {
     freins.par_pair.echec(cle_pair(pair), maintenant);
@@ -284,7 +317,7 @@ Reponse route_login(ContexteWifi& ctx, const JsonO& corps, std::string_view pair
   session["compte_id"] = texte_ou(*compte, "id");
   session["identifiant"] = texte_ou(*compte, "identifiant");
   session["nom_complet"] = texte_ou(*compte, "nom_complet");
-  session["role"] = texte_ou(*compte, "role", "operateur");
+  session["role"] = texte_ou(*compte, "role", "lecteur");
   session["device_label"] = appareil;
   session["cree_le_ms"] = maintenant;
   session["derniere_activite_ms"] = maintenant;
@@ -304,11 +337,11 @@ Reponse route_login(ContexteWifi& ctx, const JsonO& corps, std::string_view pair
   return reponse_json(200, r);
 }
 
-bool revoquer_sessions(JsonO& sessions, std::string_view jeton) {
+bool revoquer_sessions(JsonO& sessions, std::string_view jeton, bool par_le_titulaire) {
   bool change = false;
   for (auto& s : sessions) {
     if (secrets_egaux(texte_ou(s, "token"), jeton) && !est_vrai(s, "revoquee")) {
-      s["revoquee"] = true;
+      terminer(s, par_le_titulaire ? fin_deconnexion : fin_proprietaire);
       change = true;
     }
   }
@@ -330,7 +363,7 @@ bool purger_sessions(JsonO& sessions, std::uint64_t maintenant) {
 Reponse route_logout(ContexteWifi& ctx, const Requete& requete) {
   // Un jeton inconnu ne change rien et ne coûte aucune écriture ; une fin de session est sur le
   // disque avant la réponse, sinon un arrêt brutal rendrait le jeton de nouveau valable.
-  if (revoquer_sessions(ctx.etat.sessions, requete.jeton) && !ctx.fichier.ecrire(ctx.etat)) {
+  if (revoquer_sessions(ctx.etat.sessions, requete.jeton, true) && !ctx.fichier.ecrire(ctx.etat)) {
     return reponse_erreur(503, std::string(refus_disque) + "déconnexion non enregistrée.");
   }
   JsonO r = JsonO::object();

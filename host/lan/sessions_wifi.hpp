@@ -22,8 +22,9 @@ struct SessionVerifiee {
 std::expected<SessionVerifiee, Reponse> verifier_session(ContexteWifi& ctx, std::string_view jeton);
 
 // Révoque chaque session de ce jeton (aucune quand il est vide ou inconnu) ; vrai si l'une
-// d'elles ne l'était pas encore.
-bool revoquer_sessions(JsonO& sessions, std::string_view jeton);
+// d'elles ne l'était pas encore. `par_le_titulaire` : sa propre déconnexion, pas celle du
+// Propriétaire (le message de la requête suivante le dit).
+bool revoquer_sessions(JsonO& sessions, std::string_view jeton, bool par_le_titulaire = false);
 
 // Une session inutilisable (révoquée, expirée, inactive) reste le temps que son appareil lise
 // le message de refus, puis disparaît : retire celles qui le sont depuis plus d'une heure.

@@ -122,10 +122,10 @@ JsonO snapshot_essai() {
       {{"code", "444444"}, {"identifiant", "INACTIF"}, {"statut", "active"}},
   });
   s["tables"] = {{"demandes_visa", JsonO::array({{{"id", "r3"},
-                                                  {"nom", "Trois"},
+                                                  {"observations", "Trois"},
                                                   {"version_enregistrement", 3},
                                                   {"cree_le", "2025-01-01T00:00:00.000Z"}},
-                                                 {{"id", "sans-version"}, {"nom", "Sans"}}})}};
+                                                 {{"id", "sans-version"}, {"observations", "Sans"}}})}};
   s["tombstones"] = JsonO::array({{{"table", "demandes_visa"},
                                    {"id", "mort"},
                                    {"deleted_at", "2025-01-01T00:00:00.000Z"},

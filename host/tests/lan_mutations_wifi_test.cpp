@@ -28,11 +28,12 @@ class LanMutations : public essai::ServeurEssai {
 };
 
 JsonO upsert(std::string op, std::string id, std::optional<int> base, bool force = false) {
-  JsonO m = {{"type", "upsert"},
-             {"table", "demandes_visa"},
-             {"op_uuid", op},
-             {"record",
-              {{"id", id}, {"nom", "par " + op}, {"version_enregistrement", 99}, {"est_formation", true}}}};
+  JsonO m = {
+      {"type", "upsert"},
+      {"table", "demandes_visa"},
+      {"op_uuid", op},
+      {"record",
+       {{"id", id}, {"observations", "par " + op}, {"version_enregistrement", 99}, {"est_formation", true}}}};
   if (base) m["base_version"] = *base;
   if (force) m["force"] = true;
   return m;
@@ -55,7 +56,8 @@ TEST_F(LanMutations, VersionsConflitsEtForce) {
       {"r3", 6, false, 200, 7},             // base en avance
       {"r3", 2, false, 409, 7},             // base périmée
       {"r3", 2, true, 200, 8},              // forcée
-      {"r3", std::nullopt, false, 200, 9},  // sans base : pas de conflit
+      {"r3", std::nullopt, false, 409, 8},  // sans base sur une fiche existante : conflit
+      {"r3", std::nullopt, true, 409, 8},   // même forcée
       {"sans-version", 0, false, 409, -1},  // version absente = 1
       {"sans-version", 1, false, 200, 2},
   };
@@ -88,7 +90,7 @@ TEST_F(LanMutations, VersionsConflitsEtForce) {
   }
   // Seules les écritures acceptées sont dans la file, dans l'ordre.
   const auto tirage = tirer();
-  EXPECT_EQ(tirage["mutations"].size(), 6U);
+  EXPECT_EQ(tirage["mutations"].size(), 5U);
   EXPECT_EQ(tirage["mutations"][0]["record"]["id"], "nouveau");
   EXPECT_EQ(tirage["mutations"][0]["utilisateur"], "gest");
 }
@@ -155,14 +157,17 @@ TEST_F(LanMutations, SuppressionsTombstonesEtIdempotence) {
   EXPECT_FALSE(r->json().contains("idempotent"));
   r = muter(suppr);
   EXPECT_EQ(r->json()["idempotent"], true);
-  // Suppression d'un inconnu et d'une table absente : acceptées, tombstone et file.
-  EXPECT_EQ(
-      muter({{"type", "delete"}, {"table", "pieces_antirefus"}, {"op_uuid", "d2"}, {"id", "x"}})->statut,
-      200);
+  // Suppression d'un inconnu et d'une table absente : refusées, sans pierre tombale ni file.
+  const auto inconnu =
+      muter({{"type", "delete"}, {"table", "pieces_antirefus"}, {"op_uuid", "d2"}, {"id", "x"}});
+  EXPECT_EQ(inconnu->statut, 404);
+  EXPECT_EQ(inconnu->json()["erreur"], "Fiche introuvable : elle a déjà été supprimée ou n'existe pas.");
+  EXPECT_EQ(muter({{"type", "delete"}, {"table", "demandes_visa"}, {"op_uuid", "d3"}, {"id", "r3"}})->statut,
+            404);
   auto snapshot = envoyer("GET", "/api/wifi/snapshot", nullptr, jeton_gest)->json();
   EXPECT_EQ(snapshot["tables"]["demandes_visa"].size(), 1U);
   EXPECT_FALSE(snapshot["tables"].contains("pieces_antirefus"));
-  ASSERT_EQ(snapshot["tombstones"].size(), 3U);
+  ASSERT_EQ(snapshot["tombstones"].size(), 2U);
   EXPECT_EQ(snapshot["tombstones"][1]["id"], "r3");
   EXPECT_EQ(snapshot["tombstones"][1]["deleted_by"], "gest");
   EXPECT_EQ(snapshot["tombstones"][1]["deleted_at"], "2025-06-15T15:06:40.000Z");
@@ -170,11 +175,10 @@ TEST_F(LanMutations, SuppressionsTombstonesEtIdempotence) {
   EXPECT_EQ(muter(upsert("u1", "mort", {}))->statut, 200);
   EXPECT_EQ(muter(upsert("u2", "r3", {}))->statut, 200);
   snapshot = envoyer("GET", "/api/wifi/snapshot", nullptr, jeton_gest)->json();
-  ASSERT_EQ(snapshot["tombstones"].size(), 1U);
-  EXPECT_EQ(snapshot["tombstones"][0]["table"], "pieces_antirefus");
+  EXPECT_TRUE(snapshot["tombstones"].empty());
 
   const auto tirage = tirer();
-  ASSERT_EQ(tirage["mutations"].size(), 4U);
+  ASSERT_EQ(tirage["mutations"].size(), 3U);
   EXPECT_EQ(tirage["mutations"][0], JsonO::parse(R"({"op_uuid":"d1","type":"delete","table":"demandes_visa",
     "id":"r3","utilisateur":"gest"})"));
 }
@@ -195,8 +199,9 @@ TEST(LanMutationsDirectes, ListeDesOperationsLimiteeAuxMillePlusRecentes) {
   for (int i = 0; i < 1001; ++i) ASSERT_EQ(muter("op-" + std::to_string(i))["ok"], true);
   EXPECT_EQ(ctx.etat.applied_op_uuids.size(), 1000U);
   EXPECT_EQ(ctx.etat.applied_op_uuids.front(), "op-1");
-  // La plus ancienne est oubliée : renvoyée, elle est réappliquée ; la suivante reste connue.
-  EXPECT_FALSE(muter("op-0").contains("idempotent"));
+  // La plus ancienne est oubliée : renvoyée, elle ne réécrit pas sa fiche (conflit, sans version
+  // de départ) ; la suivante reste connue.
+  EXPECT_EQ(muter("op-0")["conflit"], true);
   EXPECT_EQ(muter("op-2")["idempotent"], true);
 }
 
@@ -332,6 +337,9 @@ TEST(LanMutationsDirectes, SuppressionsBornees) {
                                      {"expire_le_ms", 1'750'100'000'000ULL}}});
   tolvex::lan::Requete r;
   r.jeton = "jeton";
+  auto& lignes = ctx.etat.tables["budget_visa"];
+  lignes = JsonO::array();
+  for (int i = 0; i < 2001; ++i) lignes.push_back({{"id", "id-" + std::to_string(i)}});
   for (int i = 0; i < 2001; ++i) {
     const std::string n = std::to_string(i);
     const JsonO corps = {

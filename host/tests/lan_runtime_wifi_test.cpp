@@ -154,7 +154,7 @@ TEST_F(LanRuntime, EtatPersisteAuRedemarrageDeLHote) {
   const JsonO ecriture = {{"type", "upsert"},
                           {"table", "demandes_visa"},
                           {"op_uuid", "op-persiste"},
-                          {"record", {{"id", "cree-avant-arret"}, {"nom", "x"}}}};
+                          {"record", {{"id", "cree-avant-arret"}, {"observations", "x"}}}};
   auto r = envoyer("POST", "/api/wifi/mutate", ecriture, jeton);
   ASSERT_EQ(r->statut, 200);
   const int revision = r->json()["revision"];  // 3

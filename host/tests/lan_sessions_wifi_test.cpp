@@ -88,15 +88,18 @@ TEST_F(LanSessions, ParcoursCompletDUnCollaborateur) {
   EXPECT_EQ(lecture["tombstones"].size(), 1U);
 
   // Écriture, conflit sur une base périmée, renvoi idempotent.
-  r = envoyer("POST", "/api/wifi/mutate", mutation("op-1", {{"id", "r3"}, {"nom", "Modifié"}}, 3), jeton);
+  r = envoyer("POST", "/api/wifi/mutate", mutation("op-1", {{"id", "r3"}, {"observations", "Modifié"}}, 3),
+              jeton);
   ASSERT_EQ(r->statut, 200) << r->corps;
   EXPECT_EQ(r->json()["record"]["version_enregistrement"], 4);
-  r = envoyer("POST", "/api/wifi/mutate", mutation("op-2", {{"id", "r3"}, {"nom", "Vieux"}}, 3), jeton);
+  r = envoyer("POST", "/api/wifi/mutate", mutation("op-2", {{"id", "r3"}, {"observations", "Vieux"}}, 3),
+              jeton);
   ASSERT_EQ(r->statut, 409) << r->corps;
   EXPECT_EQ(r->json()["conflit"], true);
-  EXPECT_EQ(r->json()["current"]["nom"], "Modifié");
+  EXPECT_EQ(r->json()["current"]["observations"], "Modifié");
   EXPECT_EQ(r->json()["erreur"], "Conflit de version : cette fiche a été modifiée ailleurs.");
-  r = envoyer("POST", "/api/wifi/mutate", mutation("op-1", {{"id", "r3"}, {"nom", "Modifié"}}, 3), jeton);
+  r = envoyer("POST", "/api/wifi/mutate", mutation("op-1", {{"id", "r3"}, {"observations", "Modifié"}}, 3),
+              jeton);
   EXPECT_EQ(r->json(), JsonO::parse(R"({"ok":true,"idempotent":true,"revision":)" +
                                     std::to_string(r->json()["revision"].get<int>()) + "}"));
 
@@ -106,13 +109,13 @@ TEST_F(LanSessions, ParcoursCompletDUnCollaborateur) {
   ASSERT_TRUE(runtime->maj_snapshot(tolvex::lan::serialiser(publie)));
   lecture = snapshot(jeton);
   EXPECT_EQ(lecture["tables"]["demandes_visa"].size(), 3U);
-  EXPECT_EQ(chercher(lecture["tables"]["demandes_visa"], "r3")["nom"], "Modifié");
+  EXPECT_EQ(chercher(lecture["tables"]["demandes_visa"], "r3")["observations"], "Modifié");
 
   // Le tirage remet l'écriture une seule fois, avec les comptes et invitations changés.
   auto tirage = tirer();
   ASSERT_EQ(tirage["mutations"].size(), 1U) << tirage;
   EXPECT_EQ(tirage["mutations"][0]["utilisateur"], "collab.01");
-  EXPECT_EQ(tirage["mutations"][0]["record"]["nom"], "Modifié");
+  EXPECT_EQ(tirage["mutations"][0]["record"]["observations"], "Modifié");
   EXPECT_EQ(chercher(tirage["comptes_maj"], "c-nouveau")["pin_hash_hex"], std::string(64, 'c'));
   EXPECT_EQ(tirage["invitations_maj"][0]["statut"], "consommee");
   EXPECT_EQ(tirage["sessions"].size(), 1U);
@@ -147,7 +150,8 @@ TEST_F(LanSessions, VerificationDeSessionDansSonOrdre) {
            Cas{jeton, 299'000, 200, ""},
            Cas{jeton, 299'000, 200, ""},
            Cas{jeton, 301'000, 401, "Session expirée après 5 minutes d'inactivité."},
-           Cas{jeton, 0, 401, "Session révoquée par le Propriétaire."},
+           // La requête suivante dit encore ce qui s'est passé.
+           Cas{jeton, 0, 401, "Session expirée après 5 minutes d'inactivité."},
        }) {
     horloge.avancer(c.attente_ms);
     const auto r = envoyer("GET", "/api/wifi/snapshot", nullptr, c.jeton);
@@ -213,11 +217,36 @@ TEST(LanVerificationSession, LimitesDeDureeEtDInactivite) {
       EXPECT_EQ(JsonO::parse(r.error().corps)["erreur"], message) << jeton;
     }
   }
-  // Les sessions refusées pour durée, inactivité ou compte inactif restent révoquées.
+  // Les sessions refusées pour durée, inactivité ou compte inactif restent refusées, pour la
+  // même raison.
   EXPECT_EQ(JsonO::parse(tolvex::lan::verifier_session(ctx, "b-300001").error().corps)["erreur"],
-            "Session révoquée par le Propriétaire.");
+            "Session expirée après 5 minutes d'inactivité.");
   EXPECT_EQ(JsonO::parse(tolvex::lan::verifier_session(ctx, "e-orphelin").error().corps)["erreur"],
             "Compte collaborateur introuvable.");
+}
+
+// Le PIN du poste seul ne fait pas entrer le Propriétaire par le réseau : il lui faut le mot de
+// passe réseau défini dans ses paramètres.
+TEST_F(LanSessions, ProprietaireSurLeWifiAvecSonMotDePasseReseauSeulement) {
+  const std::string refus =
+      "Le compte Propriétaire ne se connecte par le Wi-Fi qu'avec un mot de passe réseau : "
+      "définissez-le dans Paramètres sur l'appareil maître.";
+  const JsonO pin_seul = {{"identifiant", "proprietaire"}, {"pin_hash_hex", essai::pin_hash}};
+  auto r = envoyer("GET", "/api/wifi/salt?identifiant=proprietaire");
+  EXPECT_EQ(r->statut, 403);
+  EXPECT_EQ(erreur(r), refus);
+  r = envoyer("POST", "/api/wifi/login", pin_seul);
+  EXPECT_EQ(r->statut, 403);
+  EXPECT_EQ(erreur(r), refus);
+
+  auto snapshot = essai::snapshot_essai();
+  snapshot["comptes"][0]["mot_de_passe_hash_hex"] = essai::mdp_hash;
+  ASSERT_TRUE(runtime->maj_snapshot(tolvex::lan::serialiser(snapshot)));
+  r = envoyer("GET", "/api/wifi/salt?identifiant=proprietaire");
+  EXPECT_EQ(r->statut, 200);
+  EXPECT_EQ(r->json()["a_mot_de_passe"], true);
+  EXPECT_EQ(erreur(envoyer("POST", "/api/wifi/login", pin_seul)), "Mot de passe incorrect.");
+  EXPECT_EQ(connecter("proprietaire", true).size(), 64U);
 }
 
 TEST_F(LanSessions, RefusDeConnexionEtDInvitation) {
@@ -290,7 +319,7 @@ TEST_F(LanSessions, RefusDeConnexionEtDInvitation) {
   const auto jeton = connecter("gest", true);
   EXPECT_EQ(envoyer("POST", "/api/wifi/logout", nullptr, jeton)->statut, 200);
   EXPECT_EQ(erreur(envoyer("GET", "/api/wifi/snapshot", nullptr, jeton)),
-            "Session révoquée par le Propriétaire.");
+            "Session fermée : vous vous êtes déconnecté. Reconnectez-vous.");
 }
 
 TEST_F(LanSessions, TentativesRepeteesFreinees) {

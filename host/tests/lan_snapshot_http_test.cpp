@@ -157,7 +157,7 @@ TEST_F(LanSnapshotNegocie, GzipEtiquette304EtReponseInchangeeSansEnTetes) {
   const JsonO ecriture = {{"type", "upsert"},
                           {"table", "demandes_visa"},
                           {"op_uuid", "op-snap"},
-                          {"record", {{"id", "nouveau"}, {"nom", "Neuf"}}}};
+                          {"record", {{"id", "nouveau"}, {"observations", "Neuf"}}}};
   ASSERT_EQ(envoyer("POST", "/api/wifi/mutate", ecriture, jeton)->statut, 200);
   const auto apres = lire(jeton, "Accept-Encoding: gzip\r\nIf-None-Match: " + etiquette + "\r\n");
   ASSERT_TRUE(apres.has_value());

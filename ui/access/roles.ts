@@ -1,63 +1,15 @@
-// Rôles et drapeaux de capacité : l'interface ne consulte que ces cinq drapeaux.
-export type Role = 'proprietaire' | 'gestionnaire' | 'operateur' | 'lecteur';
+// Drapeaux de capacité : l'interface ne consulte que ces cinq drapeaux, tirés de la table des rôles.
+import { type Drapeaux, DRAPEAUX_ROLES, LIBELLES_ROLES, roleConnu } from '../core/roles';
 
-export interface Drapeaux {
-  peutEcrire: boolean;
-  peutSupprimer: boolean;
-  peutGererEquipe: boolean;
-  peutGererParametres: boolean;
-  peutVoirAudit: boolean;
-}
-
-const DRAPEAUX: Record<Role, Drapeaux> = {
-  proprietaire: {
-    peutEcrire: true,
-    peutSupprimer: true,
-    peutGererEquipe: true,
-    peutGererParametres: true,
-    peutVoirAudit: true,
-  },
-  gestionnaire: {
-    peutEcrire: true,
-    peutSupprimer: true,
-    peutGererEquipe: false,
-    peutGererParametres: false,
-    peutVoirAudit: true,
-  },
-  operateur: {
-    peutEcrire: true,
-    peutSupprimer: false,
-    peutGererEquipe: false,
-    peutGererParametres: false,
-    peutVoirAudit: false,
-  },
-  lecteur: {
-    peutEcrire: false,
-    peutSupprimer: false,
-    peutGererEquipe: false,
-    peutGererParametres: false,
-    peutVoirAudit: false,
-  },
-};
-
-const LIBELLES: Record<Role, string> = {
-  proprietaire: 'Propriétaire',
-  gestionnaire: 'Gestionnaire',
-  operateur: 'Opérateur',
-  lecteur: 'Lecteur',
-};
-
-/** Rôle connu, ou `lecteur` pour toute autre valeur et en l'absence de compte. */
-export function roleConnu(role: unknown): Role {
-  return typeof role === 'string' && Object.hasOwn(DRAPEAUX, role) ? (role as Role) : 'lecteur';
-}
+export type { Drapeaux, Role } from '../core/roles';
+export { roleConnu };
 
 /**
  * Drapeaux d'un rôle. Sur un collaborateur, les écrans d'équipe, de paramètres et d'audit
  * travaillent sur le magasin du principal : leurs trois drapeaux sont éteints quel que soit le rôle.
  */
 export function drapeauxPourRole(role: unknown, collaborateur = false): Drapeaux {
-  const drapeaux = { ...DRAPEAUX[roleConnu(role)] };
+  const drapeaux = { ...DRAPEAUX_ROLES[roleConnu(role)] };
   if (collaborateur) {
     drapeaux.peutGererEquipe = false;
     drapeaux.peutGererParametres = false;
@@ -67,5 +19,5 @@ export function drapeauxPourRole(role: unknown, collaborateur = false): Drapeaux
 }
 
 export function libelleRole(role: unknown): string {
-  return LIBELLES[roleConnu(role)];
+  return LIBELLES_ROLES[roleConnu(role)];
 }

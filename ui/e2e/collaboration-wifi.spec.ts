@@ -283,11 +283,12 @@ test('équipe Wi-Fi de bout en bout : jonction, écritures, hors ligne, conflit,
 
   // ---- Révocation de l'appareil : le collaborateur sort avec le message du serveur.
   await lateral.getByRole('button', { name: 'Équipe', exact: true }).click();
-  await principal.getByRole('button', { name: 'Révoquer cet appareil' }).click();
+  await principal.getByRole('button', { name: 'Déconnecter cet appareil' }).click();
+  await principal.getByRole('dialog').getByRole('button', { name: 'Déconnecter' }).click();
   await expect(principal.getByText('Appareils secondaires connectés (0)')).toBeVisible();
   await expect(
     principal.getByText(
-      'Appareil « grace.m (Navigateur collaborateur) » déconnecté et révoqué immédiatement.',
+      "Appareil « grace.m (Navigateur collaborateur) » déconnecté. La personne peut se reconnecter : pour l'en empêcher, révoquez son compte.",
     ),
   ).toBeVisible();
   await expect(collab.getByRole('heading', { name: "Rejoindre l'équipe" })).toBeVisible({

@@ -6,6 +6,7 @@ import { ChampPin, chiffresPin } from '../access/ChampPin';
 import { hacherSecret, preparerHachage } from '../access/hachage';
 import { IDENTITE } from '../core/identite';
 import { Icone } from '../composants/Icone';
+import { EcrituresNonEnvoyees } from './EcrituresNonEnvoyees';
 import { LogoFabricant } from '../composants/LogoFabricant';
 import { API_COLLABORATEUR, libelleAppareil } from './api-collaborateur';
 import {
@@ -147,6 +148,7 @@ export function EcranRejoindre(p: ProprietesEcranRejoindre): JSX.Element {
         <p class="tx-acces__erreur" role="alert" hidden={erreur === ''}>
           {erreur}
         </p>
+        <EcrituresNonEnvoyees />
 
         {onglet === 'invitation' ? (
           <form class="tx-pile" onSubmit={validerCode} noValidate>

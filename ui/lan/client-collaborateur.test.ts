@@ -132,7 +132,8 @@ describe('rejeu de la file hors ligne', () => {
       {
         table: 'demandes_visa',
         id: 'a2',
-        local: mutation('a2', 'grace').record,
+        // La version d'où l'édition est partie (base_version), pas celle de l'envoi.
+        local: { ...mutation('a2', 'grace').record, version_enregistrement: 1 },
         distant: courant,
         source: 'wifi',
       },

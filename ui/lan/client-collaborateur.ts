@@ -88,10 +88,13 @@ function conflitDe(
   const courant = objet(r.corps.current);
   const record = objet(m.record);
   if (!courant || !record || m.type !== 'upsert') return null;
+  // La fenêtre montre la version d'où l'édition est partie, pas celle que l'envoi aurait créée.
+  const depart = typeof m.base_version === 'number' ? m.base_version : undefined;
+  const { version_enregistrement: _envoyee, ...champs } = record;
   return {
     table: String(m.table),
     id: String(record.id),
-    local: record,
+    local: depart === undefined ? champs : { ...champs, version_enregistrement: depart },
     distant: courant,
     source: 'wifi',
   };

@@ -49,7 +49,17 @@ function banc(tirages: Tirage[]) {
   return { coordination, publies, avertissements, comptes, recomptes: () => recomptes };
 }
 
-beforeEach(viderBase);
+// Les auteurs des écritures tirées : le principal applique les droits de leur compte.
+beforeEach(async () => {
+  await viderBase();
+  for (const [identifiant, role] of [
+    ['grace', 'operateur'],
+    ['paul', 'gestionnaire'],
+  ])
+    await base()
+      .table('comptes')
+      .put({ id: `c-${identifiant}`, identifiant, role });
+});
 
 describe('cycle de publication et de tirage', () => {
   it('applique dans l’ordre sous l’auteur, écarte les tables hors modules, garde la suite d’un échec', async () => {
@@ -94,6 +104,8 @@ describe('cycle de publication et de tirage', () => {
       expect.objectContaining({ id: 'a', op_uuid: 'op-a2', version_enregistrement: 2 }),
     ]);
     expect(await lireTable('comptes')).toEqual([
+      expect.objectContaining({ id: 'c-grace' }),
+      expect.objectContaining({ id: 'c-paul' }),
       expect.objectContaining({ id: 'collab', role: 'operateur' }),
     ]);
     expect(b.avertissements).toEqual([expect.stringContaining('table « comptes » hors modules')]);
@@ -111,7 +123,7 @@ describe('cycle de publication et de tirage', () => {
     expect(b.publies[0]).toMatchObject({
       app_nom: 'TOLVEX Orsenne',
       tables: { [TABLE]: [expect.objectContaining({ id: 'a' })] },
-      comptes: [expect.objectContaining({ id: 'collab' })],
+      comptes: expect.arrayContaining([expect.objectContaining({ id: 'collab' })]),
     });
     expect(b.recomptes()).toBeGreaterThan(0);
 

@@ -3,7 +3,7 @@
 // puis publication du snapshot. Un seul cycle à la fois ; un snapshot inchangé depuis la
 // dernière publication n'est pas renvoyé (le tirage, lui, a lieu à chaque cycle).
 import type { ValeursFiche } from '../core/types';
-import { enregistrerFiche, supprimerFiches } from '../store/fiches';
+import { appliquerEcritureEquipe } from '../store/ecriture-equipe';
 import { revisionMagasin } from '../store/revision';
 import { estTableModule } from '../store/schema';
 import { ecrireEnregistrement, ecrireValeur } from '../store/tables';
@@ -60,7 +60,7 @@ type Issue = 'appliquee' | 'ecartee';
 async function appliquer(m: MutationTiree, avertir: (texte: string) => void): Promise<Issue> {
   const table = typeof m.table === 'string' ? m.table : '';
   const auteur = m.utilisateur || AUTEUR_DEFAUT;
-  if ((m.type === 'upsert' || m.type === 'delete') && table !== '' && !estTableModule(table)) {
+  if ((m.type === 'upsert' || m.type === 'delete') && !estTableModule(table)) {
     // Seules les tables des modules viennent des collaborateurs : comptes, paramètres ou
     // journal ne s'écrivent jamais par ce chemin.
     avertir(
@@ -68,16 +68,18 @@ async function appliquer(m: MutationTiree, avertir: (texte: string) => void): Pr
     );
     return 'ecartee';
   }
-  if (m.type === 'upsert' && m.record && typeof m.record === 'object') {
-    const r = await enregistrerFiche(table, m.record, auteur, false);
-    if (!r.ok) throw new Error(r.message);
-    return 'appliquee';
-  }
-  if (m.type === 'delete' && typeof m.id === 'string' && m.id !== '') {
-    const r = await supprimerFiches(table, [m.id], auteur);
-    if (!r.ok) throw new Error(r.message);
-    return 'appliquee';
-  }
+  if (m.type !== 'upsert' && m.type !== 'delete') return 'ecartee';
+  const issue = await appliquerEcritureEquipe({
+    type: m.type,
+    table,
+    ...(m.record === undefined ? {} : { record: m.record }),
+    ...(m.id === undefined ? {} : { id: m.id }),
+    utilisateur: auteur,
+  });
+  if (issue.ok) return 'appliquee';
+  if (!issue.refus) throw new Error(issue.message);
+  // Refusée par les règles d'écriture : elle ne passera jamais, le cycle continue sans elle.
+  avertir(`Mutation Wi-Fi ${m.op_uuid ?? ''} de ${auteur} écartée : ${issue.message}`);
   return 'ecartee';
 }
 

@@ -168,7 +168,7 @@ export function usePartageWifi(
         ),
       },
       messageEquipe: {
-        texte: `Appareil « ${cible} » déconnecté et révoqué immédiatement.`,
+        texte: `Appareil « ${cible} » déconnecté. La personne peut se reconnecter : pour l'en empêcher, révoquez son compte.`,
         ton: 'succes',
       },
     }));

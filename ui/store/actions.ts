@@ -19,6 +19,7 @@ export const ACTIONS_JOURNAL = [
   'REACTIVATION_COLLAB',
   'REVOCATION_APPAREIL_WIFI',
   'INVITATION_VALIDEE',
+  'MOT_DE_PASSE_RESEAU',
 ] as const;
 
 export type ActionJournal = (typeof ACTIONS_JOURNAL)[number];

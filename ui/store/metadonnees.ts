@@ -1,15 +1,8 @@
 // Métadonnées portées par toute fiche métier, à côté de ses champs : jamais des clés de champ.
+import { CLES_METADONNEES } from '../core/regles-ecriture';
 import type { ValeursFiche } from '../core/types';
 
-export const CLES_METADONNEES = [
-  'id',
-  'op_uuid',
-  'cree_le',
-  'modifie_le',
-  'version_enregistrement',
-  'est_exemple',
-  'est_formation',
-] as const;
+export { CLES_METADONNEES };
 
 export interface MetadonneesFiche {
   id: string;

@@ -4,6 +4,7 @@ import type { JSX } from 'preact';
 import { moduleParTable } from '../core/catalogue';
 import { isoVersDateFr } from '../core/dates';
 import { Dialogue } from '../composants/Dialogue';
+import { useDispositionTelephone } from '../composants/disposition-telephone';
 import { Icone } from '../composants/Icone';
 import { lignesComparaison } from './comparaison';
 import { type ChoixConflit, type EntreeConflit, versionOuUn } from './conflits';
@@ -25,10 +26,16 @@ const BADGES = {
 } as const;
 
 export function DialogueConflit(p: ProprietesDialogueConflit): JSX.Element | null {
+  const telephone = useDispositionTelephone();
   const entree = p.conflits[0];
   if (!entree) return null;
   const n = p.conflits.length;
-  const lignes = lignesComparaison(entree.table, entree.local, entree.distant, p.devise);
+  const comparees = lignesComparaison(entree.table, entree.local, entree.distant, p.devise);
+  // Sur un téléphone, les champs qui diffèrent d'abord : l'écran n'en montre que quelques-uns.
+  const lignes = telephone
+    ? [...comparees.filter((l) => l.differe), ...comparees.filter((l) => !l.differe)]
+    : comparees;
+  const wifi = entree.source === 'wifi';
   const suppression = entree.suppression;
   // Conflit de suppression : un bouton pour chaque côté, nommé par ce qu'il fait.
   const gardee: ChoixConflit = suppression?.cote === 'local' ? 'distant' : 'local';
@@ -37,9 +44,9 @@ export function DialogueConflit(p: ProprietesDialogueConflit): JSX.Element | nul
       const { deleted_at, deleted_by } = suppression.pierre;
       return `Supprimée le ${isoVersDateFr(deleted_at)}${deleted_by ? ` par ${deleted_by}` : ''}`;
     }
-    return cote === 'local'
-      ? `Ma version locale (v${versionOuUn(fiche)})`
-      : `Version distante / Maître (v${versionOuUn(fiche)})`;
+    if (cote === 'local')
+      return `${wifi ? 'Ma version' : 'Ma version locale'} (v${versionOuUn(fiche)})`;
+    return `${wifi ? "Version de l'appareil maître" : 'Version distante / Maître'} (v${versionOuUn(fiche)})`;
   };
   return (
     <Dialogue

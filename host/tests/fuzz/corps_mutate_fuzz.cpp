@@ -5,6 +5,7 @@
 
 #include "contexte_fuzz.hpp"
 #include "mutations_wifi.hpp"
+#include "regles_ecriture.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   static tolvex::lan::ContexteWifi ctx;
@@ -24,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   if (r.contains("idempotent")) return 0;
   fuzz::verifier(ctx.etat.revision == revision + 1 && ctx.etat.file_mutations.size() == 1);
   const auto table = tolvex::lan::texte_ou(*corps, "table");
-  const auto& modules = tolvex::lan::tables_modules;
-  fuzz::verifier(std::find(modules.begin(), modules.end(), table) != modules.end());
+  fuzz::verifier(tolvex::lan::est_table_module(table));
   if (r.contains("record")) {
     const auto version = tolvex::lan::entier_membre(r["record"], "version_enregistrement");
     fuzz::verifier(version && *version >= 1 && *version <= tolvex::lan::version_maximale);

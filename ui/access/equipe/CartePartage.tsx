@@ -1,6 +1,8 @@
 // Carte « Partage Wi-Fi local multi-appareils » : état du serveur, bascule, message de l'écran
 // et appareils secondaires connectés avec leur révocation.
 import type { JSX } from 'preact';
+import { useState } from 'preact/hooks';
+import { Dialogue } from '../../composants/Dialogue';
 import type { EtatServeurWifi } from '../../core/hote';
 import type { SessionWifi } from '../../lan/usePartageWifi';
 import { BarreInformation, type MessageInformation } from '../../composants/BarreInformation';
@@ -12,8 +14,13 @@ export interface ProprietesCartePartage {
   message: MessageInformation | null;
   enCours: boolean;
   surBasculer: () => void;
+  /** Ferme la session de cet appareil ; la personne peut se reconnecter. */
   surRevoquer: (session: SessionWifi) => void;
+  /** Révoque le compte de la session : plus aucune connexion jusqu'à sa réactivation. */
+  surRevoquerCompte: (session: SessionWifi) => void;
 }
+
+type Demande = { session: SessionWifi; compte: boolean };
 
 function heure(ms: number): string {
   return new Date(ms).toLocaleTimeString('fr-FR', {
@@ -34,6 +41,7 @@ function messageDisque(erreur: string): MessageInformation {
 export function CartePartage(p: ProprietesCartePartage): JSX.Element {
   const { actif, url_base } = p.etatWifi;
   const sessions = p.etatWifi.sessions as SessionWifi[];
+  const [demande, setDemande] = useState<Demande | null>(null);
   return (
     <section class="tx-carte tx-equipe__partage">
       <h2 class="tx-carte__titre">
@@ -93,10 +101,17 @@ export function CartePartage(p: ProprietesCartePartage): JSX.Element {
                       <td data-libelle="Action">
                         <button
                           type="button"
-                          class="tx-bouton tx-bouton--petit tx-bouton--danger"
-                          onClick={() => p.surRevoquer(s)}
+                          class="tx-bouton tx-bouton--petit"
+                          onClick={() => setDemande({ session: s, compte: false })}
                         >
-                          Révoquer cet appareil
+                          Déconnecter cet appareil
+                        </button>
+                        <button
+                          type="button"
+                          class="tx-bouton tx-bouton--petit tx-bouton--danger"
+                          onClick={() => setDemande({ session: s, compte: true })}
+                        >
+                          Révoquer le compte
                         </button>
                       </td>
                     </tr>
@@ -106,6 +121,41 @@ export function CartePartage(p: ProprietesCartePartage): JSX.Element {
             </div>
           )}
         </div>
+      )}
+      {demande && (
+        <Dialogue
+          titre={demande.compte ? 'Révoquer le compte ?' : 'Déconnecter cet appareil ?'}
+          surFermer={() => setDemande(null)}
+          actions={
+            <>
+              <button type="button" class="tx-bouton" onClick={() => setDemande(null)}>
+                Annuler
+              </button>
+              <button
+                type="button"
+                class="tx-bouton tx-bouton--danger"
+                onClick={() => {
+                  setDemande(null);
+                  if (demande.compte) p.surRevoquerCompte(demande.session);
+                  else p.surRevoquer(demande.session);
+                }}
+              >
+                {demande.compte ? 'Révoquer le compte' : 'Déconnecter'}
+              </button>
+            </>
+          }
+        >
+          <p>
+            {demande.compte
+              ? `${demande.session.nom_complet} (${demande.session.identifiant}) ne pourra plus se connecter jusqu'à la réactivation de son compte.`
+              : `${demande.session.nom_complet} (${demande.session.identifiant}) pourra se reconnecter. Pour l'en empêcher, révoquez son compte.`}
+          </p>
+          <p>
+            Cet appareil peut détenir des écritures pas encore envoyées (saisies hors ligne). Après
+            la déconnexion, il proposera de les enregistrer dans un paquet de synchronisation à vous
+            remettre.
+          </p>
+        </Dialogue>
       )}
     </section>
   );

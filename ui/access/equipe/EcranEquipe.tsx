@@ -7,7 +7,7 @@ import type { SessionWifi } from '../../lan/usePartageWifi';
 import type { MessageInformation } from '../../composants/BarreInformation';
 import { Icone } from '../../composants/Icone';
 import { chiffresPin } from '../ChampPin';
-import type { Compte } from '../compte';
+import { compteParIdentifiant, type Compte } from '../compte';
 import { libelleRole } from '../roles';
 import { BlocInvitation } from './BlocInvitation';
 import { CartePartage } from './CartePartage';
@@ -94,6 +94,10 @@ export function EcranEquipe(p: ProprietesEcranEquipe): JSX.Element {
           void p.surBasculerPartage().finally(() => setBascule(false));
         }}
         surRevoquer={p.surRevoquerAppareil}
+        surRevoquerCompte={(session) => {
+          const compte = compteParIdentifiant(p.comptes, session.identifiant);
+          if (compte?.actif) p.surBasculerActif(compte);
+        }}
       />
 
       <form class="tx-carte" onSubmit={(e) => void creer(e)}>

@@ -52,6 +52,7 @@ import {
   versionFiche,
 } from './formulaire/valeursFormulaire';
 import { AvisModification } from './fiche/AvisModification';
+import { HistoriqueFiche } from './fiche/HistoriqueFiche';
 import { VueFiche } from './fiche/VueFiche';
 import { VueFormulaire } from './formulaire/VueFormulaire';
 import { VueListe } from './liste/VueListe';
@@ -317,9 +318,10 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     const edition = formulaire.edition ?? undefined;
     const resultat = await enregistrerValeurs(ctx, valeurs, edition);
     if (!resultat.ok) {
-      info.afficher(resultat.message || 'Enregistrement non appliqué.', 'erreur');
       setDialogueQuitter(false);
+      // Un conflit a sa fenêtre : aucun message rouge ne reste derrière elle.
       if (resultat.conflit) revenirListe();
+      else info.afficher(resultat.message || 'Enregistrement non appliqué.', 'erreur');
       return;
     }
     if (!edition) effacerBrouillon(module.id, modeFormation);
@@ -329,6 +331,25 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
       'succes',
     );
     revenirListe();
+    await recharger();
+    props.surDonneesModifiees();
+  };
+
+  // ---- Historique : une version passée réenregistrée par-dessus la fiche ouverte.
+  const retablirVersion = async (champs: ValeursFiche) => {
+    if (!ficheOuverte) return;
+    const valeurs: ValeursFiche = {};
+    for (const champ of module.champs) valeurs[champ.cle] = champs[champ.cle];
+    const r = await enregistrerValeurs(ctx, valeurs, {
+      id: String(ficheOuverte.id),
+      version: versionFiche(ficheOuverte),
+    });
+    if (!r.ok) {
+      info.afficher(r.message, 'erreur');
+      return;
+    }
+    info.afficher('Version rétablie : elle est enregistrée comme nouvelle version.', 'succes');
+    setFicheOuverte(r.fiche);
     await recharger();
     props.surDonneesModifiees();
   };
@@ -555,6 +576,15 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           surWhatsApp={() => partagerWhatsApp(ficheOuverte)}
           surOuvrirDossier={ouvrirDossier && (() => ouvrirDossier(ficheOuverte))}
           actionsDocuments={docs.actionsFiche(ficheOuverte, telephone)}
+        />
+      )}
+      {vue === 'fiche' && ficheOuverte && !collaborateurActif && !modeFormation && (
+        <HistoriqueFiche
+          module={module}
+          fiche={ficheOuverte}
+          devise={devise}
+          peutEcrire={peutEcrire}
+          surRetablir={(champs) => void retablirVersion(champs)}
         />
       )}
       {feuille && (

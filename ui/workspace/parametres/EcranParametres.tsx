@@ -2,6 +2,7 @@
 // identité, visuels A4, orientation des documents et affichage des formulaires.
 import type { JSX } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { CarteMotDePasseReseau } from '../../access/CarteMotDePasseReseau';
 import { CommandesSauvegarde } from '../../sync/CommandesSauvegarde';
 import {
   NOMS_ORIENTATION,
@@ -59,6 +60,7 @@ const RUBRIQUES = [
   ['parametres-visuels', 'Visuels A4'],
   ['parametres-orientation', 'Orientation'],
   ['parametres-affichage', 'Affichage'],
+  ['parametres-reseau', 'Wi-Fi'],
 ] as const;
 
 /** Champs de la carte d'identité, les seuls qu'un brouillon retient. */
@@ -166,6 +168,7 @@ export function EcranParametres(p: ProprietesEcranParametres): JSX.Element {
         surGenererExemples={p.surGenererExemples}
         surEffacerExemples={p.surEffacerExemples}
       />
+      <CarteMotDePasseReseau identifiant={p.identifiant} surMessage={p.surMessage} />
     </div>
   );
 }
