@@ -6,6 +6,7 @@ import {
   demarrerPartageWifi,
   estDansHote,
   etatWifiParDefaut,
+  publierDeltaWifi,
   publierSnapshotWifi,
   revoquerAppareilWifi,
   tirerMutationsWifi,
@@ -18,7 +19,6 @@ import { lienInvitation, type Invitation } from '../access/equipe/invitations';
 import type { MessageInformation } from '../composants/BarreInformation';
 import type { Structure } from '../core/structure';
 import { creerCoordination, PERIODE_CYCLE_MS, type Tirage } from './coordination';
-import { construireSnapshot } from './snapshot';
 
 /** Session d'un appareil telle que le serveur la décrit. */
 export interface SessionWifi {
@@ -77,6 +77,7 @@ export function usePartageWifi(
       creerCoordination({
         tirer: async () => (await tirerMutationsWifi()) as Tirage,
         publier: publierSnapshotWifi,
+        publierDelta: publierDeltaWifi,
         replis,
         surComptes: (comptes) => modifier({ comptes }),
         surInvitations: (invitations) => modifier({ invitations }),
@@ -122,8 +123,7 @@ export function usePartageWifi(
         });
         return;
       }
-      const snapshot = await construireSnapshot(replis());
-      const etatWifi = await demarrerPartageWifi(JSON.stringify(snapshot));
+      const etatWifi = await coordination.demarrer(demarrerPartageWifi);
       const affichee = e.invitationAffichee;
       modifier({
         etatWifi,
@@ -151,7 +151,7 @@ export function usePartageWifi(
         },
       });
     }
-  }, []); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [coordination]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const revoquerAppareil = useCallback(async (session: SessionWifi) => {
     const cible = `${session.identifiant} (${session.device_label})`;

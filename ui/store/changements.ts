@@ -1,20 +1,66 @@
-// Compteur de révision du magasin : il avance à chaque écriture d'une table autre que le journal,
-// ce qui permet à la publication Wi-Fi de sauter un snapshot inchangé. Une écriture annulée le
-// fait aussi avancer : au pire une publication de trop, jamais une de manquée.
-import type { DBCore, Middleware } from 'dexie';
+// Changements du magasin depuis leur dernière prise par la publication Wi-Fi : les clés écrites,
+// par table, notées dès que l'écriture est demandée. Une lecture commencée ensuite passe derrière
+// la transaction qui écrit (IndexedDB ordonne les transactions qui se recouvrent) : elle voit
+// l'écriture validée, ou l'état d'avant si elle échoue, et une clé publiée pour rien ne fausse
+// rien. Ce qu'on ne sait pas décrire par des clés (vidage, intervalle) marque la table entière.
+import type { DBCore, DBCoreMutateRequest, DBCoreTable, Middleware } from 'dexie';
 
-let revision = 0;
+export interface ChangementsMagasin {
+  /** Clés écrites, par table. */
+  cles: Map<string, Set<string>>;
+  /** Tables changées sans qu'on sache lesquelles de leurs clés. */
+  entieres: Set<string>;
+}
 
-export function revisionMagasin(): number {
-  return revision;
+function aucunChangement(): ChangementsMagasin {
+  return { cles: new Map(), entieres: new Set() };
+}
+
+let changements = aucunChangement();
+
+/** Les changements notés depuis la prise précédente ; les suivants repartent de zéro. */
+export function prendreChangements(): ChangementsMagasin {
+  const pris = changements;
+  changements = aucunChangement();
+  return pris;
 }
 
 // Le journal et les résultats de formation n'entrent pas dans le snapshot publié.
 const TABLES_HORS_SNAPSHOT = new Set(['journal', 'formation']);
 
-export const intergicielRevision: Middleware<DBCore> = {
+function clesEcrites(table: DBCoreTable, req: DBCoreMutateRequest): readonly unknown[] | undefined {
+  switch (req.type) {
+    case 'add':
+    case 'put': {
+      if (req.type === 'put' && (req.criteria || req.changeSpec)) return undefined;
+      const cles = req.keys ?? (req.type === 'put' ? req.updates?.keys : undefined);
+      if (cles) return cles;
+      const extraire = table.schema.primaryKey.extractKey;
+      return extraire ? req.values.map(extraire) : undefined;
+    }
+    case 'delete':
+      return req.criteria ? undefined : req.keys;
+    case 'deleteRange':
+      return undefined;
+  }
+}
+
+function noter(table: string, cles: readonly unknown[] | undefined): void {
+  if (!cles) {
+    changements.entieres.add(table);
+    return;
+  }
+  let ensemble = changements.cles.get(table);
+  if (!ensemble) {
+    ensemble = new Set();
+    changements.cles.set(table, ensemble);
+  }
+  for (const cle of cles) ensemble.add(String(cle));
+}
+
+export const intergicielChangements: Middleware<DBCore> = {
   stack: 'dbcore',
-  name: 'revision-magasin',
+  name: 'changements-magasin',
   create: (bas) => ({
     ...bas,
     table: (nom) => {
@@ -23,7 +69,7 @@ export const intergicielRevision: Middleware<DBCore> = {
       return {
         ...table,
         mutate: (requete) => {
-          revision += 1;
+          noter(nom, clesEcrites(table, requete));
           return table.mutate(requete);
         },
       };
