@@ -270,5 +270,10 @@ describe('publication des seuls changements', () => {
     await b.coordination.publier();
     expect(b.publies).toHaveLength(0);
     expect(b.deltas).toMatchObject([{ publication_base: 1, publication: 2 }]);
+    // Une écriture hors snapshot ne publie rien : les téléphones n'ont rien à relire.
+    await ecrireValeur('meta', 'autre_entree', 1);
+    await b.coordination.publier();
+    expect(b.deltas).toHaveLength(1);
+    expect(b.publies).toHaveLength(0);
   });
 });

@@ -122,6 +122,9 @@ export function creerCoordination(dep: DependancesCoordination): Coordination {
         const changements = prendreChangements();
         if (changements.cles.size === 0 && changements.entieres.size === 0) return;
         const delta = await construireDelta(changements, dep.replis()).catch(() => undefined);
+        // Écritures hors snapshot (autres entrées de meta ou des paramètres) : rien à publier,
+        // et les téléphones n'ont rien à relire.
+        if (delta && Object.keys(delta).length === 0) return;
         if (delta) {
           const base = publiee;
           const numero = ++dernier;
