@@ -7,10 +7,11 @@
 // Usage : node bench/lan/charge_hostile.mjs CHEMIN/tolvex-lan-banc
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { connect, createServer } from 'node:net';
+import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
+import { portLibre } from './banc-hote.mjs';
 
 const banc = process.argv[2];
 const PIN = 'a'.repeat(64);
@@ -20,15 +21,6 @@ const snapshot = JSON.stringify({
   comptes: [{ id: 'c', identifiant: 'banc', role: 'gestionnaire', actif: true, pin_hash_hex: PIN }],
   tables: { demandes_visa: [] },
 });
-
-function portLibre() {
-  return new Promise((resoudre) => {
-    const s = createServer().listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resoudre(port));
-    });
-  });
-}
 
 // Une requête HTTP brute depuis l'adresse de boucle `source` ; rend sa durée en ms, son statut
 // et son corps.

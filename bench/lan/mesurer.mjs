@@ -1,85 +1,24 @@
 // Mesures du serveur Wi-Fi local (pas un test) : snapshot de 5 modules × 4000 enregistrements,
 // charge wrk sur la boucle locale, durée de maj_snapshot_wifi par le banc sans fenêtre.
 // Usage : node bench/lan/mesurer.mjs CHEMIN/tolvex-lan-banc (bench/lan/serveur.bench.sh le fait)
-import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
-import { connect, createServer } from 'node:net';
-import { tmpdir } from 'node:os';
+import { execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
-import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
+import {
+  demarrerBanc,
+  echangeBrut,
+  enregistrement,
+  MODULES,
+  PIN,
+  snapshotBanc,
+} from './banc-hote.mjs';
 
 const banc = process.argv[2];
 const ici = dirname(fileURLToPath(import.meta.url));
-// Les tables des cinq modules, seules admises par /api/wifi/mutate.
-const MODULES = [
-  'demandes_visa',
-  'pieces_antirefus',
-  'rdv_biometrie',
-  'depart_logistique',
-  'budget_visa',
-];
 const PAR_MODULE = 4000;
 const DUREE = process.env.DUREE ?? '10s';
 const CONNEXIONS = process.env.CONNEXIONS ?? '32';
-const PIN = 'a'.repeat(64);
-
-function enregistrement(module, n) {
-  const date = `${String(1 + (n % 28)).padStart(2, '0')}/${String(1 + (n % 12)).padStart(2, '0')}/2025`;
-  return {
-    id: `${module}-${n}-0b6f3c52-8d1e-4a7b-9c2f-${String(n).padStart(12, '0')}`,
-    op_uuid: `1f0c9a7e-5b2d-4e8f-a6c1-${String(n).padStart(12, '0')}`,
-    version_enregistrement: 1 + (n % 5),
-    cree_le: '2025-03-01T08:00:00.000Z',
-    modifie_le: '2025-03-02T09:30:00.000Z',
-    est_exemple: false,
-    est_formation: false,
-    code_dossier: `KRN-${n}`,
-    demandeur: `Demandeur numéro ${n}`,
-    pays: ['France', 'Espagne', 'Italie', 'Canada', 'Japon'][n % 5],
-    statut: ['Brouillon', 'En cours', 'Déposé', 'Accordé', 'Refusé'][n % 5],
-    date_depot: date,
-    montant: (n * 37) % 5000,
-    notes: 'Pièces vérifiées ; relance prévue auprès du centre de visas.',
-  };
-}
-
-function snapshot() {
-  const tables = Object.fromEntries(
-    MODULES.map((m) => [m, Array.from({ length: PAR_MODULE }, (_, n) => enregistrement(m, n))]),
-  );
-  return JSON.stringify({
-    app_nom: 'TOLVEX Orsenne',
-    app_version: '1.0.1',
-    identifiant_paquet: 'com.tolvex.orsenne',
-    structure: { nomOrganisme: 'Agence de mesure' },
-    comptes: [
-      {
-        id: 'c-banc',
-        identifiant: 'banc',
-        nom_complet: 'Banc',
-        role: 'gestionnaire',
-        actif: true,
-        sel_hex: '00',
-        pin_hash_hex: PIN,
-        mot_de_passe_hash_hex: '',
-        premier_acces: false,
-      },
-    ],
-    invitations: [],
-    tables,
-    tombstones: [],
-  });
-}
-
-function portLibre() {
-  return new Promise((resoudre) => {
-    const s = createServer().listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resoudre(port));
-    });
-  });
-}
 
 function wrk(args, env = {}) {
   const sortie = execFileSync('wrk', args, { encoding: 'utf8', env: { ...process.env, ...env } });
@@ -92,46 +31,10 @@ function wrk(args, env = {}) {
   };
 }
 
-/** Échange brut sur la prise : statut, en-têtes et octets reçus en tout (en-têtes compris). */
-function echangeBrut(port, cible, entetes) {
-  return new Promise((resoudre, rejeter) => {
-    const morceaux = [];
-    const prise = connect(port, '127.0.0.1', () => {
-      const lignes = Object.entries(entetes).map(([n, v]) => `${n}: ${v}\r\n`);
-      prise.write(`GET ${cible} HTTP/1.1\r\nHost: banc\r\n${lignes.join('')}\r\n`);
-    });
-    prise.on('data', (m) => morceaux.push(m));
-    prise.on('error', rejeter);
-    prise.on('end', () => {
-      const tout = Buffer.concat(morceaux);
-      const tete = tout.subarray(0, tout.indexOf('\r\n\r\n')).toString('latin1').split('\r\n');
-      const entete = (nom) =>
-        tete
-          .find((l) => l.toLowerCase().startsWith(`${nom.toLowerCase()}:`))
-          ?.slice(nom.length + 1)
-          .trim();
-      resoudre({ statut: Number(tete[0].split(' ')[1]), octets: tout.length, entete });
-    });
-  });
-}
-
-const dossier = mkdtempSync(join(tmpdir(), 'tolvex-banc-lan-'));
-const texte = snapshot();
-writeFileSync(join(dossier, 'snapshot.json'), texte);
-const port = await portLibre();
-const enfant = spawn(banc, ['--snapshot', join(dossier, 'snapshot.json'), '--port', String(port)], {
-  env: { ...process.env, XDG_DATA_HOME: dossier },
-  stdio: ['pipe', 'pipe', 'inherit'],
-});
-const lignes = createInterface({ input: enfant.stdout })[Symbol.asyncIterator]();
-const ligne = async () => JSON.parse((await lignes.next()).value);
-const commande = async (nom, args = {}) => {
-  enfant.stdin.write(`${JSON.stringify({ commande: nom, args })}\n`);
-  return ligne();
-};
+const texte = snapshotBanc(PAR_MODULE);
+const { etat, commande, enfant, arreter } = await demarrerBanc(banc, texte);
 
 try {
-  const etat = await ligne();
   const base = `http://127.0.0.1:${etat.port}`;
 
   // maj_snapshot_wifi : aller-retour par le banc (lecture de la ligne, analyse, application).
@@ -285,7 +188,5 @@ try {
     );
   }
 } finally {
-  enfant.stdin.end();
-  await new Promise((r) => enfant.on('exit', r));
-  rmSync(dossier, { recursive: true, force: true });
+  await arreter();
 }

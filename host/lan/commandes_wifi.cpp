@@ -31,6 +31,11 @@ void enregistrer_commandes_wifi(TableCommandes& table, RuntimeWifi& runtime) {
     if (!snapshot) return std::unexpected(snapshot.error());
     return texte(runtime.maj_snapshot(*snapshot));
   });
+  table.enregistrer("maj_delta_wifi", [&runtime](const Json& args) -> ResultatCommande {
+    const auto delta = argument_texte(args, "maj_delta_wifi", "deltaJson");
+    if (!delta) return std::unexpected(delta.error());
+    return texte(runtime.maj_delta(*delta));
+  });
   table.enregistrer("tirer_mutations_wifi",
                     [&runtime](const Json&) -> ResultatCommande { return Json(runtime.tirer()); });
   table.enregistrer("revoquer_session_wifi", [&runtime](const Json& args) -> ResultatCommande {

@@ -1,4 +1,4 @@
-// Les six commandes du pont qui pilotent le serveur Wi-Fi local.
+// Les commandes du pont qui pilotent le serveur Wi-Fi local.
 #pragma once
 
 #include "pont.hpp"

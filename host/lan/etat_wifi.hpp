@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,22 +31,40 @@ struct EtatWifi {
   std::string ip = "127.0.0.1";
   std::uint16_t port = port_wifi_defaut;
   std::uint64_t revision = 1;
+  // Numéro de la dernière publication du Propriétaire appliquée ; 0 : aucune, ou une publication
+  // non numérotée (un changement partiel est alors refusé).
+  std::uint64_t publication = 0;
   bool comptes_modifies = false;
   bool invitations_modifiees = false;
 
   // Snapshot servi, refait au premier GET après un changement (révision ou tables) : les
-  // lectures des collaborateurs ne resérialisent rien tant que rien n'a changé.
+  // lectures des collaborateurs ne resérialisent rien tant que rien n'a changé, et seules les
+  // tables changées depuis le précédent le sont. Tout changement d'une table doit le signaler.
   std::shared_ptr<const SnapshotServi> snapshot_servi();
-  void tables_changees() { servi_.reset(); }
+  void tables_changees();
+  void table_changee(const std::string& nom);
+
+  // Tables servies rangées par id (après une publication) : les changements partiels y
+  // cherchent par dichotomie.
+  bool table_triee(const std::string& nom) const { return triees_.contains(nom); }
+  void marquer_triee(const std::string& nom) { triees_.insert(nom); }
 
  private:
   std::shared_ptr<const SnapshotServi> servi_;
+  std::map<std::string, std::shared_ptr<const MorceauServi>, std::less<>> morceaux_;
+  std::set<std::string, std::less<>> triees_;
 };
 
 // Applique un document de snapshot (clés absentes ou mal typées : champ inchangé) ; rejoue la
 // file des écritures acceptées sur les nouvelles tables ; révision + 1. Les anciennes valeurs
 // restent dans `snapshot` : l'appelant les libère après avoir rendu le verrou.
 void appliquer_snapshot(EtatWifi& etat, JsonO& snapshot);
+
+// Applique les changements publiés depuis la publication `publication_base` (voir
+// appliquer_delta dans etat_wifi.cpp). Erreur « Delta JSON invalide : … » pour un document mal
+// formé, « Publication complète requise : … » quand il ne part pas de l'état servi ; dans les
+// deux cas rien n'a changé. Les anciennes valeurs restent dans `delta`.
+std::expected<void, std::string> appliquer_delta(EtatWifi& etat, JsonO& delta);
 
 // Rejoue une écriture (upsert ou delete) sur les tables servies.
 void rejouer_mutation(JsonO& tables, const JsonO& mutation);

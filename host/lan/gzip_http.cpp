@@ -56,13 +56,13 @@ std::string_view sans_faible(std::string_view etiquette) {
 
 }  // namespace
 
-DeflateFinal deflate_final(std::string_view clair) {
+SegmentDeflate deflate_segment(std::string_view clair) {
   z_stream z{};
   // Fenêtre négative : flux brut, sans l'enveloppe zlib ; l'enveloppe gzip est posée à part.
   if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     throw std::bad_alloc();
   }
-  DeflateFinal r;
+  SegmentDeflate r;
   r.octets.reserve(clair.size() / 4);
   std::array<Bytef, 65536> tampon{};
   const char* entree = clair.data();
@@ -76,41 +76,67 @@ DeflateFinal deflate_final(std::string_view clair) {
     z.avail_in = tranche;
     entree += tranche;
     reste -= tranche;
-    vidage = reste == 0 ? Z_FINISH : Z_NO_FLUSH;
+    // Vidage synchrone à la fin : aligné sur l'octet, sans bloc final, le flux reste ouvert.
+    vidage = reste == 0 ? Z_SYNC_FLUSH : Z_NO_FLUSH;
     do {
       z.next_out = tampon.data();
       z.avail_out = static_cast<uInt>(tampon.size());
       etat = deflate(&z, vidage);
       r.octets.append(reinterpret_cast<const char*>(tampon.data()), tampon.size() - z.avail_out);
     } while (z.avail_out == 0);
-  } while (vidage != Z_FINISH);
+  } while (vidage != Z_SYNC_FLUSH);
   deflateEnd(&z);
-  if (etat != Z_STREAM_END) throw std::bad_alloc();
+  if (etat != Z_OK && etat != Z_BUF_ERROR) throw std::bad_alloc();
   r.crc = crc_de(clair);
   r.taille = clair.size();
   return r;
 }
 
-std::string assembler_gzip(std::string_view tete, const DeflateFinal& suite) {
+std::string assembler_gzip(const std::vector<PartieGzip>& parties) {
   constexpr std::array<char, 10> entete{'\x1f', '\x8b', '\x08', 0, 0, 0, 0, 0, 0, '\xff'};
-  std::string r;
-  const std::size_t blocs = (tete.size() + bloc_stocke_max - 1) / bloc_stocke_max;
-  r.reserve(entete.size() + tete.size() + 5 * blocs + suite.octets.size() + 8);
-  r.append(entete.data(), entete.size());
-  for (std::size_t debut = 0; debut < tete.size(); debut += bloc_stocke_max) {
-    const auto n = static_cast<std::uint16_t>(std::min(bloc_stocke_max, tete.size() - debut));
-    // Bloc stocké non final : 3 bits d'en-tête à zéro, bourrage jusqu'à l'octet, LEN, NLEN.
-    r += '\0';
-    r += static_cast<char>(n & 0xffU);
-    r += static_cast<char>(n >> 8U);
-    r += static_cast<char>(~n & 0xffU);
-    r += static_cast<char>((~n >> 8U) & 0xffU);
-    r.append(tete.substr(debut, n));
+  // Bloc stocké final et vide : BFINAL à 1, type 00, LEN 0, NLEN 0xffff.
+  constexpr std::array<char, 5> bloc_final{'\x01', 0, 0, '\xff', '\xff'};
+  std::size_t reserve = entete.size() + bloc_final.size() + 8;
+  for (const auto& p : parties) {
+    if (const auto* t = std::get_if<std::string_view>(&p)) {
+      reserve += t->size() + 5 * ((t->size() + bloc_stocke_max - 1) / bloc_stocke_max);
+    } else {
+      reserve += std::get<const SegmentDeflate*>(p)->octets.size();
+    }
   }
-  r += suite.octets;
-  ajouter_le32(r, static_cast<std::uint32_t>(
-                      crc32_combine(crc_de(tete), suite.crc, static_cast<z_off_t>(suite.taille))));
-  ajouter_le32(r, static_cast<std::uint32_t>((tete.size() + suite.taille) & 0xffffffffU));
+  std::string r;
+  r.reserve(reserve);
+  r.append(entete.data(), entete.size());
+  std::uint32_t crc = 0;
+  std::size_t taille = 0;
+  for (const auto& p : parties) {
+    std::uint32_t crc_partie = 0;
+    std::size_t taille_partie = 0;
+    if (const auto* tete = std::get_if<std::string_view>(&p)) {
+      for (std::size_t debut = 0; debut < tete->size(); debut += bloc_stocke_max) {
+        const auto n = static_cast<std::uint16_t>(std::min(bloc_stocke_max, tete->size() - debut));
+        // Bloc stocké non final : 3 bits d'en-tête à zéro, bourrage jusqu'à l'octet, LEN, NLEN.
+        r += '\0';
+        r += static_cast<char>(n & 0xffU);
+        r += static_cast<char>(n >> 8U);
+        r += static_cast<char>(~n & 0xffU);
+        r += static_cast<char>((~n >> 8U) & 0xffU);
+        r.append(tete->substr(debut, n));
+      }
+      crc_partie = crc_de(*tete);
+      taille_partie = tete->size();
+    } else {
+      const auto& segment = *std::get<const SegmentDeflate*>(p);
+      r += segment.octets;
+      crc_partie = segment.crc;
+      taille_partie = segment.taille;
+    }
+    crc = static_cast<std::uint32_t>(crc32_combine(crc, crc_partie, static_cast<z_off_t>(taille_partie)));
+    taille += taille_partie;
+  }
+  r.append(bloc_final.data(), bloc_final.size());
+  ajouter_le32(r, crc);
+  ajouter_le32(r, static_cast<std::uint32_t>(taille & 0xffffffffU));
   return r;
 }
 

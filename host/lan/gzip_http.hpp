@@ -1,26 +1,32 @@
-// Corps gzip assemblés sans tout recompresser : une suite compressée une fois (le gros du
-// snapshot) précédée d'une tête propre à chaque réponse, posée en blocs « stored ».
+// Corps gzip assemblés sans tout recompresser : des segments compressés une fois chacun (les
+// tables du snapshot) entre des textes propres à chaque réponse, posés en blocs « stored ».
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace tolvex::lan {
 
-// Flux deflate brut terminé par son dernier bloc, avec le CRC-32 et la taille du texte clair.
-struct DeflateFinal {
+// Flux deflate brut compressé seul, vidé jusqu'à l'octet et sans bloc final : il se place entre
+// d'autres segments d'un même flux. Avec le CRC-32 et la taille du texte clair.
+struct SegmentDeflate {
   std::string octets;
   std::uint32_t crc = 0;
   std::size_t taille = 0;
 };
 
-DeflateFinal deflate_final(std::string_view clair);
+SegmentDeflate deflate_segment(std::string_view clair);
 
-// Membre gzip unique : en-tête, `tete` en blocs stockés, `suite`, puis CRC-32 et taille de
-// l'ensemble. Se décode en `tete` suivi du texte clair de `suite`.
-std::string assembler_gzip(std::string_view tete, const DeflateFinal& suite);
+// Partie d'un corps gzip : un texte posé en blocs stockés, ou un segment déjà compressé.
+using PartieGzip = std::variant<std::string_view, const SegmentDeflate*>;
+
+// Membre gzip unique : en-tête, les parties dans l'ordre, bloc final vide, puis CRC-32 et taille
+// de l'ensemble. Se décode en la suite des textes clairs des parties.
+std::string assembler_gzip(const std::vector<PartieGzip>& parties);
 
 // Vrai quand Accept-Encoding admet gzip (q non nul, directement ou par « * »).
 bool accepte_gzip(std::string_view accept_encoding);

@@ -146,6 +146,21 @@ std::expected<std::string, std::string> RuntimeWifi::maj_snapshot(std::string_vi
   return serialiser(r);  // l'ancien contenu, resté dans `snapshot`, est libéré hors du verrou
 }
 
+std::expected<std::string, std::string> RuntimeWifi::maj_delta(std::string_view delta_json) {
+  std::string message;
+  auto delta = analyser_snapshot(delta_json, &message);
+  if (!delta) return std::unexpected("Delta JSON invalide : " + message);
+  JsonO r = JsonO::object();
+  {
+    const std::lock_guard garde(verrou_);
+    if (auto applique = appliquer_delta(ctx_.etat, *delta); !applique)
+      return std::unexpected(applique.error());
+    r["ok"] = true;
+    r["revision"] = ctx_.etat.revision;
+  }
+  return serialiser(r);
+}
+
 std::string RuntimeWifi::tirer() {
   JsonO doc = JsonO::object();
   {

@@ -58,6 +58,9 @@ class RuntimeWifi {
   void arreter();
   std::string etat();
   std::expected<std::string, std::string> maj_snapshot(std::string_view snapshot_json);
+  // Changements depuis la publication précédente (appliquer_delta) ; mêmes résultats que
+  // maj_snapshot.
+  std::expected<std::string, std::string> maj_delta(std::string_view delta_json);
   std::string tirer();
   // Erreur : la révocation, faite en mémoire, n'a pas pu être écrite sur le disque.
   std::expected<void, std::string> revoquer(std::string_view jeton);

@@ -1,4 +1,4 @@
-// Les six commandes du pont, et le banc sans fenêtre qui les expose sur l'entrée standard.
+// Les commandes du pont, et le banc sans fenêtre qui les expose sur l'entrée standard.
 #include <fstream>
 #include <sstream>
 
@@ -29,6 +29,7 @@ TEST(LanCommandes, ArgumentsEtResultats) {
            Cas{"demarrer_serveur_wifi", R"({"port":70000,"snapshotJson":"{}"})", "port"},
            Cas{"demarrer_serveur_wifi", R"({"port":0,"snapshotJson":{}})", "snapshotJson"},
            Cas{"maj_snapshot_wifi", R"({})", "snapshotJson"},
+           Cas{"maj_delta_wifi", R"({"deltaJson":{}})", "deltaJson"},
            Cas{"revoquer_session_wifi", R"({"token":1})", "token"},
        }) {
     const auto r = table.executer(commande, Json::parse(args));

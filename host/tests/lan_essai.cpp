@@ -1,5 +1,9 @@
 #include "lan_essai.hpp"
 
+#include <zlib.h>
+
+#include <array>
+
 namespace essai {
 
 std::string ReponseRecue::entete(std::string_view nom) const {
@@ -77,6 +81,27 @@ std::string requete(std::string_view methode, std::string_view cible, std::strin
   r += "\r\n";
   r += corps;
   return r;
+}
+
+std::optional<std::string> decompresser_gzip(std::string_view gz) {
+  z_stream z{};
+  if (inflateInit2(&z, 16 + 15) != Z_OK) return std::nullopt;
+  std::string sortie;
+  std::array<char, 65536> tampon{};
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gz.data()));
+  z.avail_in = static_cast<uInt>(gz.size());
+  int etat = Z_OK;
+  while (etat == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(tampon.data());
+    z.avail_out = static_cast<uInt>(tampon.size());
+    etat = inflate(&z, Z_NO_FLUSH);
+    sortie.append(tampon.data(), tampon.size() - z.avail_out);
+  }
+  // Tout le membre est lu, CRC et taille vérifiés par zlib, sans octet de trop.
+  const bool complet = etat == Z_STREAM_END && z.avail_in == 0;
+  inflateEnd(&z);
+  if (!complet) return std::nullopt;
+  return sortie;
 }
 
 JsonO snapshot_essai() {

@@ -46,6 +46,10 @@ std::optional<ReponseRecue> lire_reponse(tolvex::plateforme::Prise& prise);
 std::string requete(std::string_view methode, std::string_view cible, std::string_view corps = {},
                     std::string_view jeton = {});
 
+// Membre gzip décodé en entier (CRC et taille vérifiés), absent s'il est invalide ou suivi
+// d'octets de trop.
+std::optional<std::string> decompresser_gzip(std::string_view gz);
+
 // Snapshot d'essai : comptes de chaque rôle, invitations, une table « dossiers ».
 JsonO snapshot_essai();
 inline const std::string pin_hash = std::string(64, 'a');

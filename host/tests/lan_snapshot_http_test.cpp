@@ -1,36 +1,11 @@
-// Snapshot négocié : gzip assemblé d'une partie compressée une fois, étiquette et 304, et la
+// Snapshot négocié : gzip assemblé de segments compressés une fois, étiquette et 304, et la
 // réponse d'avant, exacte, pour une requête sans ces en-têtes.
-#include <zlib.h>
-
-#include <array>
-
 #include "gzip_http.hpp"
 #include "lan_essai.hpp"
 
 namespace {
 
 using essai::JsonO;
-
-std::optional<std::string> decompresser_gzip(std::string_view gz) {
-  z_stream z{};
-  if (inflateInit2(&z, 16 + 15) != Z_OK) return std::nullopt;
-  std::string sortie;
-  std::array<char, 65536> tampon{};
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gz.data()));
-  z.avail_in = static_cast<uInt>(gz.size());
-  int etat = Z_OK;
-  while (etat == Z_OK) {
-    z.next_out = reinterpret_cast<Bytef*>(tampon.data());
-    z.avail_out = static_cast<uInt>(tampon.size());
-    etat = inflate(&z, Z_NO_FLUSH);
-    sortie.append(tampon.data(), tampon.size() - z.avail_out);
-  }
-  // Tout le membre est lu, CRC et taille vérifiés par zlib, sans octet de trop.
-  const bool complet = etat == Z_STREAM_END && z.avail_in == 0;
-  inflateEnd(&z);
-  if (!complet) return std::nullopt;
-  return sortie;
-}
 
 // Texte varié, peu compressible par morceaux : des blocs de plusieurs tailles en sortie.
 std::string texte_essai(std::size_t taille) {
@@ -48,20 +23,40 @@ std::string texte_essai(std::size_t taille) {
 
 }  // namespace
 
-TEST(GzipHttp, TeteStockeeEtSuiteCompresseeSeDecodentEnUnSeulTexte) {
-  struct Cas {
-    std::size_t tete;
-    std::size_t suite;
+TEST(GzipHttp, TextesStockesEtSegmentsCompressesSeDecodentEnUnSeulTexte) {
+  // Tailles des parties, en alternance texte stocké / segment compressé. 65535 et 65536 : un
+  // bloc stocké plein, puis un second d'un octet ; 0 : partie vide.
+  const std::vector<std::vector<std::size_t>> cas = {
+      {0, 0},
+      {1, 0},
+      {0, 3},
+      {65535, 10},
+      {65536, 10},
+      {200'000, 1'500'000},
+      {5, 300, 0, 0, 7, 80'000, 1},
+      {0, 1'000, 0, 2'000, 0},
   };
-  // 65535 et 65536 : un bloc stocké plein, puis un second d'un octet.
-  const Cas cas[] = {{0, 0}, {1, 0}, {0, 3}, {65535, 10}, {65536, 10}, {200'000, 1'500'000}};
-  for (const auto& c : cas) {
-    const std::string tete = texte_essai(c.tete);
-    const std::string suite = texte_essai(c.suite + 17).substr(17);
-    const auto gz = tolvex::lan::assembler_gzip(tete, tolvex::lan::deflate_final(suite));
-    const auto clair = decompresser_gzip(gz);
-    ASSERT_TRUE(clair.has_value()) << c.tete << " + " << c.suite;
-    EXPECT_EQ(*clair, tete + suite) << c.tete << " + " << c.suite;
+  for (const auto& tailles : cas) {
+    std::vector<std::string> textes;
+    std::vector<tolvex::lan::SegmentDeflate> segments;
+    segments.reserve(tailles.size());
+    std::string attendu;
+    for (std::size_t i = 0; i < tailles.size(); ++i) {
+      textes.push_back(texte_essai(tailles[i] + 17 * i).substr(17 * i));
+      attendu += textes.back();
+      if (i % 2 == 1) segments.push_back(tolvex::lan::deflate_segment(textes.back()));
+    }
+    std::vector<tolvex::lan::PartieGzip> parties;
+    for (std::size_t i = 0; i < tailles.size(); ++i) {
+      if (i % 2 == 0) {
+        parties.emplace_back(std::string_view(textes[i]));
+      } else {
+        parties.emplace_back(&segments[i / 2]);
+      }
+    }
+    const auto clair = essai::decompresser_gzip(tolvex::lan::assembler_gzip(parties));
+    ASSERT_TRUE(clair.has_value()) << tailles.size() << " parties, " << tailles[0];
+    EXPECT_EQ(*clair, attendu) << tailles.size() << " parties, " << tailles[0];
   }
 }
 
@@ -118,7 +113,7 @@ TEST_F(LanSnapshotNegocie, GzipEtiquette304EtReponseInchangeeSansEnTetes) {
   EXPECT_EQ(gz->entete("Content-Length"), std::to_string(gz->corps.size()));
   const std::string etiquette = gz->entete("ETag");
   ASSERT_TRUE(etiquette.starts_with("W/\"")) << etiquette;
-  EXPECT_EQ(decompresser_gzip(gz->corps), nu->corps);  // octet pour octet
+  EXPECT_EQ(essai::decompresser_gzip(gz->corps), nu->corps);  // octet pour octet
 
   struct Cas {
     std::string nom;
@@ -151,7 +146,8 @@ TEST_F(LanSnapshotNegocie, GzipEtiquette304EtReponseInchangeeSansEnTetes) {
   ASSERT_TRUE(oper.has_value());
   EXPECT_EQ(oper->statut, 200);
   EXPECT_NE(oper->entete("ETag"), etiquette);
-  EXPECT_EQ(JsonO::parse(decompresser_gzip(oper->corps).value_or("null"))["compte"]["identifiant"], "oper");
+  EXPECT_EQ(JsonO::parse(essai::decompresser_gzip(oper->corps).value_or("null"))["compte"]["identifiant"],
+            "oper");
 
   // Une écriture acceptée change la révision : l'ancienne étiquette ne vaut plus.
   const JsonO ecriture = {{"type", "upsert"},
@@ -163,7 +159,7 @@ TEST_F(LanSnapshotNegocie, GzipEtiquette304EtReponseInchangeeSansEnTetes) {
   ASSERT_TRUE(apres.has_value());
   ASSERT_EQ(apres->statut, 200);
   EXPECT_NE(apres->entete("ETag"), etiquette);
-  const auto tables = JsonO::parse(decompresser_gzip(apres->corps).value_or("null"))["tables"];
+  const auto tables = JsonO::parse(essai::decompresser_gzip(apres->corps).value_or("null"))["tables"];
   EXPECT_EQ(tables["demandes_visa"].size(), nu->json()["tables"]["demandes_visa"].size() + 1);
 
   // Session refusée : ni étiquette ni 304, même avec une étiquette valide.

@@ -103,6 +103,15 @@ export async function publierSnapshotWifi(
   return lireDocument(await invoke('maj_snapshot_wifi', { snapshotJson }));
 }
 
+/** Changements depuis la publication précédente ; rejette quand l'hôte les refuse. */
+export async function publierDeltaWifi(
+  deltaJson: string,
+): Promise<{ ok: boolean; revision: number }> {
+  const invoke = trouverPontHote();
+  if (!invoke) return { ok: false, revision: 0 };
+  return lireDocument(await invoke('maj_delta_wifi', { deltaJson }));
+}
+
 export async function tirerMutationsWifi(): Promise<DocumentTirage> {
   const invoke = trouverPontHote();
   if (!invoke) return { mutations: [], sessions: [], revision: 0 };

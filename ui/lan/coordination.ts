@@ -1,15 +1,17 @@
 // Coordination du poste principal : tirage des écritures des collaborateurs, application au
 // magasin sous leur identifiant, reprise des comptes et invitations changés par le serveur,
-// puis publication du snapshot. Un seul cycle à la fois ; un snapshot inchangé depuis la
-// dernière publication n'est pas renvoyé (le tirage, lui, a lieu à chaque cycle).
+// puis publication. Un seul cycle à la fois. La première publication (et celle qui suit un
+// désaccord) est complète ; ensuite seul ce qui a changé part, numéroté : l'hôte refuse un
+// changement qui ne part pas de sa dernière publication, et l'on republie alors tout. Rien de
+// changé, rien d'envoyé (le tirage, lui, a lieu à chaque cycle).
 import type { ValeursFiche } from '../core/types';
+import { prendreChangements } from '../store/changements';
 import { appliquerEcritureEquipe } from '../store/ecriture-equipe';
-import { revisionMagasin } from '../store/revision';
 import { estTableModule } from '../store/schema';
 import { ecrireEnregistrement, ecrireValeur } from '../store/tables';
 import { lireComptes, TABLE_COMPTES, type Compte } from '../access/compte';
 import { CLE_INVITATIONS, type Invitation } from '../access/equipe/invitations';
-import { construireSnapshot, type ReplisSnapshot } from './snapshot';
+import { construireDelta, construireSnapshot, type ReplisSnapshot } from './snapshot';
 
 export const PERIODE_CYCLE_MS = 2000;
 const AUTEUR_DEFAUT = 'collab_wifi';
@@ -35,6 +37,8 @@ export interface Tirage {
 export interface DependancesCoordination {
   tirer: () => Promise<Tirage>;
   publier: (snapshotJson: string) => Promise<unknown>;
+  /** Rejette quand l'hôte refuse le changement (désaccord, document invalide). */
+  publierDelta: (deltaJson: string) => Promise<unknown>;
   replis: () => ReplisSnapshot;
   surComptes: (comptes: Compte[]) => void;
   surInvitations: (invitations: Invitation[]) => void;
@@ -51,8 +55,10 @@ export interface DependancesCoordination {
 export interface Coordination {
   /** Un cycle tirage-application-publication ; false quand un autre tournait déjà. */
   cycle: () => Promise<boolean>;
-  /** Publication immédiate (rien quand le magasin n'a pas changé, sauf `forcer`). */
+  /** Publication immédiate (rien quand le magasin n'a pas changé ; complète avec `forcer`). */
   publier: (forcer?: boolean) => Promise<void>;
+  /** Démarrage du serveur : `lancer` reçoit la publication complète et la porte à l'hôte. */
+  demarrer: <T>(lancer: (snapshotJson: string) => Promise<T>) => Promise<T>;
 }
 
 type Issue = 'appliquee' | 'ecartee';
@@ -88,20 +94,63 @@ export function creerCoordination(dep: DependancesCoordination): Coordination {
   let enCours = false;
   // Une demande arrivée pendant un cycle (écriture du propriétaire) en relance un juste après.
   let relance = false;
-  let revisionPubliee: number | null = null;
+  // Numéro de la dernière publication que l'hôte a appliquée (null : la prochaine est complète)
+  // et du dernier envoyé.
+  let publiee: number | null = null;
+  let dernier = 0;
+  // Les publications passent l'une après l'autre : un changement part de la précédente.
+  let file: Promise<unknown> = Promise.resolve();
   // Tiré mais pas encore appliqué : le serveur ne rend chaque élément qu'une fois, un échec
   // laisse donc la suite ici, dans l'ordre, devant le prochain tirage.
   const reserve: MutationTiree[] = [];
   const comptesEnAttente: Compte[] = [];
   let invitationsEnAttente: Invitation[] | null = null;
 
-  const publier = async (forcer = false) => {
-    const revision = revisionMagasin();
-    if (!forcer && revision === revisionPubliee) return;
-    const snapshot = await construireSnapshot(dep.replis());
-    await dep.publier(JSON.stringify(snapshot));
-    revisionPubliee = revision;
+  const enFile = <T>(travail: () => Promise<T>): Promise<T> => {
+    const suite = file.then(travail, travail);
+    file = suite.catch(() => undefined);
+    return suite;
   };
+
+  const complete = async <T>(lancer: (snapshotJson: string) => Promise<T>): Promise<T> => {
+    // Tout ce qui est noté jusqu'ici part dans ce snapshot, lu ensuite.
+    prendreChangements();
+    publiee = null;
+    const numero = ++dernier;
+    const snapshot = await construireSnapshot(dep.replis());
+    const resultat = await lancer(JSON.stringify({ ...snapshot, publication: numero }));
+    publiee = numero;
+    return resultat;
+  };
+
+  const publier = (forcer = false) =>
+    enFile(async () => {
+      if (publiee !== null && !forcer) {
+        const changements = prendreChangements();
+        if (changements.cles.size === 0 && changements.entieres.size === 0) return;
+        const delta = await construireDelta(changements, dep.replis()).catch(() => undefined);
+        // Écritures hors snapshot (autres entrées de meta ou des paramètres) : rien à publier,
+        // et les téléphones n'ont rien à relire.
+        if (delta && Object.keys(delta).length === 0) return;
+        if (delta) {
+          const base = publiee;
+          const numero = ++dernier;
+          try {
+            await dep.publierDelta(
+              JSON.stringify({ publication_base: base, publication: numero, ...delta }),
+            );
+            publiee = numero;
+            return;
+          } catch {
+            // Désaccord avec l'hôte ou pont en panne : on republie tout.
+          }
+        }
+      }
+      await complete(dep.publier);
+    });
+
+  const demarrer = <T>(lancer: (snapshotJson: string) => Promise<T>) =>
+    enFile(() => complete(lancer));
 
   const cycle = async () => {
     if (enCours) {
@@ -156,5 +205,5 @@ export function creerCoordination(dep: DependancesCoordination): Coordination {
     return true;
   };
 
-  return { cycle, publier };
+  return { cycle, publier, demarrer };
 }

@@ -6,6 +6,7 @@ import {
   demarrerPartageWifi,
   estDansHote,
   etatWifiParDefaut,
+  publierDeltaWifi,
   publierSnapshotWifi,
   revoquerAppareilWifi,
   tirerMutationsWifi,
@@ -18,7 +19,6 @@ import { lienInvitation, type Invitation } from '../access/equipe/invitations';
 import type { MessageInformation } from '../composants/BarreInformation';
 import type { Structure } from '../core/structure';
 import { creerCoordination, PERIODE_CYCLE_MS, type Tirage } from './coordination';
-import { construireSnapshot } from './snapshot';
 
 /** Session d'un appareil telle que le serveur la décrit. */
 export interface SessionWifi {
@@ -78,6 +78,7 @@ export function usePartageWifi(
       creerCoordination({
         tirer: async () => (await tirerMutationsWifi()) as Tirage,
         publier: publierSnapshotWifi,
+        publierDelta: publierDeltaWifi,
         replis,
         surComptes: (comptes) => modifier({ comptes }),
         surInvitations: (invitations) => modifier({ invitations }),
@@ -125,8 +126,7 @@ export function usePartageWifi(
         });
         return;
       }
-      const snapshot = await construireSnapshot(replis());
-      const etatWifi = await demarrerPartageWifi(JSON.stringify(snapshot));
+      const etatWifi = await coordination.demarrer(demarrerPartageWifi);
       const affichee = e.invitationAffichee;
       modifier({
         etatWifi,
@@ -154,7 +154,7 @@ export function usePartageWifi(
         },
       });
     }
-  }, []);
+  }, [coordination]);
 
   // biome-ignore lint/correctness/useExhaustiveDependencies: la coordination se monte une fois et lit l'état courant par ses propres références ; les rappels de la racine sont stables.
   const revoquerAppareil = useCallback(async (session: SessionWifi) => {

@@ -2,7 +2,7 @@
 import Dexie, { type Table } from 'dexie';
 import { intergicielCacheTables } from './cache-tables';
 import type { EntreeJournal } from './journal';
-import { intergicielRevision } from './revision';
+import { intergicielChangements } from './changements';
 import { NOM_BASE, VERSION_SCHEMA, schemaBase } from './schema';
 
 /** Entrée clé/valeur des tables `meta` et `parametres`. */
@@ -24,7 +24,7 @@ export function base(): BaseTolvex {
   if (!instance) {
     const db = new Dexie(NOM_BASE) as BaseTolvex;
     db.version(VERSION_SCHEMA).stores(schemaBase());
-    db.use(intergicielRevision);
+    db.use(intergicielChangements);
     db.use(intergicielCacheTables);
     instance = db;
   }

@@ -207,6 +207,21 @@ export function marqueTable(table: string): number | undefined {
 }
 
 /**
+ * Nombre de fiches de la copie mémoire qui passent `garder`, sans la copier ; undefined quand la
+ * copie n'est pas chargée ou qu'une écriture n'y est pas encore posée.
+ */
+export function compterEnCache(
+  table: string,
+  garder: (fiche: ValeursFiche) => boolean,
+): number | undefined {
+  const e = etat(table);
+  if (!e.ordre || e.enAttente > 0 || Dexie.currentTransaction) return undefined;
+  let n = 0;
+  for (const fiche of e.ordre) if (garder(fiche)) n += 1;
+  return n;
+}
+
+/**
  * Point d'accroche des écritures faites hors de Dexie ou en dehors de l'intergiciel (ou d'un
  * doute) : la table nommée, ou toutes, sera relue du magasin à la prochaine lecture.
  */

@@ -43,7 +43,7 @@ import { ligneCompte } from './liste/indicateursListe';
 import { OutilsModule } from './OutilsModule';
 import { useGabarit } from './formulaire/gabarit';
 import { resumeWhatsApp } from './fiche/resumeWhatsApp';
-import { ecouterRevision } from '../../store/revision';
+import { ecouterRevision } from '../../store/changements';
 import { useRetourModule } from './retourModule';
 import { champsAffiches, validerChamps, type ErreursChamps } from './formulaire/validation';
 import {
