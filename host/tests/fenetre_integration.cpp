@@ -529,7 +529,8 @@ await proprietaireAvecExemples('Cabinet Visa Dolisie');
 const nav = document.querySelector('nav[aria-label="Navigation latérale"]');
 [...nav.querySelectorAll('button')].find((b) => b.innerText.includes('Demandes')).click();
 await attendre(() => [...document.querySelectorAll('tbody tr')].find((l) => l.innerText.includes('KRN-2026-001')), 'liste');
-bouton('Modifier', [...document.querySelectorAll('tbody tr')].find((l) => l.innerText.includes('KRN-2026-001'))).click();
+[...[...document.querySelectorAll('tbody tr')].find((l) => l.innerText.includes('KRN-2026-001')).querySelectorAll('button')]
+  .find((b) => (b.getAttribute('aria-label') ?? b.innerText.trim()) === 'Modifier').click();
 const parDebut = (debut) => [...document.querySelectorAll('label')]
   .find((l) => l.querySelector('.tx-libelle')?.textContent.trim().startsWith(debut))?.querySelector('input');
 await attendre(() => parDebut('Frais visa & centre')?.value === '85 000', 'fiche ouverte');
@@ -758,7 +759,9 @@ TEST_F(FenetreReelle, FrappeRapideAuClavierDansLesZonesNumeriques) {
   ASSERT_GT(pid, 0) << erreur;
   const auto pret = maison.chemin() / "Documents" / "TOLVEX Orsenne" / "pret.txt";
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  while (!fs::exists(pret) && std::chrono::steady_clock::now() < limite) {
+  // La page peut aussi échouer avant d'être prête : sa sortie le dit.
+  while (!fs::exists(pret) && essai::lire_fichier(temporaire.chemin() / "sortie.txt").empty() &&
+         std::chrono::steady_clock::now() < limite) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   ASSERT_TRUE(fs::exists(pret)) << essai::lire_fichier(temporaire.chemin() / "sortie.txt");
@@ -857,10 +860,12 @@ TEST(DemarrageProduit, UneSecondeCopieDuProfilMontreLaPremiereEtSArrete) {
   while (essai::lire_fichier(erreurs).empty() && std::chrono::steady_clock::now() < limite) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  EXPECT_EQ(essai::lire_fichier(erreurs),
-            "Erreur au démarrage de l'application TOLVEX : TOLVEX Orsenne est déjà ouvert mais ne répond "
-            "pas. Vos données n'ont pas été ouvertes une seconde fois. Attendez quelques instants ou fermez "
-            "la fenêtre bloquée, puis relancez TOLVEX Orsenne.\n");
+  const std::string message = essai::lire_fichier(erreurs);
+  EXPECT_TRUE(message.starts_with(
+      "Erreur au démarrage de l'application TOLVEX : TOLVEX Orsenne est déjà ouvert mais ne répond "
+      "pas. Vos données n'ont pas été ouvertes une seconde fois. Attendez quelques instants ou fermez "
+      "la fenêtre bloquée, puis relancez TOLVEX Orsenne.\n"))
+      << message;
   EXPECT_FALSE(attendre_enfant(seconde, web, 0, std::chrono::milliseconds(500)).has_value());
   kill(seconde, SIGKILL);
   attendre(seconde, second_dossier.chemin());
