@@ -2,8 +2,8 @@
 
 #include "fichiers_locaux.hpp"
 #include "liens_externes.hpp"
-#include "repere_donnees.hpp"
 #include "plateforme/lancement.hpp"
+#include "repere_donnees.hpp"
 
 namespace tolvex {
 
@@ -61,12 +61,14 @@ void enregistrer_commandes_hote(TableCommandes& table, const std::filesystem::pa
   table.enregistrer("enregistrer_fichier_local", enregistrer_fichier);
   table.enregistrer("enregistrer_fichier_local_partiel", enregistrer_fichier_partiel);
   table.enregistrer("ouvrir_url_externe", ouvrir_adresse);
-  table.enregistrer("lire_repere_donnees",
-                    [dossier_profil](const Json&) -> ResultatCommande { return lire_repere_donnees(dossier_profil); });
+  table.enregistrer("lire_repere_donnees", [dossier_profil](const Json&) -> ResultatCommande {
+    return lire_repere_donnees(dossier_profil);
+  });
   table.enregistrer("ecrire_repere_donnees", [dossier_profil](const Json& args) -> ResultatCommande {
     const auto texte = argument_texte(args, "ecrire_repere_donnees", "repereJson");
     if (!texte) return std::unexpected(texte.error());
-    if (auto ecrit = ecrire_repere_donnees(dossier_profil, *texte); !ecrit) return std::unexpected(ecrit.error());
+    if (auto ecrit = ecrire_repere_donnees(dossier_profil, *texte); !ecrit)
+      return std::unexpected(ecrit.error());
     return nullptr;
   });
 }

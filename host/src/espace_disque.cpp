@@ -9,7 +9,7 @@ namespace tolvex {
 namespace {
 
 // Place lue par un système de fichiers pour ses propres écritures (entrées de dossier, blocs).
-constexpr std::uintmax_t marge = 64 * 1024;
+constexpr std::uintmax_t marge = std::uintmax_t{64} * 1024;
 
 // « 12,4 Mo », « 820 Ko » : unités de 1 024 octets, virgule décimale.
 std::string taille_lisible(std::uintmax_t octets) {

@@ -6,7 +6,8 @@ namespace tolvex {
 
 std::expected<std::filesystem::path, std::string> dossier_profil(std::string_view identifiant_application) {
   const auto donnees = plateforme::dossier_donnees_locales();
-  if (!donnees) return std::unexpected("Dossier des données locales introuvable (HOME ou LOCALAPPDATA absent)");
+  if (!donnees)
+    return std::unexpected("Dossier des données locales introuvable (HOME ou LOCALAPPDATA absent)");
   return *donnees / identifiant_application;
 }
 

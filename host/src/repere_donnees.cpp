@@ -13,7 +13,7 @@ namespace tolvex {
 namespace {
 
 constexpr std::string_view nom_fichier = "repere-donnees.json";
-constexpr std::size_t taille_max = 64 * 1024;
+constexpr std::size_t taille_max = std::size_t{64} * 1024;
 
 }  // namespace
 

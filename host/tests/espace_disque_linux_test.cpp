@@ -38,7 +38,8 @@ std::optional<std::string> sur_petit_disque(const fs::path& dossier, const char*
   ::close(tube[1]);
   std::string texte;
   char tampon[512];
-  for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;) texte.append(tampon, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;)
+    texte.append(tampon, static_cast<std::size_t>(n));
   ::close(tube[0]);
   ::waitpid(pid, nullptr, 0);
   if (!texte.starts_with("ok ")) return std::nullopt;

@@ -22,11 +22,13 @@
 #include <thread>
 #include <vector>
 
+#include "clavier_xtest.hpp"
 #include "commandes_hote.hpp"
 #include "commandes_wifi.hpp"
 #include "configuration_fenetre.hpp"
 #include "environnement_essai.hpp"
 #include "plateforme/fenetre.hpp"
+#include "profil.hpp"
 
 extern char** environ;
 
@@ -44,8 +46,15 @@ fs::path soi_meme;
 int executer_comme_fenetre(const fs::path& script, const fs::path& capture) {
   const auto debut = std::chrono::steady_clock::now();
   // La table du produit : le démarrage de la page interroge aussi le serveur Wi-Fi local.
+  const auto configuration = tolvex::configuration_embarquee();
+  const auto dossier = tolvex::dossier_profil(configuration.identifiant_application).value();
+  const auto profil = tolvex::plateforme::ProfilExclusif::prendre(dossier, std::chrono::seconds(8));
+  if (!profil || profil->issue() != tolvex::plateforme::IssueProfil::premiere) {
+    std::printf("ERREUR profil déjà tenu\n");
+    return 1;
+  }
   tolvex::TableCommandes commandes;
-  tolvex::enregistrer_commandes_hote(commandes);
+  tolvex::enregistrer_commandes_hote(commandes, dossier);
   tolvex::lan::RuntimeWifi runtime_wifi;
   tolvex::lan::enregistrer_commandes_wifi(commandes, runtime_wifi);
   int code = 1;
@@ -62,7 +71,7 @@ int executer_comme_fenetre(const fs::path& script, const fs::path& capture) {
           std::printf("ERREUR %s\n", resultat.error().c_str());
         }
       }};
-  const auto r = tolvex::plateforme::executer_fenetre(tolvex::configuration_embarquee(), commandes, &essai);
+  const auto r = tolvex::plateforme::executer_fenetre(configuration, commandes, *profil, &essai);
   if (!r) std::printf("ERREUR %s\n", r.error().c_str());
   std::fflush(stdout);
   return code;
@@ -143,9 +152,10 @@ Sortie lancer(const std::vector<std::string>& arguments,
 }
 
 // Premier enfant vivant de `parent` dont le nom commence par `nom`, autre que `exclu`, attendu
-// jusqu'à 60 s (lu dans /proc/<pid>/stat : « pid (nom) état ppid … »).
-std::optional<pid_t> attendre_enfant(pid_t parent, std::string_view nom, pid_t exclu) {
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+// jusqu'à `delai` (lu dans /proc/<pid>/stat : « pid (nom) état ppid … »).
+std::optional<pid_t> attendre_enfant(pid_t parent, std::string_view nom, pid_t exclu,
+                                     std::chrono::milliseconds delai = std::chrono::seconds(60)) {
+  const auto limite = std::chrono::steady_clock::now() + delai;
   while (std::chrono::steady_clock::now() < limite) {
     for (const auto& entree : fs::directory_iterator("/proc")) {
       const auto dossier_pid = entree.path().filename().string();
@@ -319,6 +329,18 @@ const cliquerJusquAccueil = async (texte, titre) => {
   await attendre(() => titreAccueil() === titre, 'tableau de bord');
   return Math.round(performance.now() - clic);
 };
+// Premier lancement jusqu'au tableau de bord de l'organisation `nom`, exemples chargés.
+const proprietaireAvecExemples = async (nom) => {
+  await attendre(() => texteVisible("Initialisation de l'appareil maître"), 'écran de configuration');
+  saisir(champ('Code PIN personnel (6 chiffres) *'), '739150');
+  cliquer('Configurer ma structure');
+  await attendre(() => champ('Nom de votre structure'), 'seconde étape');
+  saisir(champ('Nom de votre structure'), nom);
+  saisir(champ('Nom complet du signataire'), 'Joseph Kabasele');
+  await cliquerJusquAccueil('Créer le compte et démarrer', 'Tableau de bord — ' + nom);
+  cliquer('Charger des exemples (5 modules)');
+  await attendre(() => !bouton('Charger des exemples (5 modules)'), 'exemples chargés');
+};
 const lireStore = (table) => new Promise((ok, ko) => {
   const ouverture = indexedDB.open('tolvex_com_tolvex_orsenne');
   ouverture.onerror = () => ko(ouverture.error);
@@ -447,15 +469,7 @@ return JSON.stringify(r);
 // Un propriétaire, les exemples, puis « Exporter PDF » sur la fiche d'un dossier : le PDF est
 // enregistré par l'hôte dans les Documents et son chemin annoncé dans la barre d'information.
 constexpr const char* script_export_pdf = R"JS(
-await attendre(() => texteVisible("Initialisation de l'appareil maître"), 'écran de configuration');
-saisir(champ('Code PIN personnel (6 chiffres) *'), '739150');
-cliquer('Configurer ma structure');
-await attendre(() => champ('Nom de votre structure'), 'seconde étape');
-saisir(champ('Nom de votre structure'), 'Cabinet Visa Pointe-Noire');
-saisir(champ('Nom complet du signataire'), 'Joseph Kabasele');
-await cliquerJusquAccueil('Créer le compte et démarrer', 'Tableau de bord — Cabinet Visa Pointe-Noire');
-cliquer('Charger des exemples (5 modules)');
-await attendre(() => !bouton('Charger des exemples (5 modules)'), 'exemples chargés');
+await proprietaireAvecExemples('Cabinet Visa Pointe-Noire');
 const nav = document.querySelector('nav[aria-label="Navigation latérale"]');
 const entree = [...nav.querySelectorAll('button')].find((b) => b.innerText.includes('Demandes'));
 entree.click();
@@ -469,6 +483,66 @@ const message = await attendre(() => {
   return barre && barre.textContent.startsWith('Fichier enregistré dans : ') ? barre.textContent : null;
 }, 'message d\'export');
 return JSON.stringify({ message, premierDocumentMs: Math.round(performance.now() - debut) });
+)JS";
+
+// Un propriétaire et les exemples ; rend le repère des données une fois que l'hôte le tient.
+constexpr const char* script_repere_tenu = R"JS(
+await proprietaireAvecExemples('Cabinet Visa Brazzaville');
+const { invoke } = window.__TOLVEX__;
+let lu = null;
+await attendre(() => {
+  void invoke('lire_repere_donnees').then((r) => { lu = r; });
+  return lu?.repere && Object.values(lu.repere.compteurs).some((n) => n > 0);
+}, 'repère des données');
+return JSON.stringify(lu);
+)JS";
+
+// Le fichier de la base a disparu : l'écran de récupération, puis « Repartir de zéro » confirmé.
+constexpr const char* script_recuperation = R"JS(
+await attendre(() => texteVisible('Données introuvables'), 'écran de récupération');
+const r = { texte: document.querySelector('main').innerText };
+r.restaurer = !!document.querySelector('input[type=file]') && texteVisible('Restaurer une sauvegarde');
+cliquer('Repartir de zéro');
+await attendre(() => bouton('Confirmer : repartir de zéro'), 'confirmation');
+r.configurationAvantConfirmation = texteVisible("Initialisation de l'appareil maître");
+cliquer('Confirmer : repartir de zéro');
+await attendre(() => texteVisible("Initialisation de l'appareil maître"), 'écran de configuration');
+return JSON.stringify(r);
+)JS";
+
+// Base abîmée : l'écran français, jamais le texte brut du moteur en titre.
+constexpr const char* script_base_illisible = R"JS(
+await attendre(() => texteVisible("Vos données n'ont pas pu être ouvertes"), 'écran de démarrage impossible');
+const alerte = document.querySelector('[role="alert"]').textContent;
+return JSON.stringify({
+  alerte,
+  texte: document.querySelector('main').innerText,
+  detail: document.querySelector('details p').textContent,
+  boutons: [...document.querySelectorAll('main button, main label.tx-bouton')].map((b) => b.innerText.trim()),
+});
+)JS";
+
+// Fiche ouverte, curseur dans « Durée séjour » ; l'essai tape ensuite au vrai clavier (XTest) :
+// Tab, 50000, Tab, 7, Tab, à 10 ms par touche. La page attend que « Déjà réglé » soit quittée.
+constexpr const char* script_frappe_rapide = R"JS(
+await proprietaireAvecExemples('Cabinet Visa Dolisie');
+const nav = document.querySelector('nav[aria-label="Navigation latérale"]');
+[...nav.querySelectorAll('button')].find((b) => b.innerText.includes('Demandes')).click();
+await attendre(() => [...document.querySelectorAll('tbody tr')].find((l) => l.innerText.includes('KRN-2026-001')), 'liste');
+[...[...document.querySelectorAll('tbody tr')].find((l) => l.innerText.includes('KRN-2026-001')).querySelectorAll('button')]
+  .find((b) => (b.getAttribute('aria-label') ?? b.innerText.trim()) === 'Modifier').click();
+const parDebut = (debut) => [...document.querySelectorAll('label')]
+  .find((l) => l.querySelector('.tx-libelle')?.textContent.trim().startsWith(debut))?.querySelector('input');
+await attendre(() => parDebut('Frais visa & centre')?.value === '85 000', 'fiche ouverte');
+const regle = parDebut('Déjà réglé');
+const quittee = new Promise((ok) => regle.addEventListener('focusout', ok, { once: true }));
+let entree = false;
+regle.addEventListener('focusin', () => { entree = true; }, { once: true });
+parDebut('Durée séjour').focus();
+await window.__TOLVEX__.invoke('enregistrer_fichier_local', {
+  dossierApp: 'TOLVEX Orsenne', nomFichier: 'pret.txt', contenuBase64: '', ouvrirApres: false });
+await Promise.race([quittee, pause(30000)]);
+return JSON.stringify({ entree, frais: parDebut('Frais visa & centre').value, regle: regle.value });
 )JS";
 
 }  // namespace
@@ -606,6 +680,101 @@ TEST_F(FenetreReelle, ExporterPdfEnregistreLaFicheDansDocuments) {
               r.value("premierDocumentMs", -1));
 }
 
+// Le magasin disparaît alors que l'hôte sait que des données existaient : l'écran de récupération
+// le dit (organisation, fiches, dossier) au lieu d'inviter à tout recréer ; une base abîmée
+// donne l'écran français et reste en place.
+TEST_F(FenetreReelle, BaseDisparueRecuperationPuisBaseAbimeeMessageFrancais) {
+  const auto outils = std::string(outils_page);
+  const auto premier = executer_page(outils + script_repere_tenu, temporaire.chemin() / "repere.png");
+  ASSERT_EQ(premier.code, 0) << premier.sortie << premier.erreurs;
+  const json lu = resultat_page(premier);
+  const fs::path dossier = maison.chemin() / ".local/share/com.tolvex.orsenne";
+  EXPECT_EQ(lu.value("dossier", ""), dossier.string());
+  EXPECT_EQ(lu["repere"].value("organisation", ""), "Cabinet Visa Brazzaville") << lu.dump();
+
+  // Seuls les fichiers de la base IndexedDB sont retirés ; le reste du dossier reste en place.
+  const auto fichiers_base = [&] {
+    std::vector<fs::path> trouves;
+    for (const auto& e : fs::recursive_directory_iterator(dossier / "vue-web")) {
+      if (e.path().filename().string().starts_with("IndexedDB.sqlite3")) trouves.push_back(e.path());
+    }
+    return trouves;
+  };
+  ASSERT_FALSE(fichiers_base().empty());
+  for (const auto& f : fichiers_base()) fs::remove(f);
+
+  const auto second =
+      executer_page(outils + script_recuperation, dossier_construction / "fenetre-recuperation.png");
+  ASSERT_EQ(second.code, 0) << second.sortie << second.erreurs;
+  const json r = resultat_page(second);
+  const std::string texte = r.value("texte", "");
+  EXPECT_NE(texte.find("« Cabinet Visa Brazzaville »"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("Emplacement attendu des données : " + dossier.string()), std::string::npos) << texte;
+  EXPECT_NE(texte.find("Au dernier comptage : "), std::string::npos) << texte;
+  EXPECT_TRUE(r.value("restaurer", false)) << texte;
+  EXPECT_FALSE(r.value("configurationAvantConfirmation", true));
+
+  // La base recréée, abîmée : l'écran français ; le fichier reste tel quel.
+  const auto base = fichiers_base();
+  ASSERT_FALSE(base.empty());
+  const std::string abimee(64 * 1024, 'x');
+  for (const auto& f : base) {
+    if (f.filename() == "IndexedDB.sqlite3")
+      std::ofstream(f, std::ios::binary | std::ios::trunc) << abimee;
+    else
+      fs::remove(f);
+  }
+  const auto troisieme =
+      executer_page(outils + script_base_illisible, dossier_construction / "fenetre-base-illisible.png");
+  ASSERT_EQ(troisieme.code, 0) << troisieme.sortie << troisieme.erreurs;
+  const json b = resultat_page(troisieme);
+  EXPECT_TRUE(b.value("alerte", "").starts_with("La base de données locale de TOLVEX Orsenne est illisible"))
+      << b.dump();
+  const std::string ecran = b.value("texte", "");
+  EXPECT_NE(ecran.find("Emplacement des données : " + dossier.string()), std::string::npos) << ecran;
+  EXPECT_NE(ecran.find("Rien n'a été effacé"), std::string::npos) << ecran;
+  EXPECT_NE(ecran.find("antivirus"), std::string::npos) << ecran;
+  EXPECT_EQ(b["boutons"], (json::array({"Réessayer", "Restaurer une sauvegarde"}))) << b.dump();
+  std::printf("mesure — fenêtre : base abîmée, détail du moteur : %s\n", b.value("detail", "").c_str());
+  for (const auto& f : base) {
+    if (f.filename() == "IndexedDB.sqlite3") {
+      EXPECT_EQ(essai::lire_fichier(f), abimee);
+    }
+  }
+}
+
+// Vrai clavier (XTest sous Xvfb), 10 ms par touche : aucune touche perdue pendant que les zones
+// numériques remettent leur valeur en forme (« 500 » pour « 50000 », « 17 » pour « 7 »).
+TEST_F(FenetreReelle, FrappeRapideAuClavierDansLesZonesNumeriques) {
+  const auto fichier = temporaire.chemin() / "script.js";
+  std::ofstream(fichier) << std::string(outils_page) + script_frappe_rapide;
+  std::string erreur;
+  const pid_t pid = demarrer(
+      {soi_meme.string(), "--fenetre", fichier.string(), (temporaire.chemin() / "frappe.png").string()},
+      {{"HOME", maison.chemin().string()},
+       {"XDG_DATA_HOME", ""},
+       {"XDG_DOCUMENTS_DIR", ""},
+       {"NO_AT_BRIDGE", "1"}},
+      temporaire.chemin(), erreur);
+  ASSERT_GT(pid, 0) << erreur;
+  const auto pret = maison.chemin() / "Documents" / "TOLVEX Orsenne" / "pret.txt";
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  // La page peut aussi échouer avant d'être prête : sa sortie le dit.
+  while (!fs::exists(pret) && essai::lire_fichier(temporaire.chemin() / "sortie.txt").empty() &&
+         std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(fs::exists(pret)) << essai::lire_fichier(temporaire.chemin() / "sortie.txt");
+  ASSERT_TRUE(essai::taper_au_clavier({"Tab", "5", "0", "0", "0", "0", "Tab", "7", "Tab"},
+                                      std::chrono::milliseconds(10), 600, 400));
+  const auto s = attendre(pid, temporaire.chemin());
+  ASSERT_EQ(s.code, 0) << s.sortie << s.erreurs;
+  const json r = resultat_page(s);
+  EXPECT_TRUE(r.value("entree", false)) << r.dump();
+  EXPECT_EQ(r.value("frais", ""), "50 000") << r.dump();
+  EXPECT_EQ(r.value("regle", ""), "7") << r.dump();
+}
+
 TEST(DemarrageProduit, SansAffichageLeProduitLeDitEtSortEnErreur) {
   const essai::DossierTemporaire dossier;
   const auto s = lancer({produit.string()},
@@ -652,6 +821,57 @@ TEST(DemarrageProduit, ProcessusWebTueLaPageEstRechargeeEtLHoteContinue) {
   EXPECT_EQ(waitpid(pid, &statut, WNOHANG), 0) << "l'hôte s'est arrêté";
   kill(pid, SIGTERM);
   attendre(pid, dossier.chemin());
+}
+
+// Deux lancements sur le même profil : le second passe la main à la fenêtre ouverte et s'arrête
+// sans ouvrir le magasin ; si la première copie est bloquée, il le dit au lieu de s'ouvrir.
+TEST(DemarrageProduit, UneSecondeCopieDuProfilMontreLaPremiereEtSArrete) {
+  const essai::DossierTemporaire dossier;
+  const essai::DossierTemporaire second_dossier;
+  const std::map<std::string, std::string> environnement = {{"HOME", dossier.chemin().string()},
+                                                            {"XDG_DATA_HOME", ""},
+                                                            {"XDG_DOCUMENTS_DIR", ""},
+                                                            {"NO_AT_BRIDGE", "1"}};
+  std::string erreur;
+  const pid_t premiere = demarrer({produit.string()}, environnement, dossier.chemin(), erreur);
+  ASSERT_GT(premiere, 0) << erreur;
+  constexpr std::string_view web = "WebKitWebProces";
+  const auto vue = attendre_enfant(premiere, web, 0);
+  ASSERT_TRUE(vue.has_value()) << "aucun processus web";
+
+  const auto debut = std::chrono::steady_clock::now();
+  const auto relayee = lancer({produit.string()}, environnement, second_dossier.chemin());
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut).count();
+  EXPECT_EQ(relayee.code, 0) << relayee.erreurs;
+  EXPECT_EQ(relayee.sortie, "TOLVEX Orsenne est déjà ouvert : sa fenêtre passe au premier plan.\n");
+  int statut = 0;
+  EXPECT_EQ(waitpid(premiere, &statut, WNOHANG), 0) << "la première copie s'est arrêtée";
+  std::printf("mesure — second lancement relayé à la première fenêtre en %lld ms\n",
+              static_cast<long long>(ms));
+
+  // Première copie figée : la seconde attend sa réponse, puis dit qu'elle ne répond pas (et
+  // montre une boîte de dialogue, fermée ici par le test) sans ouvrir de vue web.
+  kill(premiere, SIGSTOP);
+  const pid_t seconde = demarrer({produit.string()}, environnement, second_dossier.chemin(), erreur);
+  ASSERT_GT(seconde, 0) << erreur;
+  const auto erreurs = second_dossier.chemin() / "erreurs.txt";
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (essai::lire_fichier(erreurs).empty() && std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const std::string message = essai::lire_fichier(erreurs);
+  EXPECT_TRUE(message.starts_with(
+      "Erreur au démarrage de l'application TOLVEX : TOLVEX Orsenne est déjà ouvert mais ne répond "
+      "pas. Vos données n'ont pas été ouvertes une seconde fois. Attendez quelques instants ou fermez "
+      "la fenêtre bloquée, puis relancez TOLVEX Orsenne.\n"))
+      << message;
+  EXPECT_FALSE(attendre_enfant(seconde, web, 0, std::chrono::milliseconds(500)).has_value());
+  kill(seconde, SIGKILL);
+  attendre(seconde, second_dossier.chemin());
+  kill(premiere, SIGCONT);
+  kill(premiere, SIGTERM);
+  attendre(premiere, dossier.chemin());
 }
 
 int main(int argc, char** argv) {

@@ -24,7 +24,8 @@ struct EssaiFenetre {
 // tenu par cette copie, lui amène les demandes de premier plan des copies suivantes.
 // L'erreur décrit ce qui a empêché le démarrage.
 std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& configuration,
-                                                  const TableCommandes& commandes, const ProfilExclusif& profil,
+                                                  const TableCommandes& commandes,
+                                                  const ProfilExclusif& profil,
                                                   const EssaiFenetre* essai = nullptr);
 
 // Montre un avertissement à l'utilisateur dans une boîte de dialogue et attend qu'il la ferme

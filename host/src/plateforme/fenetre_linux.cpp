@@ -1,7 +1,7 @@
 #include "plateforme/fenetre.hpp"
 
-#include <gtk/gtk.h>
 #include <glib-unix.h>
+#include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <memory>
@@ -324,8 +324,8 @@ WebKitUserContentManager* creer_contenu_utilisateur(Fenetre& fenetre) {
 }  // namespace
 
 std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& configuration,
-                                                  const TableCommandes& commandes, const ProfilExclusif& profil,
-                                                  const EssaiFenetre* essai) {
+                                                  const TableCommandes& commandes,
+                                                  const ProfilExclusif& profil, const EssaiFenetre* essai) {
   if (!gtk_init_check(nullptr, nullptr)) {
     return std::unexpected("affichage graphique indisponible (DISPLAY ou WAYLAND_DISPLAY)");
   }
@@ -371,8 +371,8 @@ std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& co
 
 void afficher_avertissement(const std::string& titre, const std::string& texte) {
   if (!gtk_init_check(nullptr, nullptr)) return;
-  GtkWidget* dialogue = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_CLOSE,
-                                               "%s", texte.c_str());
+  GtkWidget* dialogue = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                                               GTK_BUTTONS_CLOSE, "%s", texte.c_str());
   gtk_window_set_title(GTK_WINDOW(dialogue), titre.c_str());
   gtk_dialog_run(GTK_DIALOG(dialogue));
   gtk_widget_destroy(dialogue);

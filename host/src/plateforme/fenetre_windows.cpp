@@ -10,8 +10,8 @@
 #include "actifs.hpp"
 #include "file_commandes.hpp"
 #include "plateforme/chargeur_webview2_windows.hpp"
-#include "plateforme/instance_windows.hpp"
 #include "plateforme/fenetre.hpp"
+#include "plateforme/instance_windows.hpp"
 #include "plateforme/rappel_com_windows.hpp"
 #include "plateforme/texte_windows.hpp"
 #include "profil.hpp"
@@ -377,8 +377,8 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
 }  // namespace
 
 std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& configuration,
-                                                  const TableCommandes& commandes, const ProfilExclusif& profil,
-                                                  const EssaiFenetre* essai) {
+                                                  const TableCommandes& commandes,
+                                                  const ProfilExclusif& profil, const EssaiFenetre* essai) {
   if (essai != nullptr) return std::unexpected("essai de la fenêtre non disponible sous Windows");
   const auto dossier_vue = dossier_profil(configuration.identifiant_application);
   if (!dossier_vue) return std::unexpected(dossier_vue.error());

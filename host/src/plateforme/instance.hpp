@@ -22,7 +22,7 @@ class ProfilExclusif {
   // copie qui le tient de montrer sa fenêtre, en attendant sa réponse au plus `delai`.
   // L'erreur est le message du système quand le dossier ou le verrou sont inaccessibles.
   static std::expected<ProfilExclusif, std::string> prendre(const std::filesystem::path& dossier,
-                                                           std::chrono::milliseconds delai);
+                                                            std::chrono::milliseconds delai);
 
   ProfilExclusif(ProfilExclusif&&) noexcept;
   ProfilExclusif& operator=(ProfilExclusif&&) noexcept;

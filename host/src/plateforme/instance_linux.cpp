@@ -70,9 +70,11 @@ bool demander_premier_plan(const sockaddr_un& adresse, socklen_t longueur,
   const int prise = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (prise < 0) return false;
   bool montree = false;
-  if (::connect(prise, reinterpret_cast<const sockaddr*>(&adresse), longueur) == 0 && meme_utilisateur(prise)) {
+  if (::connect(prise, reinterpret_cast<const sockaddr*>(&adresse), longueur) == 0 &&
+      meme_utilisateur(prise)) {
     for (;;) {
-      const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+      const auto reste =
+          std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
       if (reste.count() <= 0) break;
       pollfd attente{prise, POLLIN, 0};
       const int r = ::poll(&attente, 1, static_cast<int>(reste.count()));
@@ -93,10 +95,12 @@ ProfilExclusif::ProfilExclusif(ProfilExclusif&&) noexcept = default;
 ProfilExclusif& ProfilExclusif::operator=(ProfilExclusif&&) noexcept = default;
 ProfilExclusif::~ProfilExclusif() = default;
 
-IssueProfil ProfilExclusif::issue() const { return etat_->issue; }
+IssueProfil ProfilExclusif::issue() const {
+  return etat_->issue;
+}
 
 std::expected<ProfilExclusif, std::string> ProfilExclusif::prendre(const fs::path& dossier,
-                                                                    std::chrono::milliseconds delai) {
+                                                                   std::chrono::milliseconds delai) {
   std::error_code ec;
   fs::create_directories(dossier, ec);
   if (ec) return std::unexpected("Création du dossier des données impossible : " + ec.message());
@@ -129,7 +133,9 @@ std::expected<ProfilExclusif, std::string> ProfilExclusif::prendre(const fs::pat
   return ProfilExclusif(std::move(etat));
 }
 
-int ecoute_copies_suivantes(const ProfilExclusif& profil) { return profil.etat().ecoute; }
+int ecoute_copies_suivantes(const ProfilExclusif& profil) {
+  return profil.etat().ecoute;
+}
 
 int accepter_demande(int ecoute) {
   for (;;) {

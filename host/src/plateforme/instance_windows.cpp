@@ -17,7 +17,10 @@ struct ProfilExclusif::Etat {
   std::wstring marque;     // propriété posée sur sa fenêtre
 
   ~Etat() {
-    if (mutex != nullptr) CloseHandle(mutex);
+    if (mutex == nullptr) return;
+    // Rendu avant d'être fermé : une copie qui attend le prend aussitôt.
+    if (issue == IssueProfil::premiere) ReleaseMutex(mutex);
+    CloseHandle(mutex);
   }
 };
 
@@ -57,7 +60,9 @@ ProfilExclusif::ProfilExclusif(ProfilExclusif&&) noexcept = default;
 ProfilExclusif& ProfilExclusif::operator=(ProfilExclusif&&) noexcept = default;
 ProfilExclusif::~ProfilExclusif() = default;
 
-IssueProfil ProfilExclusif::issue() const { return etat_->issue; }
+IssueProfil ProfilExclusif::issue() const {
+  return etat_->issue;
+}
 
 UINT message_premier_plan() {
   static const UINT message = RegisterWindowMessageW(L"TolvexOrsenne-PremierPlan");
@@ -69,7 +74,7 @@ void marquer_fenetre(const ProfilExclusif& profil, HWND fenetre) {
 }
 
 std::expected<ProfilExclusif, std::string> ProfilExclusif::prendre(const fs::path& dossier,
-                                                                    std::chrono::milliseconds delai) {
+                                                                   std::chrono::milliseconds delai) {
   std::error_code ec;
   fs::create_directories(dossier, ec);
   if (ec) return std::unexpected("Création du dossier des données impossible : " + ec.message());
