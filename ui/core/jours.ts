@@ -33,7 +33,18 @@ export function jourDepuisDateFr(valeur: unknown): number | undefined {
   if (jour < 1 || mois < 1 || mois > 12 || haut < 0 || bas < 0) return undefined;
   const annee = haut * 100 + bas;
   if (annee < 1900 || annee > 2100 || jour > joursDansMois(annee, mois)) return undefined;
-  return Date.UTC(annee, mois - 1, jour) / MS_JOUR;
+  return joursDepuisEpoque(annee, mois, jour);
+}
+
+/** Jours civils depuis le 01/01/1970, en arithmétique entière (des milliers de fiches par passage). */
+function joursDepuisEpoque(annee: number, mois: number, jour: number): number {
+  const a = mois <= 2 ? annee - 1 : annee;
+  const ere = Math.floor(a / 400);
+  const anneeEre = a - ere * 400;
+  const jourAnnee = Math.floor((153 * (mois + (mois > 2 ? -3 : 9)) + 2) / 5) + jour - 1;
+  const jourEre =
+    anneeEre * 365 + Math.floor(anneeEre / 4) - Math.floor(anneeEre / 100) + jourAnnee;
+  return ere * 146097 + jourEre - 719468;
 }
 
 /** Date JJ/MM/AAAA d'un numéro de jour. */
