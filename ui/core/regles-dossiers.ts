@@ -435,22 +435,19 @@ function verifierUn(
 
 /** Constat dont le message s'écrit à la première lecture. */
 class ConstatDiffere implements Constat {
-  #message: string | undefined;
-  readonly #ecrire: () => string;
+  private ecrit: string | undefined;
   constructor(
     readonly regle: string,
     readonly severite: Severite,
     readonly titre: string,
     readonly code: string,
-    ecrire: () => string,
+    private readonly ecrire: () => string,
     readonly table?: string,
     readonly fiche?: ValeursFiche,
-  ) {
-    this.#ecrire = ecrire;
-  }
+  ) {}
   get message(): string {
-    this.#message ??= this.#ecrire();
-    return this.#message;
+    this.ecrit ??= this.ecrire();
+    return this.ecrit;
   }
 }
 
