@@ -43,6 +43,11 @@ const iRdv = MODULES_LIES.findIndex((m) => m.table === 'rdv_biometrie');
 
 const texte = (v: unknown) => (v === undefined || v === null ? '' : String(v));
 
+/** Listes du cockpit rangées par dossier (tri stable : l'ordre des règles reste dans un dossier). */
+function parCode(constats: Constat[]): Constat[] {
+  return constats.sort((a, b) => (a.code < b.code ? -1 : a.code > b.code ? 1 : 0));
+}
+
 export function calculerCockpit(index: IndexDossiers, aujourdhui: number): Cockpit {
   const constats = verifierDossiers(index, aujourdhui);
   const semaine: Echeance[] = [];
@@ -104,9 +109,9 @@ export function calculerCockpit(index: IndexDossiers, aujourdhui: number): Cockp
   semaine.sort((a, b) => a.jour - b.jour || (a.code < b.code ? -1 : a.code > b.code ? 1 : 0));
   return {
     semaine,
-    bloquants: constats.filter((c) => c.severite === 'Bloquant'),
-    impayes: constats.filter((c) => c.regle === 'impaye-depart'),
-    pieces: constats.filter((c) => c.regle === 'piece-critique'),
+    bloquants: parCode(constats.filter((c) => c.severite === 'Bloquant')),
+    impayes: parCode(constats.filter((c) => c.regle === 'impaye-depart')),
+    pieces: parCode(constats.filter((c) => c.regle === 'piece-critique')),
     bande,
     statuts: [...parStatut]
       .map(([statut, nombre]) => ({ statut, nombre }))

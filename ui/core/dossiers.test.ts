@@ -153,6 +153,14 @@ describe('jours', () => {
     expect(jour === undefined ? undefined : dateFrDepuisJour(jour)).toBe(attendu);
   });
 
+  it('compte les jours comme le calendrier UTC', () => {
+    for (const texte of ['01/01/1970', '28/02/1900', '01/03/2000', '31/12/2099', '15/06/2031'])
+      expect(jourDepuisDateFr(texte)).toBe(
+        Date.UTC(Number(texte.slice(6)), Number(texte.slice(3, 5)) - 1, Number(texte.slice(0, 2))) /
+          86_400_000,
+      );
+  });
+
   it('ajoute des mois en gardant le quantième, ramené à la fin d’un mois court', () => {
     expect(dateFrDepuisJour(ajouterMois(jourDepuisDateFr('31/08/2027')!, 6))).toBe('29/02/2028');
     expect(dateFrDepuisJour(ajouterMois(jourDepuisDateFr('15/11/2027')!, 3))).toBe('15/02/2028');

@@ -33,7 +33,18 @@ export function jourDepuisDateFr(valeur: unknown): number | undefined {
   if (jour < 1 || mois < 1 || mois > 12 || haut < 0 || bas < 0) return undefined;
   const annee = haut * 100 + bas;
   if (annee < 1900 || annee > 2100 || jour > joursDansMois(annee, mois)) return undefined;
-  return Date.UTC(annee, mois - 1, jour) / MS_JOUR;
+  return joursDepuisEpoque(annee, mois, jour);
+}
+
+/** Jours civils depuis le 01/01/1970, en arithmétique entière (des milliers de fiches par passage). */
+function joursDepuisEpoque(annee: number, mois: number, jour: number): number {
+  const a = mois <= 2 ? annee - 1 : annee;
+  const ere = Math.floor(a / 400);
+  const anneeEre = a - ere * 400;
+  const jourAnnee = Math.floor((153 * (mois + (mois > 2 ? -3 : 9)) + 2) / 5) + jour - 1;
+  const jourEre =
+    anneeEre * 365 + Math.floor(anneeEre / 4) - Math.floor(anneeEre / 100) + jourAnnee;
+  return ere * 146097 + jourEre - 719468;
 }
 
 /** Date JJ/MM/AAAA d'un numéro de jour. */
@@ -44,12 +55,35 @@ export function dateFrDepuisJour(jour: number): string {
   return `${jj}/${mm}/${d.getUTCFullYear()}`;
 }
 
+/** Année, mois (1 à 12) et jour d'un numéro de jour, en arithmétique entière. */
+function civilDepuisJours(n: number): [number, number, number] {
+  const z = n + 719468;
+  const ere = Math.floor(z / 146097);
+  const jourEre = z - ere * 146097;
+  const anneeEre = Math.floor(
+    (jourEre -
+      Math.floor(jourEre / 1460) +
+      Math.floor(jourEre / 36524) -
+      Math.floor(jourEre / 146096)) /
+      365,
+  );
+  const jourAnnee =
+    jourEre - (365 * anneeEre + Math.floor(anneeEre / 4) - Math.floor(anneeEre / 100));
+  const mp = Math.floor((5 * jourAnnee + 2) / 153);
+  const jour = jourAnnee - Math.floor((153 * mp + 2) / 5) + 1;
+  const mois = mp < 10 ? mp + 3 : mp - 9;
+  return [anneeEre + ere * 400 + (mois <= 2 ? 1 : 0), mois, jour];
+}
+
 /** Le même quantième, n mois plus tard, ramené au dernier jour d'un mois plus court (31/08 + 6 → 28/02). */
 export function ajouterMois(jour: number, n: number): number {
-  const d = new Date(jour * MS_JOUR);
-  const total = d.getUTCMonth() + n;
-  const annee = d.getUTCFullYear() + Math.floor(total / 12);
-  const mois = ((total % 12) + 12) % 12;
-  const quantieme = Math.min(d.getUTCDate(), joursDansMois(annee, mois + 1));
-  return Date.UTC(annee, mois, quantieme) / MS_JOUR;
+  const [annee, mois, quantieme] = civilDepuisJours(jour);
+  const total = mois - 1 + n;
+  const anneeCible = annee + Math.floor(total / 12);
+  const moisCible = (((total % 12) + 12) % 12) + 1;
+  return joursDepuisEpoque(
+    anneeCible,
+    moisCible,
+    Math.min(quantieme, joursDansMois(anneeCible, moisCible)),
+  );
 }

@@ -64,7 +64,14 @@ export interface ContexteDossier {
   retour: number | undefined;
 }
 
-type Emettre = (severite: Severite, message: string, table?: string, fiche?: ValeursFiche) => void;
+/** Le message n'est écrit qu'à la lecture : un passage sur 20 000 dossiers en émet des dizaines de
+ * milliers que personne ne lira tous. */
+type Emettre = (
+  severite: Severite,
+  message: () => string,
+  table?: string,
+  fiche?: ValeursFiche,
+) => void;
 
 export interface Regle {
   id: string;
@@ -101,14 +108,16 @@ function validitePasseport(
   if (fin < trois)
     emettre(
       'Bloquant',
-      `${quoi} expire le ${d(fin)}, moins de 3 mois après le retour du ${d(c.retour)} (il faut au moins le ${d(trois)}).`,
+      () =>
+        `${quoi} expire le ${d(fin)}, moins de 3 mois après le retour du ${d(c.retour!)} (il faut au moins le ${d(trois)}).`,
       table,
       fiche,
     );
   else if (fin < six)
     emettre(
       'Attention',
-      `${quoi} expire le ${d(fin)}, entre 3 et 6 mois après le retour du ${d(c.retour)} (6 mois conseillés : ${d(six)}).`,
+      () =>
+        `${quoi} expire le ${d(fin)}, entre 3 et 6 mois après le retour du ${d(c.retour!)} (6 mois conseillés : ${d(six)}).`,
       table,
       fiche,
     );
@@ -156,7 +165,8 @@ export const REGLES: readonly Regle[] = [
           if (fin !== undefined && fin < c.retour)
             emettre(
               'Bloquant',
-              `L'assurance ${nomPiece(p)} finit le ${d(fin)}, avant le retour du ${d(c.retour)}.`,
+              () =>
+                `L'assurance ${nomPiece(p)} finit le ${d(fin)}, avant le retour du ${d(c.retour!)}.`,
               MODULES_LIES[PIECES]!.table,
               p,
             );
@@ -168,7 +178,8 @@ export const REGLES: readonly Regle[] = [
           if (effet !== undefined && effet > c.depart)
             emettre(
               'Bloquant',
-              `L'assurance ${nomDepart(f)} prend effet le ${d(effet)}, après le départ du ${d(c.depart)}.`,
+              () =>
+                `L'assurance ${nomDepart(f)} prend effet le ${d(effet)}, après le départ du ${d(c.depart!)}.`,
               MODULES_LIES[DEPART]!.table,
               f,
             );
@@ -184,18 +195,18 @@ export const REGLES: readonly Regle[] = [
         if (r.type_rdv !== RDV_DEPOT && r.type_rdv !== RDV_ENTRETIEN) continue;
         const jour = jourDepuisDateFr(r.date_rdv);
         if (jour === undefined) continue;
-        const quoi = `Le rendez-vous ${nomRdv(r)} (${texte(r.type_rdv)}) du ${d(jour)}`;
+        const quoi = () => `Le rendez-vous ${nomRdv(r)} (${texte(r.type_rdv)}) du ${d(jour)}`;
         if (jour >= c.depart)
           emettre(
             'Bloquant',
-            `${quoi} tombe le jour du départ du ${d(c.depart)} ou après.`,
+            () => `${quoi()} tombe le jour du départ du ${d(c.depart!)} ou après.`,
             MODULES_LIES[RDV]!.table,
             r,
           );
         else if (c.depart - jour < 15)
           emettre(
             'Attention',
-            `${quoi} est à moins de 15 jours du départ du ${d(c.depart)}.`,
+            () => `${quoi()} est à moins de 15 jours du départ du ${d(c.depart!)}.`,
             MODULES_LIES[RDV]!.table,
             r,
           );
@@ -213,7 +224,8 @@ export const REGLES: readonly Regle[] = [
         if (vol !== undefined && vol !== c.depart)
           emettre(
             'Attention',
-            `Le vol ${nomDepart(f)} est daté du ${d(vol)}, le départ du dossier du ${d(c.depart)}.`,
+            () =>
+              `Le vol ${nomDepart(f)} est daté du ${d(vol)}, le départ du dossier du ${d(c.depart!)}.`,
             MODULES_LIES[DEPART]!.table,
             f,
           );
@@ -234,11 +246,12 @@ export const REGLES: readonly Regle[] = [
       for (const p of c.dossier.lies[PIECES]!) {
         const critique = p.statut === 'Manquant critique';
         if (!critique && p.controle_conformite !== 'À corriger avant RDV') continue;
-        const etat = critique ? 'manquante (critique)' : 'à corriger avant RDV';
-        const quoi = `La pièce ${nomPiece(p)} (${texte(p.bloc_consulaire)}) est ${etat}`;
+        const quoi = () =>
+          `La pièce ${nomPiece(p)} (${texte(p.bloc_consulaire)}) est ${critique ? 'manquante (critique)' : 'à corriger avant RDV'}`;
         emettre(
           depot ? 'Bloquant' : 'Attention',
-          depot ? `${quoi} ; dépôt ${nomRdv(depot.fiche)} le ${d(depot.jour)}.` : `${quoi}.`,
+          () =>
+            depot ? `${quoi()} ; dépôt ${nomRdv(depot.fiche)} le ${d(depot.jour)}.` : `${quoi()}.`,
           MODULES_LIES[PIECES]!.table,
           p,
         );
@@ -254,7 +267,8 @@ export const REGLES: readonly Regle[] = [
         if (f.volet_depart !== VOLET_BILLET || f.statut !== 'Confirmé / Émis') continue;
         emettre(
           'Attention',
-          `Le billet ${nomDepart(f)} est émis alors que le dossier est « ${texte(c.demande.statut)} ».`,
+          () =>
+            `Le billet ${nomDepart(f)} est émis alors que le dossier est « ${texte(c.demande.statut)} ».`,
           MODULES_LIES[DEPART]!.table,
           f,
         );
@@ -280,7 +294,8 @@ export const REGLES: readonly Regle[] = [
       if (total > 0)
         emettre(
           'Attention',
-          `Reste ${formaterCompte(total)} à payer (${noms.join(', ')}) ; départ le ${d(c.depart)}.`,
+          () =>
+            `Reste ${formaterCompte(total)} à payer (${noms.join(', ')}) ; départ le ${d(c.depart!)}.`,
         );
     },
   },
@@ -288,11 +303,13 @@ export const REGLES: readonly Regle[] = [
     id: 'bloc-sans-piece',
     titre: 'Bloc consulaire sans pièce',
     verifier: (c, emettre) => {
-      const presents = new Set<unknown>();
-      for (const p of c.dossier.lies[PIECES]!) presents.add(p.bloc_consulaire);
-      if (presents.size >= BLOCS.length && BLOCS.every((b) => presents.has(b))) return;
-      const manquants = BLOCS.filter((b) => !presents.has(b));
-      emettre('Info', `Aucune pièce pour : ${manquants.join(' ; ')}.`);
+      let presents = 0;
+      for (const p of c.dossier.lies[PIECES]!) presents |= BIT_BLOC.get(p.bloc_consulaire) ?? 0;
+      if (presents === TOUS_BLOCS) return;
+      emettre(
+        'Info',
+        () => `Aucune pièce pour : ${BLOCS.filter((_, i) => !(presents & (1 << i))).join(' ; ')}.`,
+      );
     },
   },
   {
@@ -310,7 +327,8 @@ export const REGLES: readonly Regle[] = [
       if (nb > 0 && solde < 0)
         emettre(
           'Attention',
-          `Le budget du dossier est de ${formaterCompte(solde)} (sorties au-delà des entrées).`,
+          () =>
+            `Le budget du dossier est de ${formaterCompte(solde)} (sorties au-delà des entrées).`,
         );
     },
   },
@@ -324,7 +342,8 @@ export const REGLES: readonly Regle[] = [
         if (Number.isFinite(verse) && Number.isFinite(attendu) && verse > attendu)
           emettre(
             'Attention',
-            `${module.objetCentral} ${nomFiche(module, f)} : ${formaterCompte(verse)} versés pour ${formaterCompte(attendu)} dus.`,
+            () =>
+              `${module.objetCentral} ${nomFiche(module, f)} : ${formaterCompte(verse)} versés pour ${formaterCompte(attendu)} dus.`,
             module.table,
             f,
           );
@@ -340,6 +359,8 @@ const BLOCS: readonly string[] = (() => {
   const champ = MODULES_LIES[PIECES]!.champs.find((c) => c.cle === 'bloc_consulaire');
   return champ && 'options' in champ ? champ.options : [];
 })();
+const BIT_BLOC = new Map<unknown, number>(BLOCS.map((b, i) => [b, 1 << i]));
+const TOUS_BLOCS = (1 << BLOCS.length) - 1;
 
 /** Règles qui portent sur l'ensemble des dossiers plutôt que sur un seul. */
 export const REGLES_GLOBALES = {
@@ -406,24 +427,40 @@ function verifierUn(
     depart: jourDepuisDateFr(demande.date_depart),
     retour: jourRetour(demande),
   };
-  for (const regle of REGLES) {
-    regle.verifier(contexte, (severite, message, table, fiche) =>
-      sortie.push({ regle: regle.id, severite, titre: regle.titre, message, code, table, fiche }),
-    );
+  let regle = REGLES[0]!;
+  const emettre: Emettre = (severite, message, table, fiche) =>
+    sortie.push(new ConstatDiffere(regle.id, severite, regle.titre, code, message, table, fiche));
+  for (regle of REGLES) regle.verifier(contexte, emettre);
+}
+
+/** Constat dont le message s'écrit à la première lecture. */
+class ConstatDiffere implements Constat {
+  private ecrit: string | undefined;
+  constructor(
+    readonly regle: string,
+    readonly severite: Severite,
+    readonly titre: string,
+    readonly code: string,
+    private readonly ecrire: () => string,
+    readonly table?: string,
+    readonly fiche?: ValeursFiche,
+  ) {}
+  get message(): string {
+    this.ecrit ??= this.ecrire();
+    return this.ecrit;
   }
 }
 
+/** Les plus graves d'abord ; à gravité égale, l'ordre d'émission. */
 export function trierConstats(constats: Constat[]): Constat[] {
-  return constats.sort(
-    (a, b) =>
-      RANG_SEVERITE[a.severite] - RANG_SEVERITE[b.severite] ||
-      (a.code < b.code ? -1 : a.code > b.code ? 1 : 0),
-  );
+  return constats.sort((a, b) => RANG_SEVERITE[a.severite] - RANG_SEVERITE[b.severite]);
 }
 
-/** Constats de tous les dossiers de l'index, les plus graves d'abord. */
+/** Constats de tous les dossiers de l'index, les plus graves d'abord (par paquets, sans tri). */
 export function verifierDossiers(index: IndexDossiers, aujourdhui: number): Constat[] {
   const constats: Constat[] = [];
   for (const dossier of index.dossiers.values()) verifierUn(dossier, aujourdhui, constats, index);
-  return trierConstats(constats);
+  const paquets: Constat[][] = [[], [], []];
+  for (const c of constats) paquets[RANG_SEVERITE[c.severite]]!.push(c);
+  return paquets.flat();
 }

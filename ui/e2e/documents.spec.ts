@@ -49,6 +49,9 @@ for (const format of ['bureau', 'telephone'] as const) {
       await page.goto('/');
       await configurerProprietaire(page);
       await semerDemandes(page, 40);
+      // Le tableau de bord a déjà chargé la copie mémoire des tables (cockpit « À faire ») : des
+      // fiches écrites par-dessous l'interface ne s'y voient qu'après un rechargement.
+      await page.reload();
       await ouvrirModule(page, format, DEMANDES);
       await expect(page.locator('.tx-module__compte').first()).toHaveText('40 éléments');
 

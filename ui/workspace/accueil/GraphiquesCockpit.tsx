@@ -1,4 +1,4 @@
-// Dessins du cockpit en SVG simple (aucune bibliothèque : rien à charger, imprimable, hors ligne) :
+// Dessins du cockpit en SVG et HTML simples (aucune bibliothèque : rien à charger, imprimable, hors ligne) :
 // bande des 30 prochains jours (rendez-vous et départs par jour) et demandes par statut.
 import type { JSX } from 'preact';
 import type { JourBande } from '../../core/cockpit';
@@ -6,7 +6,7 @@ import { dateFrDepuisJour } from '../../core/jours';
 
 const LARGEUR = 600;
 const HAUTEUR = 150;
-const BAS = 122;
+const BAS = 118;
 const HAUT = 14;
 
 export function BandeTrenteJours({ bande }: { bande: readonly JourBande[] }): JSX.Element {
@@ -48,7 +48,7 @@ export function BandeTrenteJours({ bande }: { bande: readonly JourBande[] }): JS
                 />
               )}
               {(i === 0 || i % 7 === 0) && (
-                <text x={x + l / 2} y={BAS + 16} class="tx-cockpit__etiquette">
+                <text x={x + l / 2} y={BAS + 24} class="tx-cockpit__etiquette">
                   {i === 0 ? 'Auj.' : date.slice(0, 5)}
                 </text>
               )}
@@ -67,36 +67,24 @@ export function BandeTrenteJours({ bande }: { bande: readonly JourBande[] }): JS
   );
 }
 
+/** Barres horizontales en HTML : les libellés restent lisibles à 360 px comme à l'impression. */
 export function BarresStatuts({
   statuts,
 }: {
   statuts: readonly { statut: string; nombre: number }[];
 }): JSX.Element {
   const max = Math.max(1, ...statuts.map((s) => s.nombre));
-  const ligne = 26;
-  const hauteur = statuts.length * ligne + 4;
   return (
-    <svg
-      class="tx-cockpit__svg"
-      viewBox={`0 0 ${LARGEUR} ${hauteur}`}
-      role="img"
-      aria-label={`Demandes par statut : ${statuts.map((s) => `${s.statut} ${s.nombre}`).join(', ')}`}
-    >
-      {statuts.map((s, i) => {
-        const y = i * ligne + 4;
-        const l = (s.nombre / max) * (LARGEUR - 260);
-        return (
-          <g key={s.statut}>
-            <text x={0} y={y + 15} class="tx-cockpit__etiquette tx-cockpit__etiquette--debut">
-              {s.statut || '(sans statut)'}
-            </text>
-            <rect x={200} y={y} width={Math.max(l, 1)} height={ligne - 8} class="tx-cockpit__rdv" />
-            <text x={206 + l} y={y + 14} class="tx-cockpit__etiquette tx-cockpit__etiquette--debut">
-              {s.nombre}
-            </text>
-          </g>
-        );
-      })}
-    </svg>
+    <ul class="tx-cockpit__statuts" aria-label="Demandes par statut">
+      {statuts.map((s) => (
+        <li key={s.statut}>
+          <span class="tx-cockpit__statut">{s.statut || '(sans statut)'}</span>
+          <span class="tx-cockpit__barre">
+            <span class="tx-cockpit__rdv" style={{ width: `${(s.nombre / max) * 100}%` }} />
+          </span>
+          <strong>{s.nombre}</strong>
+        </li>
+      ))}
+    </ul>
   );
 }
