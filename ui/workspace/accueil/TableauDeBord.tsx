@@ -9,6 +9,7 @@ import { totalFiches, type CompteursModules } from '../../store/compter-fiches';
 import { BarreInformation, type MessageInformation } from '../../composants/BarreInformation';
 import { Icone } from '../../composants/Icone';
 import type { Structure } from '../../core/structure';
+import { RappelSauvegarde } from '../../sync/RappelSauvegarde';
 
 export interface ProprietesTableauDeBord {
   structure: Structure;
@@ -50,6 +51,7 @@ export function TableauDeBord(p: ProprietesTableauDeBord): JSX.Element {
             {pays.nom} · {p.structure.devise} · Session : <strong>{p.nomComplet}</strong> ({role})
           </p>
         )}
+        {!p.collaborateur && <RappelSauvegarde />}
       </div>
       <div class="tx-rangee tx-accueil__actions">
         {exemplesPossibles && (
