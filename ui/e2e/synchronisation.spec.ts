@@ -1,7 +1,7 @@
 // Deux installations qui ne partagent aucun réseau (deux profils de Chromium) : paquets de
 // synchronisation dans les deux sens, conflit arbitré, puis sauvegarde chiffrée restaurée
 // d'un profil sur l'autre.
-import { expect, test, type Page } from '@playwright/test';
+import { type Browser, expect, test, type Page } from '@playwright/test';
 import { readFile } from 'node:fs/promises';
 import { lireStore } from './base-page';
 import { chargerExemples, ouvrirModule } from './modules-parcours';
@@ -76,6 +76,20 @@ async function fiche(page: Page): Promise<Fiche> {
   return (await lireStore<Fiche>(page, 'demandes_visa')).find((f) => f.id === ID)!;
 }
 
+/** A avec les exemples, B vide sous une autre organisation : deux profils de Chromium. */
+async function deuxProfils(browser: Browser): Promise<[Page, Page]> {
+  const ouvrir = async () =>
+    (await browser.newContext({ viewport: FORMATS.bureau, acceptDownloads: true })).newPage();
+  const a = await ouvrir();
+  const b = await ouvrir();
+  await a.goto('/');
+  await configurerProprietaire(a);
+  await chargerExemples(a);
+  await b.goto('/');
+  await configurerProprietaire(b, { ...PROPRIETAIRE, structure: 'Agence de Pointe-Noire' });
+  return [a, b];
+}
+
 test.describe('deux profils sans réseau commun', () => {
   test.use({ viewport: FORMATS.bureau, acceptDownloads: true });
   // Deux installations, chacune avec son propriétaire (PIN haché) et plusieurs échanges : long.
@@ -84,17 +98,7 @@ test.describe('deux profils sans réseau commun', () => {
   test('paquets dans les deux sens, conflit arbitré, la version résolue l’emporte ensuite', async ({
     browser,
   }) => {
-    const a = await (
-      await browser.newContext({ viewport: FORMATS.bureau, acceptDownloads: true })
-    ).newPage();
-    const b = await (
-      await browser.newContext({ viewport: FORMATS.bureau, acceptDownloads: true })
-    ).newPage();
-    await a.goto('/');
-    await configurerProprietaire(a);
-    await chargerExemples(a);
-    await b.goto('/');
-    await configurerProprietaire(b, { ...PROPRIETAIRE, structure: 'Agence de Pointe-Noire' });
+    const [a, b] = await deuxProfils(browser);
 
     const premier = await exporterPaquet(a);
     expect(premier.nom).toMatch(/^sync-krn-\d+\.json$/);
@@ -266,17 +270,7 @@ test.describe('deux profils sans réseau commun', () => {
   test('une suppression ne l’emporte pas en silence sur une modification plus récente', async ({
     browser,
   }) => {
-    const a = await (
-      await browser.newContext({ viewport: FORMATS.bureau, acceptDownloads: true })
-    ).newPage();
-    const b = await (
-      await browser.newContext({ viewport: FORMATS.bureau, acceptDownloads: true })
-    ).newPage();
-    await a.goto('/');
-    await configurerProprietaire(a);
-    await chargerExemples(a);
-    await b.goto('/');
-    await configurerProprietaire(b, { ...PROPRIETAIRE, structure: 'Agence de Pointe-Noire' });
+    const [a, b] = await deuxProfils(browser);
     const premier = await exporterPaquet(a);
     const nbFiches = Object.values(
       JSON.parse(premier.texte).tables as Record<string, unknown[]>,

@@ -84,27 +84,25 @@ export function CommandesSauvegarde(p: ProprietesCommandesSauvegarde): JSX.Eleme
     }
   };
 
-  const dechiffrer = async (octets: Uint8Array, phrase: string) => {
+  // Déchiffre et contrôle le fichier choisi ; null quand c'est refusé (erreur affichée) ou annulé.
+  const preparer = async (octets: Uint8Array, phrase: string) => {
     changer({
       avancement: { texte: 'Dérivation de la clé et déchiffrement en cours…', annulable: true },
     });
     const r = await preparerRestauration(octets, phrase, nouveauSignal());
-    if (!r.ok) {
-      if (r.message !== MESSAGE_ANNULEE) changer({ avancement: null, erreur: r.message });
-      return;
-    }
-    changer({ avancement: null, preparee: r, copieSecurite: !(await baseVide()) });
+    if (r.ok) return r;
+    if (r.message !== MESSAGE_ANNULEE) changer({ avancement: null, erreur: r.message });
+    return null;
+  };
+
+  const dechiffrer = async (octets: Uint8Array, phrase: string) => {
+    const r = await preparer(octets, phrase);
+    if (r) changer({ avancement: null, preparee: r, copieSecurite: !(await baseVide()) });
   };
 
   const verifier = async (octets: Uint8Array, phrase: string) => {
-    changer({
-      avancement: { texte: 'Dérivation de la clé et déchiffrement en cours…', annulable: true },
-    });
-    const r = await preparerRestauration(octets, phrase, nouveauSignal());
-    if (!r.ok) {
-      if (r.message !== MESSAGE_ANNULEE) changer({ avancement: null, erreur: r.message });
-      return;
-    }
+    const r = await preparer(octets, phrase);
+    if (!r) return;
     setDialogue(null);
     const fiches = r.resume.modules.reduce((n, m) => n + m.fiches, 0);
     const date = new Date(r.resume.exporteLe).toLocaleString('fr-FR');
