@@ -19,7 +19,8 @@ import { ficheDemande } from './fiches-type';
 
 const PHRASE = 'Baobab 2026 banc';
 const TAILLES = [20_000, 100_000];
-const REPRISES = 2;
+// Une reprise : 100 000 fiches tiennent ainsi dans le délai du lanceur sur une machine chargée.
+const REPRISES = 1;
 
 // Fiches de demande type dans chaque table : le contenu importe peu à la sauvegarde, la taille si.
 function fiches(n: number): ValeursFiche[] {
