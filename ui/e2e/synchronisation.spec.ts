@@ -1,7 +1,7 @@
 // Deux installations qui ne partagent aucun réseau (deux profils de Chromium) : paquets de
 // synchronisation dans les deux sens, conflit arbitré, puis sauvegarde chiffrée restaurée
 // d'un profil sur l'autre.
-import { expect, test, type Page } from '@playwright/test';
+import { type Browser, type BrowserContext, expect, test, type Page } from '@playwright/test';
 import { readFile } from 'node:fs/promises';
 import { lireStore } from './base-page';
 import { chargerExemples, ouvrirModule } from './modules-parcours';
@@ -76,6 +76,31 @@ async function fiche(page: Page): Promise<Fiche> {
   return (await lireStore<Fiche>(page, 'demandes_visa')).find((f) => f.id === ID)!;
 }
 
+// Profils ouverts par un essai, fermés après lui : ceux des essais précédents ne chargent plus
+// la machine pendant le démarrage des suivants.
+const profils: BrowserContext[] = [];
+test.afterEach(async () => {
+  await Promise.all(profils.splice(0).map((c) => c.close()));
+});
+
+async function ouvrirProfil(browser: Browser): Promise<Page> {
+  const contexte = await browser.newContext({ viewport: FORMATS.bureau, acceptDownloads: true });
+  profils.push(contexte);
+  return contexte.newPage();
+}
+
+/** A avec les exemples, B vide sous une autre organisation : deux profils de Chromium. */
+async function deuxProfils(browser: Browser): Promise<[Page, Page]> {
+  const a = await ouvrirProfil(browser);
+  const b = await ouvrirProfil(browser);
+  await a.goto('/');
+  await configurerProprietaire(a);
+  await chargerExemples(a);
+  await b.goto('/');
+  await configurerProprietaire(b, { ...PROPRIETAIRE, structure: 'Agence de Pointe-Noire' });
+  return [a, b];
+}
+
 test.describe('deux profils sans réseau commun', () => {
   test.use({ viewport: FORMATS.bureau, acceptDownloads: true });
   // Deux installations, chacune avec son propriétaire (PIN haché) et plusieurs échanges : long.
@@ -84,17 +109,7 @@ test.describe('deux profils sans réseau commun', () => {
   test('paquets dans les deux sens, conflit arbitré, la version résolue l’emporte ensuite', async ({
     browser,
   }) => {
-    const a = await (
-      await browser.newContext({ viewport: FORMATS.bureau, acceptDownloads: true })
-    ).newPage();
-    const b = await (
-      await browser.newContext({ viewport: FORMATS.bureau, acceptDownloads: true })
-    ).newPage();
-    await a.goto('/');
-    await configurerProprietaire(a);
-    await chargerExemples(a);
-    await b.goto('/');
-    await configurerProprietaire(b, { ...PROPRIETAIRE, structure: 'Agence de Pointe-Noire' });
+    const [a, b] = await deuxProfils(browser);
 
     const premier = await exporterPaquet(a);
     expect(premier.nom).toMatch(/^sync-krn-\d+\.json$/);
@@ -169,12 +184,8 @@ test.describe('deux profils sans réseau commun', () => {
   test('une sauvegarde chiffrée d’un profil se restaure sur un profil neuf', async ({
     browser,
   }) => {
-    const a = await (
-      await browser.newContext({ viewport: FORMATS.bureau, acceptDownloads: true })
-    ).newPage();
-    const b = await (
-      await browser.newContext({ viewport: FORMATS.bureau, acceptDownloads: true })
-    ).newPage();
+    const a = await ouvrirProfil(browser);
+    const b = await ouvrirProfil(browser);
     await a.goto('/');
     await configurerProprietaire(a);
     await chargerExemples(a);
@@ -266,17 +277,7 @@ test.describe('deux profils sans réseau commun', () => {
   test('une suppression ne l’emporte pas en silence sur une modification plus récente', async ({
     browser,
   }) => {
-    const a = await (
-      await browser.newContext({ viewport: FORMATS.bureau, acceptDownloads: true })
-    ).newPage();
-    const b = await (
-      await browser.newContext({ viewport: FORMATS.bureau, acceptDownloads: true })
-    ).newPage();
-    await a.goto('/');
-    await configurerProprietaire(a);
-    await chargerExemples(a);
-    await b.goto('/');
-    await configurerProprietaire(b, { ...PROPRIETAIRE, structure: 'Agence de Pointe-Noire' });
+    const [a, b] = await deuxProfils(browser);
     const premier = await exporterPaquet(a);
     const nbFiches = Object.values(
       JSON.parse(premier.texte).tables as Record<string, unknown[]>,

@@ -2,12 +2,17 @@
 // paramètres), avec leur fenêtre de phrase secrète. Une restauration reconnaît d'abord le fichier,
 // puis, déchiffrée, montre ce qu'elle contient et prend une copie de sécurité avant de remplacer.
 import type { JSX } from 'preact';
-import { useRef, useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import type { TonMessage } from '../composants/BarreInformation';
 import { Icone } from '../composants/Icone';
 import { texteErreur } from '../core/resultat';
 import type { Structure } from '../core/structure';
 import { phraseTropCourte } from './chiffrement';
+import {
+  type DerniereSauvegarde,
+  lireDerniereSauvegarde,
+  texteTaille,
+} from './derniere-sauvegarde';
 import {
   type AvancementTravail,
   DialogueSauvegarde,
@@ -32,8 +37,6 @@ export interface ProprietesCommandesSauvegarde {
   surMessage: (texte: string, ton: TonMessage) => void;
   /** Restauration faite : paramètres restaurés (s'il y en avait) ; la racine recompte les modules. */
   surRestauree: (structure: Record<string, unknown> | undefined) => void;
-  /** Une sauvegarde vient d'être écrite (le rappel et la carte relisent le journal). */
-  surExportee?: () => void;
 }
 
 interface EtatDialogue {
@@ -48,6 +51,11 @@ interface EtatDialogue {
 
 export function CommandesSauvegarde(p: ProprietesCommandesSauvegarde): JSX.Element {
   const [dialogue, setDialogue] = useState<EtatDialogue | null>(null);
+  const [derniere, setDerniere] = useState<DerniereSauvegarde | null>(null);
+  const relireDerniere = () => {
+    lireDerniereSauvegarde().then(setDerniere, () => undefined);
+  };
+  useEffect(relireDerniere, []);
   const controleur = useRef<AbortController | null>(null);
   const auteur = p.identifiant || 'proprietaire';
   const ouvrir = (mode: ModeSauvegarde, octets: Uint8Array = new Uint8Array()) =>
@@ -68,7 +76,7 @@ export function CommandesSauvegarde(p: ProprietesCommandesSauvegarde): JSX.Eleme
       setDialogue(null);
       if (r.ok) {
         p.surMessage(`Sauvegarde chiffrée AES-256-GCM créée. ${r.message}`, 'succes');
-        p.surExportee?.();
+        relireDerniere();
       } else p.surMessage(r.message, 'erreur');
     } catch (erreur) {
       if (controleur.current?.signal.aborted) return;
@@ -76,16 +84,32 @@ export function CommandesSauvegarde(p: ProprietesCommandesSauvegarde): JSX.Eleme
     }
   };
 
-  const dechiffrer = async (octets: Uint8Array, phrase: string) => {
+  // Déchiffre et contrôle le fichier choisi ; null quand c'est refusé (erreur affichée) ou annulé.
+  const preparer = async (octets: Uint8Array, phrase: string) => {
     changer({
       avancement: { texte: 'Dérivation de la clé et déchiffrement en cours…', annulable: true },
     });
     const r = await preparerRestauration(octets, phrase, nouveauSignal());
-    if (!r.ok) {
-      if (r.message !== MESSAGE_ANNULEE) changer({ avancement: null, erreur: r.message });
-      return;
-    }
-    changer({ avancement: null, preparee: r, copieSecurite: !(await baseVide()) });
+    if (r.ok) return r;
+    if (r.message !== MESSAGE_ANNULEE) changer({ avancement: null, erreur: r.message });
+    return null;
+  };
+
+  const dechiffrer = async (octets: Uint8Array, phrase: string) => {
+    const r = await preparer(octets, phrase);
+    if (r) changer({ avancement: null, preparee: r, copieSecurite: !(await baseVide()) });
+  };
+
+  const verifier = async (octets: Uint8Array, phrase: string) => {
+    const r = await preparer(octets, phrase);
+    if (!r) return;
+    setDialogue(null);
+    const fiches = r.resume.modules.reduce((n, m) => n + m.fiches, 0);
+    const date = new Date(r.resume.exporteLe).toLocaleString('fr-FR');
+    p.surMessage(
+      `Sauvegarde intacte et lisible : ${date}, organisation « ${r.resume.organisation || 'non indiquée'} », ${r.resume.modules.length} module(s), ${fiches} fiche(s). Rien n'a été restauré.`,
+      r.remis.length > 0 ? 'alerte' : 'succes',
+    );
   };
 
   const remplacer = async (etat: EtatDialogue, preparee: RestaurationPreparee) => {
@@ -137,10 +161,11 @@ export function CommandesSauvegarde(p: ProprietesCommandesSauvegarde): JSX.Eleme
       return;
     }
     if (dialogue.mode === 'export') void exporter(dialogue.phrase);
+    else if (dialogue.mode === 'verification') void verifier(dialogue.octets, dialogue.phrase);
     else void dechiffrer(dialogue.octets, dialogue.phrase);
   };
 
-  const choisir = async (fichier: File) => {
+  const choisir = async (fichier: File, mode: ModeSauvegarde) => {
     let octets: Uint8Array;
     try {
       octets = new Uint8Array(await fichier.arrayBuffer());
@@ -149,7 +174,7 @@ export function CommandesSauvegarde(p: ProprietesCommandesSauvegarde): JSX.Eleme
       return;
     }
     const nature = reconnaitreFichier(octets);
-    if (nature === 'sauvegarde') ouvrir('restauration', octets);
+    if (nature === 'sauvegarde') ouvrir(mode, octets);
     else p.surMessage(MESSAGES_NATURE[nature], 'erreur');
   };
 
@@ -159,22 +184,29 @@ export function CommandesSauvegarde(p: ProprietesCommandesSauvegarde): JSX.Eleme
         <Icone nom="sauvegarde" taille={18} />
         Exporter sauvegarde AES-256-GCM
       </button>
-      <label class="tx-bouton tx-fichier-bouton">
-        <Icone nom="restaurer" taille={18} />
-        Restaurer sauvegarde
-        <input
-          type="file"
-          accept="application/json,.json"
-          class="tx-fichier-bouton__champ"
-          onChange={(e) => {
-            const champ = e.currentTarget;
-            const fichier = champ.files?.[0];
-            // Vidé à chaque choix : le même fichier peut être choisi de nouveau.
-            champ.value = '';
-            if (fichier) void choisir(fichier);
-          }}
-        />
-      </label>
+      {(['restauration', 'verification'] as const).map((mode) => (
+        <label key={mode} class="tx-bouton tx-fichier-bouton">
+          <Icone nom={mode === 'restauration' ? 'restaurer' : 'bouclier'} taille={18} />
+          {mode === 'restauration' ? 'Restaurer sauvegarde' : 'Vérifier une sauvegarde'}
+          <input
+            type="file"
+            accept="application/json,.json"
+            class="tx-fichier-bouton__champ"
+            onChange={(e) => {
+              const champ = e.currentTarget;
+              const fichier = champ.files?.[0];
+              // Vidé à chaque choix : le même fichier peut être choisi de nouveau.
+              champ.value = '';
+              if (fichier) void choisir(fichier, mode);
+            }}
+          />
+        </label>
+      ))}
+      <p class="tx-sauvegarde__infos">
+        {derniere
+          ? `Dernière sauvegarde : ${new Date(derniere.horodatage).toLocaleString('fr-FR')} · ${derniere.chemin}${derniere.octets !== undefined ? ` · ${texteTaille(derniere.octets)}` : ''}`
+          : 'Aucune sauvegarde enregistrée à ce jour.'}
+      </p>
       {dialogue && (
         <DialogueSauvegarde
           mode={dialogue.mode}

@@ -39,6 +39,15 @@ export function DialogueConflit(p: ProprietesDialogueConflit): JSX.Element | nul
   const suppression = entree.suppression;
   // Conflit de suppression : un bouton pour chaque côté, nommé par ce qu'il fait.
   const gardee: ChoixConflit = suppression?.cote === 'local' ? 'distant' : 'local';
+  const boutons: [string, ChoixConflit, string][] = suppression
+    ? [
+        ['Supprimer', suppression.cote, 'tx-bouton--danger'],
+        ['Garder cette version', gardee, 'tx-bouton--primaire'],
+      ]
+    : [
+        ['Prendre la version distante', 'distant', ''],
+        ['Garder ma version locale', 'local', 'tx-bouton--primaire'],
+      ];
   const entete = (cote: ChoixConflit, fiche: EntreeConflit['local']) => {
     if (suppression?.cote === cote) {
       const { deleted_at, deleted_by } = suppression.pierre;
@@ -53,47 +62,17 @@ export function DialogueConflit(p: ProprietesDialogueConflit): JSX.Element | nul
       titre={`Conflit de synchronisation (${n} restant${n > 1 ? 's' : ''})`}
       nomAccessible="Résolution de conflit de synchronisation"
       largeurMax={680}
-      actions={
-        suppression ? (
-          <>
-            <button
-              type="button"
-              class="tx-bouton tx-bouton--danger"
-              disabled={p.occupe}
-              onClick={() => p.surResoudre(entree, suppression.cote)}
-            >
-              Supprimer
-            </button>
-            <button
-              type="button"
-              class="tx-bouton tx-bouton--primaire"
-              disabled={p.occupe}
-              onClick={() => p.surResoudre(entree, gardee)}
-            >
-              Garder cette version
-            </button>
-          </>
-        ) : (
-          <>
-            <button
-              type="button"
-              class="tx-bouton"
-              disabled={p.occupe}
-              onClick={() => p.surResoudre(entree, 'distant')}
-            >
-              Prendre la version distante
-            </button>
-            <button
-              type="button"
-              class="tx-bouton tx-bouton--primaire"
-              disabled={p.occupe}
-              onClick={() => p.surResoudre(entree, 'local')}
-            >
-              Garder ma version locale
-            </button>
-          </>
-        )
-      }
+      actions={boutons.map(([libelle, choix, classe]) => (
+        <button
+          key={libelle}
+          type="button"
+          class={`tx-bouton ${classe}`}
+          disabled={p.occupe}
+          onClick={() => p.surResoudre(entree, choix)}
+        >
+          {libelle}
+        </button>
+      ))}
     >
       <div class="tx-conflit__entete">
         <p class="tx-conflit__ligne-module">

@@ -6,7 +6,7 @@ import { Dialogue } from '../composants/Dialogue';
 import { formaterCompte } from '../core/nombres';
 import type { ResumeSauvegarde } from './sauvegarde';
 
-export type ModeSauvegarde = 'export' | 'restauration';
+export type ModeSauvegarde = 'export' | 'restauration' | 'verification';
 
 export interface AvancementTravail {
   texte: string;
@@ -34,6 +34,7 @@ export interface ProprietesDialogueSauvegarde {
 const TITRES: Record<ModeSauvegarde, string> = {
   export: 'Exporter une sauvegarde chiffrée',
   restauration: 'Restaurer une sauvegarde chiffrée',
+  verification: 'Vérifier une sauvegarde chiffrée',
 };
 
 function dateHeure(iso: string): string {
@@ -73,9 +74,11 @@ export function DialogueSauvegarde(p: ProprietesDialogueSauvegarde): JSX.Element
   const soumettre =
     p.mode === 'export'
       ? 'Chiffrer et enregistrer'
-      : p.resume
-        ? 'Remplacer mes données'
-        : 'Déchiffrer et restaurer';
+      : p.mode === 'verification'
+        ? 'Déchiffrer et vérifier'
+        : p.resume
+          ? 'Remplacer mes données'
+          : 'Déchiffrer et restaurer';
   return (
     <Dialogue
       titre={TITRES[p.mode]}

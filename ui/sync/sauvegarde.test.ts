@@ -13,8 +13,10 @@ import {
   partiesEnveloppe,
 } from './chiffrement';
 import { avecPanneApres, fiche, photographierBase } from './essai-sync';
+import { lireDerniereSauvegarde, rappelSauvegarde } from './derniere-sauvegarde';
 import {
   construireContenu,
+  exporterSauvegarde,
   MESSAGE_RESTAURATION_REFUSEE,
   MESSAGES_NATURE,
   nomFichierSauvegarde,
@@ -398,5 +400,45 @@ describe('avant la phrase, avant d’écrire', () => {
       afficherLogo: false,
       villeSignature: 'Pointe-Noire',
     });
+  });
+});
+
+describe('dernière sauvegarde et rappel', () => {
+  it('un export est journalisé (chemin, octets, fiches) et nourrit le rappel', async () => {
+    await remplirBase();
+    expect(await lireDerniereSauvegarde()).toBeNull();
+    let ecrites = 0;
+    const r = await exporterSauvegarde(PHRASE, STRUCTURE, {
+      auteur: 'amina',
+      instant: new Date('2026-03-01T10:00:00.000Z'),
+      ecrire: async (nom, parties) => {
+        ecrites = parties.reduce((n, p) => n + p.length, 0);
+        return { ok: true, chemin: `/cle-usb/${nom}`, message: '' };
+      },
+    });
+    expect(r.ok).toBe(true);
+    const derniere = await lireDerniereSauvegarde();
+    expect(derniere).toMatchObject({
+      chemin: '/cle-usb/krn-sauvegarde-1772359200000.tolvex.json',
+      octets: ecrites,
+    });
+    expect((await lireJournal()).at(-1)?.details).toBe(`octets=${ecrites};lignes=4`);
+    const le = (iso: string) => ({ horodatage: iso, chemin: 'x' });
+    const maintenant = new Date('2026-03-09T12:00:00.000Z');
+    expect(
+      [
+        null,
+        le('2026-03-09T08:00:00.000Z'),
+        le('2026-03-08T08:00:00.000Z'),
+        le('2026-03-02T08:00:00.000Z'),
+        le('2026-03-01T08:00:00.000Z'),
+      ].map((d) => rappelSauvegarde(d, maintenant)),
+    ).toEqual([
+      { texte: 'Aucune sauvegarde enregistrée à ce jour', alerte: true },
+      { texte: "Dernière sauvegarde aujourd'hui", alerte: false },
+      { texte: 'Dernière sauvegarde il y a 1 jour', alerte: false },
+      { texte: 'Dernière sauvegarde il y a 7 jours', alerte: false },
+      { texte: 'Dernière sauvegarde il y a 8 jours', alerte: true },
+    ]);
   });
 });

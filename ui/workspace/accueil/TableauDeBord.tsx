@@ -9,6 +9,7 @@ import { totalFiches, type CompteursModules } from '../../store/compter-fiches';
 import { BarreInformation, type MessageInformation } from '../../composants/BarreInformation';
 import { Icone } from '../../composants/Icone';
 import type { Structure } from '../../core/structure';
+import { RappelSauvegarde } from '../../sync/RappelSauvegarde';
 import type { SourceDossiers } from '../dossier/donneesDossiers';
 import { Cockpit } from './Cockpit';
 
@@ -56,6 +57,7 @@ export function TableauDeBord(p: ProprietesTableauDeBord): JSX.Element {
             {pays.nom} · {p.structure.devise} · Session : <strong>{p.nomComplet}</strong> ({role})
           </p>
         )}
+        {!p.collaborateur && <RappelSauvegarde />}
       </div>
       <div class="tx-rangee tx-accueil__actions">
         {exemplesPossibles && (
