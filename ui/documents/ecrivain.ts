@@ -1,6 +1,7 @@
 // Accès à l'écrivain PDF : son morceau (bibliothèque et polices) n'est chargé qu'au premier
 // document de la session, puis gardé.
 import type { DonneesDocument } from './donnees';
+import { contientArabe } from './pdf/ecritures';
 
 type ModuleRendu = typeof import('./pdf/rendu');
 type ModuleTitre = typeof import('./pdf/titre');
@@ -29,12 +30,34 @@ export function chargerTitre(): Promise<ModuleTitre> {
   return titre;
 }
 
-/** Octets PDF d'un document. */
-export async function produirePdf(d: DonneesDocument): Promise<Uint8Array> {
-  return (await chargerRendu()).rendrePdf(d);
+let policeArabe: Promise<void> | null = null;
+
+/** L'écrivain, avec la police arabe installée quand le document contient de l'arabe. */
+async function ecrivainPour(d: DonneesDocument): Promise<ModuleRendu> {
+  const m = await chargerRendu();
+  if (contientArabe(m.textesDocument(d))) {
+    policeArabe ??= import('./pdf/police-arabe').then((p) =>
+      m.installerPoliceArabe(p.NOTO_NASKH_ARABE),
+    );
+    policeArabe.catch(() => {
+      policeArabe = null;
+    });
+    await policeArabe;
+  }
+  return m;
 }
 
-/** Première ligne du corps de chaque page du PDF de ces données. */
-export async function paginerPdf(d: DonneesDocument): Promise<number[]> {
-  return (await chargerRendu()).paginationPdf(d);
+/** Octets PDF d'un document. */
+export async function produirePdf(d: DonneesDocument): Promise<Uint8Array> {
+  return (await ecrivainPour(d)).rendrePdf(d);
+}
+
+/**
+ * Première ligne du corps de chaque page du PDF de ces données, et les caractères qu'il ne
+ * pourrait pas dessiner.
+ */
+export async function paginerPdf(
+  d: DonneesDocument,
+): Promise<{ debuts: number[]; absents: string[] }> {
+  return (await ecrivainPour(d)).paginationPdf(d);
 }

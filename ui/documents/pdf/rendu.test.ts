@@ -127,7 +127,8 @@ describe('PDF A4 réel', { timeout: 60_000 }, () => {
     expect(textes[pages - 1]).toContain('TOTAL (60)');
     expect(tout).toContain('60 000 FCFA');
     // Le découpage rendu au visualiseur est celui du PDF : chaque ligne sur sa page.
-    const debuts = paginationPdf(d);
+    const { debuts, absents } = paginationPdf(d);
+    expect(absents).toEqual([]);
     expect(debuts).toHaveLength(pages);
     fiches.forEach((f, i) => {
       const p = debuts.findLastIndex((debut) => debut <= i);

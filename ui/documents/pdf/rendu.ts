@@ -19,6 +19,7 @@ import {
   tailleAjustee,
   trait,
 } from './dessin';
+import { brancherEcritures, contientArabe, marquerEmojis } from './ecritures';
 import { FAMILLE, installerPolices, octetsPdf } from './polices';
 
 const MARGE_BAS = 42;
@@ -318,30 +319,78 @@ export function rendrePdf(d: DonneesDocument): Uint8Array {
 /**
  * Découpage des pages du PDF : pour chaque page, l'index de la première ligne du corps qu'elle
  * porte (le nombre de lignes pour une page sans ligne, celle de la seule signature). Le
- * visualiseur montre ainsi les pages du document, pas un nombre fixe de lignes.
+ * visualiseur montre ainsi les pages du document, pas un nombre fixe de lignes, et les
+ * caractères qu'aucune police du PDF ne dessine.
  */
-export function paginationPdf(d: DonneesDocument): number[] {
-  const { doc, debuts } = dessiner(d);
+export function paginationPdf(d: DonneesDocument): { debuts: number[]; absents: string[] } {
+  const { doc, debuts, absents } = dessiner(d);
   const pages: number[] = [];
   let suivante = 0;
   for (let p = doc.getNumberOfPages(); p >= 1; p -= 1) {
     suivante = debuts.get(p) ?? (p === doc.getNumberOfPages() ? d.lignes.length : suivante);
     pages[p - 1] = suivante;
   }
-  return pages;
+  return { debuts: pages, absents: [...absents] };
 }
 
-function dessiner(donnees: DonneesDocument): { doc: jsPDF; debuts: Map<number, number> } {
-  const s = donnees.structure;
-  const d: DonneesDocument = {
-    ...donnees,
+/** Police arabe, installée par l'écrivain quand un document en a besoin. */
+let policeArabe: string | null = null;
+
+export function installerPoliceArabe(base64: string): void {
+  policeArabe = base64;
+}
+
+/** Tous les textes d'un document, pour savoir s'il faut la police arabe. */
+export function textesDocument(d: DonneesDocument): string {
+  const s = d.structure;
+  return [
+    d.titre,
+    d.reference ?? '',
+    ...d.entetes,
+    ...d.lignes.flat(),
+    ...(d.ligneTotaux ?? []),
+    s.nomOrganisme,
+    ...(s.niveaux ?? []),
+    s.mentionsDroite ?? '',
+    s.villeSignature ?? '',
+    s.signataireFonction ?? '',
+    s.signataireTitre ?? '',
+    s.signataireNom ?? '',
+  ].join('\n');
+}
+
+/** Le document aux émojis marqués, aux images lisibles par l'écrivain. */
+function pourPdf(d: DonneesDocument): DonneesDocument {
+  const s = d.structure;
+  return {
+    ...d,
+    titre: marquerEmojis(d.titre),
+    reference: d.reference === undefined ? undefined : marquerEmojis(d.reference),
+    entetes: d.entetes.map(marquerEmojis),
+    lignes: d.lignes.map((l) => l.map(marquerEmojis)),
+    ligneTotaux: d.ligneTotaux?.map(marquerEmojis),
     structure: {
       ...s,
+      nomOrganisme: marquerEmojis(s.nomOrganisme),
+      niveaux: s.niveaux?.map(marquerEmojis),
+      mentionsDroite: marquerEmojis(s.mentionsDroite),
+      villeSignature: marquerEmojis(s.villeSignature),
+      signataireFonction: marquerEmojis(s.signataireFonction),
+      signataireTitre: marquerEmojis(s.signataireTitre),
+      signataireNom: marquerEmojis(s.signataireNom),
       logoDataUrl: imagePdf(s.logoDataUrl),
       signatureDataUrl: imagePdf(s.signatureDataUrl),
       cachetDataUrl: imagePdf(s.cachetDataUrl),
     },
   };
+}
+
+function dessiner(donnees: DonneesDocument): {
+  doc: jsPDF;
+  debuts: Map<number, number>;
+  absents: Set<string>;
+} {
+  const d = pourPdf(donnees);
   const orientation = d.orientation ?? 'portrait';
   const g = GEOMETRIES[orientation];
   const doc = new jsPDF({
@@ -352,6 +401,8 @@ function dessiner(donnees: DonneesDocument): { doc: jsPDF; debuts: Map<number, n
     putOnlyUsedFonts: true,
   });
   installerPolices(doc);
+  const absents = new Set<string>();
+  brancherEcritures(doc, contientArabe(textesDocument(d)) ? policeArabe : null, absents);
   doc.setFontSize(g.taillePolicePt);
   doc.setTextColor('#111318');
   const marge = g.margePt;
@@ -395,5 +446,5 @@ function dessiner(donnees: DonneesDocument): { doc: jsPDF; debuts: Map<number, n
       'right',
     );
   }
-  return { doc, debuts: table.debuts };
+  return { doc, debuts: table.debuts, absents };
 }
