@@ -1,7 +1,7 @@
 // Accès à l'écrivain PDF : son morceau (bibliothèque et polices) n'est chargé qu'au premier
 // document de la session, puis gardé.
 import type { DonneesDocument } from './donnees';
-import { contientArabe } from './pdf/ecritures';
+import { contientArabe, installerPoliceArabe } from './pdf/ecritures';
 
 type ModuleRendu = typeof import('./pdf/rendu');
 type ModuleTitre = typeof import('./pdf/titre');
@@ -32,18 +32,22 @@ export function chargerTitre(): Promise<ModuleTitre> {
 
 let policeArabe: Promise<void> | null = null;
 
+/** Charge la police arabe, une fois, quand ces textes contiennent de l'arabe. */
+export async function preparerEcritures(textes: string): Promise<void> {
+  if (!contientArabe(textes)) return;
+  policeArabe ??= import('./pdf/police-arabe').then((p) =>
+    installerPoliceArabe(p.NOTO_NASKH_ARABE),
+  );
+  policeArabe.catch(() => {
+    policeArabe = null;
+  });
+  await policeArabe;
+}
+
 /** L'écrivain, avec la police arabe installée quand le document contient de l'arabe. */
 async function ecrivainPour(d: DonneesDocument): Promise<ModuleRendu> {
   const m = await chargerRendu();
-  if (contientArabe(m.textesDocument(d))) {
-    policeArabe ??= import('./pdf/police-arabe').then((p) =>
-      m.installerPoliceArabe(p.NOTO_NASKH_ARABE),
-    );
-    policeArabe.catch(() => {
-      policeArabe = null;
-    });
-    await policeArabe;
-  }
+  await preparerEcritures(m.textesDocument(d));
   return m;
 }
 

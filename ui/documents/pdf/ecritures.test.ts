@@ -7,9 +7,10 @@ import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { STRUCTURE_DEFAUT } from '../../core/structure';
 import type { DonneesDocument } from '../donnees';
-import { marquerEmojis, segmentsVisuels } from './ecritures';
+import { installerPoliceArabe, marquerEmojis, segmentsVisuels } from './ecritures';
 import { NOTO_NASKH_ARABE } from './police-arabe';
-import { installerPoliceArabe, paginationPdf, rendrePdf } from './rendu';
+import { paginationPdf, rendrePdf } from './rendu';
+import { rendreTitre } from './titre';
 
 const dossier = mkdtempSync(join(tmpdir(), 'tolvex-ecritures-'));
 const poppler = (outil: string, ...args: string[]) =>
@@ -89,6 +90,31 @@ describe('écritures des PDF', { timeout: 60_000 }, () => {
     const sans = join(dossier, 'latin.pdf');
     writeFileSync(sans, rendrePdf(document([['Awa Diallo', 'Dakar']])));
     expect(poppler('pdffonts', sans)).not.toContain('Naskh');
+  });
+
+  it('certificat au nom arabe et émoji : nom entier imprimé', () => {
+    installerPoliceArabe(NOTO_NASKH_ARABE);
+    const chemin = join(dossier, 'certificat.pdf');
+    writeFileSync(
+      chemin,
+      rendreTitre(
+        {
+          typeTitre: 'diplome',
+          apprenant: 'Fatima Zahra فاطمة 😀',
+          dateReussite: '01/02/2027',
+          dateDelivrance: '01/02/2027',
+          reference: 'DIPL-KRN-1234',
+        },
+        {},
+      ),
+    );
+    // Mots relus un à un (pdftotext rend chaque mot dans l'ordre logique ; son texte suivi
+    // garde ici l'arabe dans l'ordre visuel entre des marques d'enchâssement).
+    const mots = [...poppler('pdftotext', '-bbox', chemin, '-').matchAll(/>([^<]+)<\/word>/g)]
+      .map((m) => m[1].normalize('NFKC'))
+      .join(' ');
+    expect(mots).toContain('Fatima Zahra فاطمة [émoji]');
+    expect(poppler('pdffonts', chemin)).toContain('NotoNaskhArabic');
   });
 
   it('écriture sans police (chinois, devanagari) : relevée pour le visualiseur', () => {

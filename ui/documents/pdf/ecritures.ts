@@ -18,6 +18,13 @@ const EMOJI =
 
 export const POLICE_ARABE = 'NotoNaskhArabic';
 
+/** Police arabe en Base64, installée par l'écrivain au premier document qui en a besoin. */
+let policeArabe: string | null = null;
+
+export function installerPoliceArabe(base64: string): void {
+  policeArabe = base64;
+}
+
 export function contientArabe(texte: string): boolean {
   return ARABE.test(texte);
 }
@@ -77,16 +84,14 @@ interface Police {
 
 /**
  * Branche l'écriture arabe sur ce document : mesure, coupure et dessin des textes qui en
- * contiennent passent par les segments ; les autres textes gardent le chemin de jsPDF. Les
+ * contiennent passent par les segments ; les autres textes gardent le chemin de jsPDF. La police
+ * arabe n'est ajoutée que si `textes` (tous ceux du document) contient de l'arabe. Les
  * caractères sans glyphe dans leur police sont ajoutés à `absents`.
  */
-export function brancherEcritures(
-  doc: jsPDF,
-  policeArabe: string | null,
-  absents: Set<string>,
-): void {
-  if (policeArabe) {
-    doc.addFileToVFS(`${POLICE_ARABE}-Regular.ttf`, policeArabe);
+export function brancherEcritures(doc: jsPDF, textes: string, absents: Set<string>): void {
+  const police = contientArabe(textes) ? policeArabe : null;
+  if (police) {
+    doc.addFileToVFS(`${POLICE_ARABE}-Regular.ttf`, police);
     doc.addFont(`${POLICE_ARABE}-Regular.ttf`, POLICE_ARABE, 'normal');
   }
   const texteOrigine = doc.text.bind(doc);
@@ -95,7 +100,7 @@ export function brancherEcritures(
   const courante = () =>
     doc.getFont() as unknown as Police & { fontName: string; fontStyle: string };
   const arabe = (): Police | null => {
-    if (!policeArabe) return null;
+    if (!police) return null;
     const avant = courante();
     doc.setFont(POLICE_ARABE, 'normal');
     const p = courante();
@@ -163,7 +168,7 @@ export function brancherEcritures(
       if (options?.align === 'right') cx -= total;
       else if (options?.align === 'center') cx -= total / 2;
       for (const s of segments) {
-        if (s.arabe && policeArabe) doc.setFont(POLICE_ARABE, 'normal');
+        if (s.arabe && police) doc.setFont(POLICE_ARABE, 'normal');
         else doc.setFont(avant.fontName, avant.fontStyle);
         relever(s.texte, s.arabe ? arabe() : courante());
         const { align: _a, ...reste } = options ?? {};

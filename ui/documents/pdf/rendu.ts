@@ -19,7 +19,7 @@ import {
   tailleAjustee,
   trait,
 } from './dessin';
-import { brancherEcritures, contientArabe, marquerEmojis } from './ecritures';
+import { brancherEcritures, marquerEmojis } from './ecritures';
 import { FAMILLE, installerPolices, octetsPdf } from './polices';
 
 const MARGE_BAS = 42;
@@ -333,13 +333,6 @@ export function paginationPdf(d: DonneesDocument): { debuts: number[]; absents: 
   return { debuts: pages, absents: [...absents] };
 }
 
-/** Police arabe, installée par l'écrivain quand un document en a besoin. */
-let policeArabe: string | null = null;
-
-export function installerPoliceArabe(base64: string): void {
-  policeArabe = base64;
-}
-
 /** Tous les textes d'un document, pour savoir s'il faut la police arabe. */
 export function textesDocument(d: DonneesDocument): string {
   const s = d.structure;
@@ -402,7 +395,7 @@ function dessiner(donnees: DonneesDocument): {
   });
   installerPolices(doc);
   const absents = new Set<string>();
-  brancherEcritures(doc, contientArabe(textesDocument(d)) ? policeArabe : null, absents);
+  brancherEcritures(doc, textesDocument(d), absents);
   doc.setFontSize(g.taillePolicePt);
   doc.setTextColor('#111318');
   const marge = g.margePt;
