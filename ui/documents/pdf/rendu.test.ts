@@ -236,4 +236,30 @@ describe('PDF A4 réel', { timeout: 60_000 }, () => {
     expect(texte).toContain('Demandes de visa et consulats — Note 20/20');
     expect(texte).toContain('Réf. CERT-KRN-MODULE1-4821 · Page 1 / 1');
   });
+
+  it('certificat : le « » » fermant ne commence jamais une ligne, quelle que soit la longueur du nom', () => {
+    // Longueurs de nom où le guillemet fermant partait seul à la ligne.
+    for (const n of [1, 2, 77]) {
+      const chemin = ecrire(
+        `certificat-${n}.pdf`,
+        rendreTitre(
+          {
+            typeTitre: 'certificat',
+            apprenant: `Awa ${'a'.repeat(n)}`,
+            moduleNom: 'Pièces anti-refus et justificatifs',
+            note: 16,
+            dateReussite: '01/02/2027',
+            dateDelivrance: '01/02/2027',
+            reference: 'CERT-KRN-MODULE2-0001',
+          },
+          {},
+        ),
+      );
+      const lignes = poppler('pdftotext', '-layout', chemin, '-').split('\n');
+      expect(
+        lignes.filter((l) => /^\s*»/.test(l)),
+        `nom de ${n + 4} lettres`,
+      ).toEqual([]);
+    }
+  });
 });
