@@ -110,8 +110,12 @@ for (const format of ['bureau', 'telephone'] as const) {
         'téléchargé. (Portrait (A4 vertical))',
       );
 
+      // « Imprimer » puis Échap : le visualiseur se ferme sans attendre le retrait du cadre.
+      await visionneuse.getByRole('button', { name: 'Imprimer' }).click();
+      await expect(visionneuse.getByRole('status')).toContainText('Aperçu d', { timeout: 2000 });
+      await page.waitForTimeout(400);
       await page.keyboard.press('Escape');
-      await expect(visionneuse).toHaveCount(0);
+      await expect(visionneuse).toHaveCount(0, { timeout: 1000 });
       // Le choix fait dans le visualiseur reste celui de la liste.
       if (format === 'telephone') await page.getByRole('button', { name: /^Outils/ }).click();
       await expect(

@@ -187,6 +187,14 @@ describe('PDF A4 réel', { timeout: 60_000 }, () => {
       expect(motsHorsCellule(d, chemin, debut, /^(Fait|A4)$/), nom).toEqual([]);
       poppler('pdftoppm', '-png', '-r', '60', chemin, join(dossier, `coupure-${nom}`));
     }
+    // Fiche vierge : une page, des lignes d'au moins 28 pt qui descendent jusqu'au pied.
+    const vierge = join(dossier, 'coupure-vierge.pdf');
+    expect(poppler('pdfinfo', vierge)).toMatch(/Pages:\s+1\n/);
+    const reperes = mots(vierge).filter((m) => /^\d+$/.test(m.texte) && m.x1 < 60);
+    expect(reperes.map((m) => m.texte)).toEqual(Array.from({ length: 12 }, (_, i) => `${i + 1}`));
+    const pas = reperes[11].y1 - reperes[10].y1;
+    expect(pas).toBeGreaterThanOrEqual(28);
+    expect(reperes[11].y1 + pas).toBeGreaterThan(841.89 - 42 - pas);
     // La note entière est imprimée, dans l'ordre.
     const texte = poppler('pdftotext', join(dossier, 'coupure-fiche.pdf'), '-').replace(
       /\s+/g,

@@ -23,6 +23,8 @@ import { brancherEcritures, marquerEmojis } from './ecritures';
 import { FAMILLE, installerPolices, octetsPdf } from './polices';
 
 const MARGE_BAS = 42;
+/** Une ligne de fiche vierge laisse au moins la place d'une écriture au stylo (environ 1 cm). */
+const HAUTEUR_LIGNE_VIERGE_MIN = 28;
 const GRILLE = '#94A3B8';
 const CADRE = '#64748B';
 // Couleurs des cellules en composantes : l'écrivain les applique à chaque cellule dessinée.
@@ -223,6 +225,17 @@ function tableau(
       ? d.largeursColonnes.map((p) => (Number.parseFloat(p) / 100) * W)
       : d.entetes.map(() => W / Math.max(1, n));
   const cadres = new Map<number, CadrePage>();
+  // Fiche vierge : des lignes à la hauteur d'une écriture à la main, qui remplissent la page.
+  let hauteurLigne = 0;
+  if (d.type === 'vierge' && d.lignes.length > 0) {
+    const styleEntete: StyleTexte = { taille, couleur: '#FFFFFF', graisse: 'bold' };
+    const lignesEntete = Math.max(
+      ...d.entetes.map((t, i) => couper(doc, t, largeurs[i] - 2 * ph, styleEntete).length),
+    );
+    const hauteurEntete = lignesEntete * taille * 1.15 + 2 * pv;
+    const reste = doc.internal.pageSize.getHeight() - MARGE_BAS - y - hauteurEntete - 2;
+    hauteurLigne = Math.max(HAUTEUR_LIGNE_VIERGE_MIN, reste / d.lignes.length);
+  }
 
   const reglageDe = (data: CellHookData): ReglageCellule | undefined =>
     data.section === 'head'
@@ -253,6 +266,7 @@ function tableau(
       overflow: 'linebreak',
     },
     headStyles: { fontStyle: 'bold', textColor: 255, fillColor: FOND_ENTETE },
+    bodyStyles: { minCellHeight: hauteurLigne },
     footStyles: { fontStyle: 'bold', textColor: TEXTE, fillColor: FOND_TOTAUX },
     columnStyles: Object.fromEntries(largeurs.map((l, i) => [i, { cellWidth: l }])),
     didParseCell: (data) => {
