@@ -44,7 +44,8 @@ describe('écritures des PDF', { timeout: 60_000 }, () => {
   it.each([
     ['drapeau', 'France 🇫🇷 — Consulat 😀', 'France [FR] — Consulat [émoji]'],
     ['famille et peau', 'Équipe 👨‍👩‍👧 👍🏽 ok', 'Équipe [émoji] [émoji] ok'],
-    ['rien à marquer', 'Dakar – 12 €', 'Dakar – 12 €'],
+    ['cœur en image', 'Merci ❤️ !', 'Merci [émoji] !'],
+    ['signes de texte gardés', 'Dakar – 12 € © Visa™ ®', 'Dakar – 12 € © Visa™ ®'],
   ])('émojis marqués : %s', (_cas, texte, attendu) => {
     expect(marquerEmojis(texte)).toBe(attendu);
   });

@@ -13,8 +13,10 @@ const SEGMENT_RTL = new RegExp(
   'g',
 );
 const MARQUE = /\p{M}/u;
+// Émoji en présentation d'image (😀, ❤️) avec ses modificateurs et ses liaisons ; ©, ® ou ™
+// sont des caractères de texte que Roboto dessine.
 const EMOJI =
-  /\p{Regional_Indicator}{2}|\p{Extended_Pictographic}(?:\uFE0F|\p{Emoji_Modifier}|\u200D\p{Extended_Pictographic}\uFE0F?)*/gu;
+  /\p{Regional_Indicator}{2}|(?:\p{Emoji_Presentation}|\p{Extended_Pictographic}\uFE0F)(?:\p{Emoji_Modifier}|\uFE0F|\u200D\p{Extended_Pictographic}\uFE0F?)*/gu;
 
 export const POLICE_ARABE = 'NotoNaskhArabic';
 
