@@ -57,9 +57,9 @@ for (const format of ['bureau', 'telephone'] as const) {
         name: `Visualiseur PDF A4 : État — ${DEMANDES}`,
       });
       await expect(visionneuse).toBeVisible();
-      // Liste en paysage par défaut, découpée comme son PDF.
+      // Liste en paysage par défaut, découpée comme son PDF (l'écrivain se charge d'abord).
       const numero = visionneuse.locator('.tx-visionneuse__page');
-      await expect(numero).toHaveText(/^Page 1 \/ \d+$/);
+      await expect(numero).toHaveText(/^Page 1 \/ \d+$/, { timeout: 30_000 });
       await expect(visionneuse.locator('.tx-feuille__table tbody tr').first()).toBeVisible();
       await expect(visionneuse.getByRole('button', { name: 'Préc.' })).toBeDisabled();
       await capturer(page, `documents-apercu-paysage-${format}`);
@@ -83,7 +83,7 @@ for (const format of ['bureau', 'telephone'] as const) {
         .getByRole('radiogroup', { name: 'Orientation A4' })
         .getByRole('radio', { name: 'Portrait' })
         .click();
-      await expect(numero).toHaveText('Page 1 / 2');
+      await expect(numero).toHaveText('Page 1 / 2', { timeout: 30_000 });
       const lignes = visionneuse.locator('.tx-feuille__table tbody tr');
       const premiere = await lignes.count();
       expect(premiere).toBeGreaterThan(16);
