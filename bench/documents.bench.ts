@@ -1,6 +1,7 @@
 // Banc des documents A4 : premier document de la session (morceau de l'écrivain et polices
 // chargés), puis une liste de 500 fiches en paysage par le constructeur et l'écrivain du projet,
-// à côté de jsPDF + jspdf-autotable nus produisant le même tableau dans la même exécution.
+// à côté de jsPDF + jspdf-autotable nus produisant le même tableau dans la même exécution ; enfin
+// la même liste avec des noms arabes (police arabe et segments de droite à gauche).
 import { jsPDF } from 'jspdf';
 import { autoTable } from 'jspdf-autotable';
 import { MODULES } from '../ui/core/catalogue';
@@ -57,6 +58,16 @@ publierBanc('Documents A4 (PDF)', async () => {
     },
     async () => ecrivainNu(reference.entetes, reference.lignes, reference.ligneTotaux),
   );
+  // La même liste dont une fiche sur dix porte un nom arabe : police arabe chargée et segments.
+  const arabes = fiches.map((f, i) =>
+    i % 10 === 0 ? { ...f, destination_consulat: `سفارة فرنسا ${i} — Dakar` } : f,
+  );
+  const tempsArabe: number[] = [];
+  for (let r = 0; r < 3; r += 1) {
+    const t0 = performance.now();
+    await produirePdf(donneesListe(MODULE, arabes, 'État', 'landscape', disposition, ctx));
+    tempsArabe.push(performance.now() - t0);
+  }
   return [
     { libelle: 'premier document de la session (morceau chargé)', valeur: premier, unite: 'ms' },
     {
@@ -67,5 +78,10 @@ publierBanc('Documents A4 (PDF)', async () => {
       objectif: { rapportMax: 1.2 },
     },
     { libelle: `taille du PDF de ${LIGNES} fiches`, valeur: taille / 1024, unite: 'Kio' },
+    {
+      libelle: `liste de ${LIGNES} fiches dont ${LIGNES / 10} en arabe (médiane de 3)`,
+      valeur: mediane(tempsArabe),
+      unite: 'ms',
+    },
   ];
 });

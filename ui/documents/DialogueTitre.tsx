@@ -8,7 +8,7 @@ import { texteErreur } from '../core/resultat';
 import type { TonMessage } from '../composants/BarreInformation';
 import { Dialogue } from '../composants/Dialogue';
 import { TYPE_PDF } from './actions';
-import { chargerTitre } from './ecrivain';
+import { chargerTitre, preparerEcritures } from './ecrivain';
 import { imageEnPng } from './rasterisation';
 import {
   type DonneesTitre,
@@ -34,6 +34,7 @@ export async function enregistrerTitre(t: DonneesTitre): Promise<{ ok: boolean; 
       imageEnPng(FABRICANT.logo),
       imageEnPng(FABRICANT.signature),
       imageEnPng(FABRICANT.cachet),
+      preparerEcritures(`${t.apprenant}\n${t.moduleNom ?? ''}`),
     ]);
     const base64 = octetsEnBase64(module.rendreTitre(t, { logo, signature, cachet }));
     const r = await enregistrerFichier(nomFichierTitre(t), TYPE_PDF, base64, false);

@@ -44,9 +44,11 @@ export function Visionneuse(props: ProprietesVisionneuse): JSX.Element {
   const [tailleScene, setTailleScene] = useState({ largeur: 0, hauteur: 0 });
 
   // Pages du PDF lui-même, calculées par l'écrivain ; un découpage d'attente en attendant.
-  const [pagination, setPagination] = useState<{ pour: DonneesDocument; debuts: number[] } | null>(
-    null,
-  );
+  const [pagination, setPagination] = useState<{
+    pour: DonneesDocument;
+    debuts: number[];
+    absents: string[];
+  } | null>(null);
   const connue = pagination?.pour === d;
   const debuts = connue ? pagination.debuts : debutsFixes(d.lignes.length, d.orientation);
   const pages = debuts.length;
@@ -72,7 +74,7 @@ export function Visionneuse(props: ProprietesVisionneuse): JSX.Element {
     let actif = true;
     paginerPdf(d).then(
       (resultat) => {
-        if (actif) setPagination({ pour: d, debuts: resultat });
+        if (actif) setPagination({ pour: d, ...resultat });
       },
       // Écrivain indisponible : le découpage d'attente reste, l'export dira l'erreur.
       () => undefined,
@@ -122,6 +124,8 @@ export function Visionneuse(props: ProprietesVisionneuse): JSX.Element {
   };
 
   const statut = operation || props.message;
+  // Un caractère qu'aucune police du PDF ne dessine est annoncé avant tout enregistrement.
+  const absents = connue ? pagination.absents : [];
   const classe = `tx-visionneuse${pleinEcran ? ' tx-visionneuse--plein' : ''}`;
   return (
     <div class="tx-dialogue-voile tx-visionneuse-voile">
@@ -273,6 +277,12 @@ export function Visionneuse(props: ProprietesVisionneuse): JSX.Element {
           </div>
         </div>
         <div class="tx-visionneuse__bas">
+          {absents.length > 0 && (
+            <p class="tx-visionneuse__alerte" role="alert">
+              Caractères que le PDF ne peut pas dessiner (absents du fichier enregistré) :{' '}
+              {absents.join(' ')}
+            </p>
+          )}
           {statut && (
             <p class="tx-visionneuse__statut" role="status" aria-live="polite">
               {statut}

@@ -170,6 +170,7 @@ export function imprimerDocument(d: DonneesDocument): ResultatImpression {
     doc.open();
     doc.write(html);
     doc.close();
+    const precedent = document.activeElement;
     setTimeout(() => {
       try {
         cadre.contentWindow?.focus();
@@ -177,6 +178,10 @@ export function imprimerDocument(d: DonneesDocument): ResultatImpression {
       } catch {
         window.print();
       }
+      // La boîte d'impression fermée, le focus revient à la page : Échap et les raccourcis
+      // n'attendent pas que le cadre soit retiré.
+      window.focus();
+      if (precedent instanceof HTMLElement && precedent.isConnected) precedent.focus();
       setTimeout(() => cadre.remove(), DUREE_CADRE_MS);
     }, DELAI_IMPRESSION_MS);
     return { ok: true, message: "Aperçu d'impression A4 envoyé vers l'imprimante." };

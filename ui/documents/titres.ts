@@ -33,8 +33,9 @@ export function enTeteDialogue(t: DonneesTitre): string {
 }
 
 export function declarationPdf(t: DonneesTitre): string {
+  // Espaces insécables dans les guillemets : le « » » fermant ne part jamais seul à la ligne.
   if (t.typeTitre === 'certificat')
-    return `TOLVEX certifie que ${t.apprenant} a réussi avec succès le module « ${t.moduleNom ?? ''} » de la formation officielle à l'utilisation de ${IDENTITE.nom}, avec la note vérifiée de ${t.note ?? 0}/20 (seuil requis : 14/20).`;
+    return `TOLVEX certifie que ${t.apprenant} a réussi avec succès le module «\u00a0${t.moduleNom ?? ''}\u00a0» de la formation officielle à l'utilisation de ${IDENTITE.nom}, avec la note vérifiée de ${t.note ?? 0}/20 (seuil requis : 14/20).`;
   return `TOLVEX certifie que ${t.apprenant} a complété et réussi avec succès l'ensemble des 5 modules de la formation officielle à l'utilisation de l'application métier ${IDENTITE.nom} (v${IDENTITE.version}).`;
 }
 

@@ -60,9 +60,9 @@ for (const format of ['bureau', 'telephone'] as const) {
         name: `Visualiseur PDF A4 : État — ${DEMANDES}`,
       });
       await expect(visionneuse).toBeVisible();
-      // Liste en paysage par défaut, découpée comme son PDF.
+      // Liste en paysage par défaut, découpée comme son PDF (l'écrivain se charge d'abord).
       const numero = visionneuse.locator('.tx-visionneuse__page');
-      await expect(numero).toHaveText(/^Page 1 \/ \d+$/);
+      await expect(numero).toHaveText(/^Page 1 \/ \d+$/, { timeout: 30_000 });
       await expect(visionneuse.locator('.tx-feuille__table tbody tr').first()).toBeVisible();
       await expect(visionneuse.getByRole('button', { name: 'Préc.' })).toBeDisabled();
       await capturer(page, `documents-apercu-paysage-${format}`);
@@ -86,7 +86,7 @@ for (const format of ['bureau', 'telephone'] as const) {
         .getByRole('radiogroup', { name: 'Orientation A4' })
         .getByRole('radio', { name: 'Portrait' })
         .click();
-      await expect(numero).toHaveText('Page 1 / 2');
+      await expect(numero).toHaveText('Page 1 / 2', { timeout: 30_000 });
       const lignes = visionneuse.locator('.tx-feuille__table tbody tr');
       const premiere = await lignes.count();
       expect(premiere).toBeGreaterThan(16);
@@ -113,8 +113,12 @@ for (const format of ['bureau', 'telephone'] as const) {
         'téléchargé. (Portrait (A4 vertical))',
       );
 
+      // « Imprimer » puis Échap : le visualiseur se ferme sans attendre le retrait du cadre.
+      await visionneuse.getByRole('button', { name: 'Imprimer' }).click();
+      await expect(visionneuse.getByRole('status')).toContainText('Aperçu d', { timeout: 2000 });
+      await page.waitForTimeout(400);
       await page.keyboard.press('Escape');
-      await expect(visionneuse).toHaveCount(0);
+      await expect(visionneuse).toHaveCount(0, { timeout: 1000 });
       // Le choix fait dans le visualiseur reste celui de la liste.
       if (format === 'telephone') await page.getByRole('button', { name: /^Outils/ }).click();
       await expect(

@@ -127,7 +127,8 @@ describe('PDF A4 réel', { timeout: 60_000 }, () => {
     expect(textes[pages - 1]).toContain('TOTAL (60)');
     expect(tout).toContain('60 000 FCFA');
     // Le découpage rendu au visualiseur est celui du PDF : chaque ligne sur sa page.
-    const debuts = paginationPdf(d);
+    const { debuts, absents } = paginationPdf(d);
+    expect(absents).toEqual([]);
     expect(debuts).toHaveLength(pages);
     fiches.forEach((f, i) => {
       const p = debuts.findLastIndex((debut) => debut <= i);
@@ -186,6 +187,14 @@ describe('PDF A4 réel', { timeout: 60_000 }, () => {
       expect(motsHorsCellule(d, chemin, debut, /^(Fait|A4)$/), nom).toEqual([]);
       poppler('pdftoppm', '-png', '-r', '60', chemin, join(dossier, `coupure-${nom}`));
     }
+    // Fiche vierge : une page, des lignes d'au moins 28 pt qui descendent jusqu'au pied.
+    const vierge = join(dossier, 'coupure-vierge.pdf');
+    expect(poppler('pdfinfo', vierge)).toMatch(/Pages:\s+1\n/);
+    const reperes = mots(vierge).filter((m) => /^\d+$/.test(m.texte) && m.x1 < 60);
+    expect(reperes.map((m) => m.texte)).toEqual(Array.from({ length: 12 }, (_, i) => `${i + 1}`));
+    const pas = reperes[11].y1 - reperes[10].y1;
+    expect(pas).toBeGreaterThanOrEqual(28);
+    expect(reperes[11].y1 + pas).toBeGreaterThan(841.89 - 42 - pas);
     // La note entière est imprimée, dans l'ordre.
     const texte = poppler('pdftotext', join(dossier, 'coupure-fiche.pdf'), '-').replace(
       /\s+/g,
@@ -234,5 +243,31 @@ describe('PDF A4 réel', { timeout: 60_000 }, () => {
     expect(texte).toContain('CERTIFICAT OFFICIEL DE RÉUSSITE DE MODULE');
     expect(texte).toContain('Demandes de visa et consulats — Note 20/20');
     expect(texte).toContain('Réf. CERT-KRN-MODULE1-4821 · Page 1 / 1');
+  });
+
+  it('certificat : le « » » fermant ne commence jamais une ligne, quelle que soit la longueur du nom', () => {
+    // Longueurs de nom où le guillemet fermant partait seul à la ligne.
+    for (const n of [1, 2, 77]) {
+      const chemin = ecrire(
+        `certificat-${n}.pdf`,
+        rendreTitre(
+          {
+            typeTitre: 'certificat',
+            apprenant: `Awa ${'a'.repeat(n)}`,
+            moduleNom: 'Pièces anti-refus et justificatifs',
+            note: 16,
+            dateReussite: '01/02/2027',
+            dateDelivrance: '01/02/2027',
+            reference: 'CERT-KRN-MODULE2-0001',
+          },
+          {},
+        ),
+      );
+      const lignes = poppler('pdftotext', '-layout', chemin, '-').split('\n');
+      expect(
+        lignes.filter((l) => /^\s*»/.test(l)),
+        `nom de ${n + 4} lettres`,
+      ).toEqual([]);
+    }
   });
 });

@@ -19,9 +19,12 @@ import {
   tailleAjustee,
   trait,
 } from './dessin';
+import { brancherEcritures, marquerEmojis } from './ecritures';
 import { FAMILLE, installerPolices, octetsPdf } from './polices';
 
 const MARGE_BAS = 42;
+/** Une ligne de fiche vierge laisse au moins la place d'une écriture au stylo (environ 1 cm). */
+const HAUTEUR_LIGNE_VIERGE_MIN = 28;
 const GRILLE = '#94A3B8';
 const CADRE = '#64748B';
 // Couleurs des cellules en composantes : l'écrivain les applique à chaque cellule dessinée.
@@ -222,6 +225,17 @@ function tableau(
       ? d.largeursColonnes.map((p) => (Number.parseFloat(p) / 100) * W)
       : d.entetes.map(() => W / Math.max(1, n));
   const cadres = new Map<number, CadrePage>();
+  // Fiche vierge : des lignes à la hauteur d'une écriture à la main, qui remplissent la page.
+  let hauteurLigne = 0;
+  if (d.type === 'vierge' && d.lignes.length > 0) {
+    const styleEntete: StyleTexte = { taille, couleur: '#FFFFFF', graisse: 'bold' };
+    const lignesEntete = Math.max(
+      ...d.entetes.map((t, i) => couper(doc, t, largeurs[i] - 2 * ph, styleEntete).length),
+    );
+    const hauteurEntete = lignesEntete * taille * 1.15 + 2 * pv;
+    const reste = doc.internal.pageSize.getHeight() - MARGE_BAS - y - hauteurEntete - 2;
+    hauteurLigne = Math.max(HAUTEUR_LIGNE_VIERGE_MIN, reste / d.lignes.length);
+  }
 
   const reglageDe = (data: CellHookData): ReglageCellule | undefined =>
     data.section === 'head'
@@ -252,6 +266,7 @@ function tableau(
       overflow: 'linebreak',
     },
     headStyles: { fontStyle: 'bold', textColor: 255, fillColor: FOND_ENTETE },
+    bodyStyles: { minCellHeight: hauteurLigne },
     footStyles: { fontStyle: 'bold', textColor: TEXTE, fillColor: FOND_TOTAUX },
     columnStyles: Object.fromEntries(largeurs.map((l, i) => [i, { cellWidth: l }])),
     didParseCell: (data) => {
@@ -318,30 +333,71 @@ export function rendrePdf(d: DonneesDocument): Uint8Array {
 /**
  * Découpage des pages du PDF : pour chaque page, l'index de la première ligne du corps qu'elle
  * porte (le nombre de lignes pour une page sans ligne, celle de la seule signature). Le
- * visualiseur montre ainsi les pages du document, pas un nombre fixe de lignes.
+ * visualiseur montre ainsi les pages du document, pas un nombre fixe de lignes, et les
+ * caractères qu'aucune police du PDF ne dessine.
  */
-export function paginationPdf(d: DonneesDocument): number[] {
-  const { doc, debuts } = dessiner(d);
+export function paginationPdf(d: DonneesDocument): { debuts: number[]; absents: string[] } {
+  const { doc, debuts, absents } = dessiner(d);
   const pages: number[] = [];
   let suivante = 0;
   for (let p = doc.getNumberOfPages(); p >= 1; p -= 1) {
     suivante = debuts.get(p) ?? (p === doc.getNumberOfPages() ? d.lignes.length : suivante);
     pages[p - 1] = suivante;
   }
-  return pages;
+  return { debuts: pages, absents: [...absents] };
 }
 
-function dessiner(donnees: DonneesDocument): { doc: jsPDF; debuts: Map<number, number> } {
-  const s = donnees.structure;
-  const d: DonneesDocument = {
-    ...donnees,
+/** Tous les textes d'un document, pour savoir s'il faut la police arabe. */
+export function textesDocument(d: DonneesDocument): string {
+  const s = d.structure;
+  return [
+    d.titre,
+    d.reference ?? '',
+    ...d.entetes,
+    ...d.lignes.flat(),
+    ...(d.ligneTotaux ?? []),
+    s.nomOrganisme,
+    ...(s.niveaux ?? []),
+    s.mentionsDroite ?? '',
+    s.villeSignature ?? '',
+    s.signataireFonction ?? '',
+    s.signataireTitre ?? '',
+    s.signataireNom ?? '',
+  ].join('\n');
+}
+
+/** Le document aux émojis marqués, aux images lisibles par l'écrivain. */
+function pourPdf(d: DonneesDocument): DonneesDocument {
+  const s = d.structure;
+  return {
+    ...d,
+    titre: marquerEmojis(d.titre),
+    reference: d.reference === undefined ? undefined : marquerEmojis(d.reference),
+    entetes: d.entetes.map(marquerEmojis),
+    lignes: d.lignes.map((l) => l.map(marquerEmojis)),
+    ligneTotaux: d.ligneTotaux?.map(marquerEmojis),
     structure: {
       ...s,
+      nomOrganisme: marquerEmojis(s.nomOrganisme),
+      niveaux: s.niveaux?.map(marquerEmojis),
+      mentionsDroite: marquerEmojis(s.mentionsDroite),
+      villeSignature: marquerEmojis(s.villeSignature),
+      signataireFonction: marquerEmojis(s.signataireFonction),
+      signataireTitre: marquerEmojis(s.signataireTitre),
+      signataireNom: marquerEmojis(s.signataireNom),
       logoDataUrl: imagePdf(s.logoDataUrl),
       signatureDataUrl: imagePdf(s.signatureDataUrl),
       cachetDataUrl: imagePdf(s.cachetDataUrl),
     },
   };
+}
+
+function dessiner(donnees: DonneesDocument): {
+  doc: jsPDF;
+  debuts: Map<number, number>;
+  absents: Set<string>;
+} {
+  const d = pourPdf(donnees);
   const orientation = d.orientation ?? 'portrait';
   const g = GEOMETRIES[orientation];
   const doc = new jsPDF({
@@ -352,6 +408,8 @@ function dessiner(donnees: DonneesDocument): { doc: jsPDF; debuts: Map<number, n
     putOnlyUsedFonts: true,
   });
   installerPolices(doc);
+  const absents = new Set<string>();
+  brancherEcritures(doc, textesDocument(d), absents);
   doc.setFontSize(g.taillePolicePt);
   doc.setTextColor('#111318');
   const marge = g.margePt;
@@ -395,5 +453,5 @@ function dessiner(donnees: DonneesDocument): { doc: jsPDF; debuts: Map<number, n
       'right',
     );
   }
-  return { doc, debuts: table.debuts };
+  return { doc, debuts: table.debuts, absents };
 }

@@ -20,6 +20,7 @@ import {
   tailleAjustee,
   trait,
 } from './dessin';
+import { brancherEcritures, marquerEmojis } from './ecritures';
 import { FAMILLE, installerPolices, octetsPdf } from './polices';
 
 const GAUCHE = 36;
@@ -122,7 +123,12 @@ function signature(doc: jsPDF, t: DonneesTitre, images: ImagesTitre, y: number):
 }
 
 /** Octets PDF du titre. */
-export function rendreTitre(t: DonneesTitre, images: ImagesTitre): Uint8Array {
+export function rendreTitre(titre: DonneesTitre, images: ImagesTitre): Uint8Array {
+  const t: DonneesTitre = {
+    ...titre,
+    apprenant: marquerEmojis(titre.apprenant),
+    moduleNom: titre.moduleNom === undefined ? undefined : marquerEmojis(titre.moduleNom),
+  };
   const doc = new jsPDF({
     orientation: 'portrait',
     unit: 'pt',
@@ -131,6 +137,7 @@ export function rendreTitre(t: DonneesTitre, images: ImagesTitre): Uint8Array {
     putOnlyUsedFonts: true,
   });
   installerPolices(doc);
+  brancherEcritures(doc, `${t.apprenant}\n${t.moduleNom ?? ''}`, new Set());
   rectangle(doc, GAUCHE, HAUT, 390, 8, BLEU);
   rectangle(doc, GAUCHE + 390, HAUT, W - 390, 8, OR);
   let y = enTete(doc, t, images, HAUT + 8 + 16) + 14;
