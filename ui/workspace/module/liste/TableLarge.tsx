@@ -2,13 +2,13 @@
 // épinglée à droite. Seules les lignes visibles sont construites.
 import type { JSX } from 'preact';
 import { useMemo } from 'preact/hooks';
-import type { DefinitionChamp, ValeursFiche } from '../../../core/types';
+import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../../../core/types';
 import { LIGNE_ENTETE, resoudreCellule, styleCellule } from '../../../documents/disposition';
 import type { AlignementTableau } from '../../../documents/useDocumentsModule';
 import { Icone } from '../../../composants/Icone';
 import { BadgeStatut } from '../BadgeStatut';
 import { CaseLigne, CaseTout, CorpsFenetre, type ProprietesTableau } from './CorpsFenetre';
-import { estColonneMontant } from '../montants';
+import { colonnesAvecMontant, estColonneMontant, montantSigne } from '../montants';
 import { texteValeur } from '../texteValeur';
 import { largeursColonnes, mesureTexte } from './largeursColonnes';
 import { selonListe } from './memoListe';
@@ -24,18 +24,22 @@ export interface ProprietesTableLarge extends ProprietesTableau {
 }
 
 function Cellule({
+  module,
   champ,
   fiche,
   premiere,
   devise,
 }: {
+  module: DefinitionModule;
   champ: DefinitionChamp | undefined;
   fiche: ValeursFiche;
   premiere: boolean;
   devise: string;
 }) {
-  const valeur = champ ? fiche[champ.cle] : undefined;
+  let valeur = champ ? fiche[champ.cle] : undefined;
   if (champ?.type === 'statut') return <BadgeStatut statut={valeur} />;
+  if (champ?.type === 'montant' && module.signeMontant)
+    valeur = montantSigne(module, fiche, champ.cle);
   const texte = texteValeur(champ, valeur, devise);
   return (
     <>
@@ -62,7 +66,7 @@ function policeCellules(): { taille: number; famille: string } {
 
 export function TableLarge(props: ProprietesTableLarge): JSX.Element {
   const { module, tri, devise, peutEcrire } = props;
-  const colonnes = module.colonnes.slice(0, 6);
+  const colonnes = colonnesAvecMontant(module, module.colonnes.slice(0, 6));
   const champs = colonnes.map((cle) => module.champs.find((c) => c.cle === cle));
   const largeurActions = peutEcrire ? 132 : 96;
   // Mesurées sur toutes les fiches chargées : filtrer ne fait pas sauter les colonnes.
@@ -172,7 +176,13 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
                   }
                 >
                   <div class="tx-module__cellule">
-                    <Cellule champ={champ} fiche={fiche} premiere={i === 0} devise={devise} />
+                    <Cellule
+                      module={module}
+                      champ={champ}
+                      fiche={fiche}
+                      premiere={i === 0}
+                      devise={devise}
+                    />
                   </div>
                 </td>
               ))}
