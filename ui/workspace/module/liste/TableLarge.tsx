@@ -145,13 +145,19 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
                         : 'descending'
                       : undefined
                   }
-                  onClick={() =>
-                    al?.actif ? al.surCellule(LIGNE_ENTETE, cle, false) : props.surTri(cle)
-                  }
                 >
-                  {champ?.libelle || cle}
-                  {marque && ' '}
-                  {marque && <span class="tx-module__marque-tri">{marque}</span>}
+                  {/* Un bouton : l'en-tête se trie aussi au clavier (Tab, Entrée ou Espace). */}
+                  <button
+                    type="button"
+                    class="tx-module__bouton-tri"
+                    onClick={() =>
+                      al?.actif ? al.surCellule(LIGNE_ENTETE, cle, false) : props.surTri(cle)
+                    }
+                  >
+                    {champ?.libelle || cle}
+                    {marque && ' '}
+                    {marque && <span class="tx-module__marque-tri">{marque}</span>}
+                  </button>
                 </th>
               );
             })}

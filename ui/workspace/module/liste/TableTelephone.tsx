@@ -96,10 +96,22 @@ export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
               <th
                 key={c.cle}
                 class={`tx-module__th-tri tx-module__${c.alignement}`}
-                onClick={() => props.surTri(c.cle)}
+                aria-sort={
+                  tri.colonne === c.cle
+                    ? tri.sens === 'asc'
+                      ? 'ascending'
+                      : 'descending'
+                    : undefined
+                }
               >
-                {c.entete}
-                {tri.colonne === c.cle ? (tri.sens === 'asc' ? ' ▲' : ' ▼') : ''}
+                <button
+                  type="button"
+                  class="tx-module__bouton-tri"
+                  onClick={() => props.surTri(c.cle)}
+                >
+                  {c.entete}
+                  {tri.colonne === c.cle ? (tri.sens === 'asc' ? ' ▲' : ' ▼') : ''}
+                </button>
               </th>
             ))}
             <th aria-label="Actions" class="tx-module__centre">
