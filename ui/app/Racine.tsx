@@ -6,8 +6,9 @@ import { IDENTITE } from '../core/identite';
 import { estDansHote } from '../core/hote';
 import { texteErreur } from '../core/resultat';
 import { effacerExemples, genererExemples } from '../store/exemples';
-import { entreesRecentesJournal } from '../store/journal';
+import { lireJournal } from '../store/journal';
 import { verifierJournal } from '../store/verification-journal';
+import { texteAnomalie } from '../workspace/journal/vueJournal';
 import type { ChoixConflit, EntreeConflit } from '../sync/conflits';
 import { DialogueConflit } from '../sync/DialogueConflit';
 import { resoudreConflitLocal } from '../sync/resolution';
@@ -95,7 +96,7 @@ export function Racine(): JSX.Element {
 
   const chargerJournal = useCallback(async () => {
     try {
-      modifier({ journal: await entreesRecentesJournal(80) });
+      modifier({ journal: await lireJournal() });
     } catch (erreur) {
       modifier({
         journal: [],
@@ -306,7 +307,7 @@ export function Racine(): JSX.Element {
       ? { texte: r.message, ton: 'erreur' as const }
       : r.intact
         ? { texte: `Chaîne SHA-256 intacte (${r.total} entrées).`, ton: 'succes' as const }
-        : { texte: `Anomalie détectée à l'index ${r.anomalieIndex}.`, ton: 'erreur' as const };
+        : { texte: texteAnomalie(r.anomalie, r.anomalieIndex), ton: 'erreur' as const };
     modifier({ verificationEnCours: false, verificationJournal: verification });
   };
 

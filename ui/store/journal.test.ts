@@ -2,13 +2,7 @@ import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { base } from './base';
 import { viderBase } from './essai-base';
-import {
-  EMPREINTE_INITIALE,
-  ajouterJournal,
-  entreesRecentesJournal,
-  lireJournal,
-  type EntreeJournal,
-} from './journal';
+import { EMPREINTE_INITIALE, ajouterJournal, lireJournal, type EntreeJournal } from './journal';
 import { verifierJournal } from './verification-journal';
 
 beforeEach(viderBase);
@@ -53,8 +47,8 @@ describe('journal chaîné', () => {
     vi.setSystemTime(new Date('2026-11-20T07:00:00.000Z'));
     await remplir(3);
     expect(await verifierJournal()).toEqual({ ok: true, intact: true, total: 63 });
-    const recentes = await entreesRecentesJournal(2);
-    expect(recentes.map((e) => e.details)).toEqual(['n°2', 'n°1']);
+    const tout = await lireJournal();
+    expect(tout.slice(-2).map((e) => e.details)).toEqual(['n°1', 'n°2']);
   });
 
   it.each([
@@ -72,7 +66,7 @@ describe('journal chaîné', () => {
   ])('%s : anomalie à la bonne position', async (_cas, alterer, { total, index }) => {
     await remplir(6);
     await alterer((await lireJournal()).map((e) => e.id));
-    expect(await verifierJournal()).toEqual({
+    expect(await verifierJournal()).toMatchObject({
       ok: true,
       intact: false,
       total,

@@ -88,8 +88,3 @@ export async function ajouterJournal(
 export function lireJournal(): Promise<EntreeJournal[]> {
   return base().journal.orderBy('ordre').toArray();
 }
-
-/** Les n entrées les plus récentes, la plus récente d'abord (80 pour l'écran du journal). */
-export function entreesRecentesJournal(n = 80): Promise<EntreeJournal[]> {
-  return base().journal.orderBy('ordre').reverse().limit(n).toArray();
-}

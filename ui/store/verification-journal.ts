@@ -5,7 +5,7 @@ import { EMPREINTE_INITIALE, lireJournal, texteChaine, type EntreeJournal } from
 
 export type VerificationJournal =
   | { intact: true; total: number }
-  | { intact: false; total: number; anomalieIndex: number };
+  | { intact: false; total: number; anomalieIndex: number; anomalie: EntreeJournal };
 
 /** Contrôle d'une suite d'entrées dans l'ordre du journal. */
 export function verifierChaine(entrees: readonly EntreeJournal[]): VerificationJournal {
@@ -15,7 +15,7 @@ export function verifierChaine(entrees: readonly EntreeJournal[]): VerificationJ
       entree.hash_precedent !== attendue ||
       empreinteSha256(texteChaine(entree)) !== entree.hash_courant
     ) {
-      return { intact: false, total: entrees.length, anomalieIndex: index };
+      return { intact: false, total: entrees.length, anomalieIndex: index, anomalie: entree };
     }
     attendue = entree.hash_courant;
   }
