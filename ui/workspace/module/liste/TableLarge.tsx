@@ -1,7 +1,7 @@
 // Tableau des grands écrans : case de sélection, six premières colonnes, colonne « Actions »
 // épinglée à droite. Seules les lignes visibles sont construites.
 import type { JSX } from 'preact';
-import { useMemo } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../../../core/types';
 import { LIGNE_ENTETE, resoudreCellule, styleCellule } from '../../../documents/disposition';
 import type { AlignementTableau } from '../../../documents/useDocumentsModule';
@@ -68,7 +68,7 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
   const { module, tri, devise, peutEcrire } = props;
   const colonnes = colonnesAvecMontant(module, module.colonnes.slice(0, 6));
   const champs = colonnes.map((cle) => module.champs.find((c) => c.cle === cle));
-  const largeurActions = peutEcrire ? 132 : 96;
+  const largeurActions = peutEcrire ? 124 : 96;
   // Mesurées sur toutes les fiches chargées : filtrer ne fait pas sauter les colonnes.
   const largeurs = useMemo(() => {
     const { taille, famille } = policeCellules();
@@ -87,6 +87,18 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
     largeurs.reduce((s, l) => s + (l.fixe ?? 0), 0) +
     nbTextes * minimumTexte;
 
+  // Cadre trop étroit pour la largeur minimale : le tableau défile et « Actions » n'est plus
+  // épinglée, pour ne jamais recouvrir un montant, un code ou une date.
+  const cadre = useRef<HTMLDivElement>(null);
+  const [defile, setDefile] = useState(false);
+  useEffect(() => {
+    const el = cadre.current;
+    if (!el || typeof ResizeObserver === 'undefined') return;
+    const observateur = new ResizeObserver(() => setDefile(el.clientWidth < largeurMinimale));
+    observateur.observe(el);
+    return () => observateur.disconnect();
+  }, [largeurMinimale]);
+
   const al = props.alignement;
   // Mise en page résolue d'une cellule, sa cellule choisie soulignée, ses clics d'alignement.
   const cellule = (ligneId: string, cle: string, i: number) => {
@@ -101,9 +113,9 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
   };
 
   return (
-    <div class="tx-tableau-cadre tx-module__cadre">
+    <div class="tx-tableau-cadre tx-module__cadre" ref={cadre}>
       <table
-        class={`tx-tableau tx-module__table-large${al?.actif ? ' tx-alignement-actif' : ''}`}
+        class={`tx-tableau tx-module__table-large${al?.actif ? ' tx-alignement-actif' : ''}${defile ? ' tx-module__table-large--defile' : ''}`}
         style={{ minWidth: `${largeurMinimale}px` }}
       >
         <colgroup>
