@@ -7,9 +7,10 @@ import { estEspaceInsuffisant } from '../core/espace-disque';
 import { estDansHote, lireRepereDonnees } from '../core/hote';
 import { texteErreur } from '../core/resultat';
 import { effacerExemples, genererExemples } from '../store/exemples';
-import { entreesRecentesJournal } from '../store/journal';
 import { tenirRepereDonnees } from '../store/repere-donnees';
+import { lireJournal } from '../store/journal';
 import { messageVerification, verifierJournal } from '../store/verification-journal';
+import { texteAnomalie } from '../workspace/journal/vueJournal';
 import type { ChoixConflit, EntreeConflit } from '../sync/conflits';
 import { DialogueConflit } from '../sync/DialogueConflit';
 import { resoudreConflitLocal } from '../sync/resolution';
@@ -99,7 +100,7 @@ export function Racine(): JSX.Element {
 
   const chargerJournal = useCallback(async () => {
     try {
-      modifier({ journal: await entreesRecentesJournal(80) });
+      modifier({ journal: await lireJournal() });
     } catch (erreur) {
       modifier({
         journal: [],
@@ -323,7 +324,7 @@ export function Racine(): JSX.Element {
 
   const verifier = async () => {
     modifier({ verificationEnCours: true });
-    const verification = messageVerification(await verifierJournal());
+    const verification = messageVerification(await verifierJournal(), texteAnomalie);
     modifier({ verificationEnCours: false, verificationJournal: verification });
   };
 

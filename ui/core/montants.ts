@@ -1,5 +1,6 @@
 // Quels champs se lisent comme des montants : colonnes de liste, colonnes du téléphone, libellés.
-import type { DefinitionChamp } from './types';
+import { nombreOuZero } from './nombres';
+import type { DefinitionChamp, DefinitionModule, ValeursFiche } from './types';
 
 const MOTS_COLONNE_MONTANT = /total|reste|valeur|montant|cout|recette/i;
 const MOTS_MONTANT_TELEPHONE = /montant|solde|total|verse|attendu|arriere|avance|cout|prix|part_/i;
@@ -33,4 +34,18 @@ export function estChampMontantLibelle(champ: DefinitionChamp): boolean {
   if (champ.type !== 'calcule') return false;
   if (MOTS_NON_MONTANT_LIBELLE.test(champ.cle)) return false;
   return DEVISE_DANS_LIBELLE.test(champ.libelle) || MOTS_MONTANT_LIBELLE.test(champ.cle);
+}
+
+/** Montant d'une fiche avec le sens que le module lui donne (sortie négative). */
+export function montantSigne(module: DefinitionModule, fiche: ValeursFiche, cle: string): number {
+  return nombreOuZero(fiche[cle]) * (module.signeMontant?.(fiche) ?? 1);
+}
+
+/** Colonnes d'une liste à l'écran : celles données, suivies du montant de liste du module. */
+export function colonnesAvecMontant(
+  module: DefinitionModule,
+  colonnes: readonly string[],
+): readonly string[] {
+  const cle = module.montantListe;
+  return cle && !colonnes.includes(cle) ? [...colonnes, cle] : colonnes;
 }

@@ -83,6 +83,10 @@ export interface DefinitionModule {
   colonnes: readonly string[];
   triDefaut: TriDefaut;
   indicateurs: readonly DefinitionIndicateur[];
+  /** Montant ajouté aux colonnes des listes à l'écran quand elles n'en montrent aucun. */
+  montantListe?: string;
+  /** Sens d'un montant dans les listes : -1 pour une sortie, montrée et totalisée en négatif. */
+  signeMontant?: (fiche: ValeursFiche) => 1 | -1;
   documents: readonly DefinitionDocument[];
   /** Fiches d'exemple, sans métadonnées ni champs calculés. */
   exemples: readonly ValeursFiche[];

@@ -77,6 +77,9 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
       await page.getByRole('button', { name: 'Annuler' }).click();
 
       await evaluer(page, 4);
+      // Après la correction, chaque question dit si elle était juste ; la fausse donne la bonne.
+      await expect(page.locator('.tx-formation__juste')).toHaveCount(4);
+      await expect(page.locator('.tx-formation__faux')).toHaveCount(1);
       await expect(
         page.getByText(
           `Évaluation réussie pour « ${DEMANDES} » : 16/20 (4/5 bonnes réponses). Certificat officiel débloqué !`,

@@ -106,7 +106,7 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
       await quitter.getByRole('button', { name: 'Continuer la saisie' }).click();
       await expect(page.getByLabel(/^Pays & Consulat/)).toHaveValue('Canada — Ambassade à Dakar');
 
-      // Sortie par « Annuler » : la fenêtre du module ; « Abandonner » garde le brouillon.
+      // Sortie par « Annuler » : la fenêtre du module ; « Abandonner » efface le brouillon.
       await page.locator('.tx-module__formulaire').getByRole('button', { name: 'Annuler' }).click();
       const modifications = page.getByRole('dialog', { name: 'Modifications non enregistrées' });
       await expect(modifications).toBeVisible();
@@ -114,7 +114,20 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
       await modifications.getByRole('button', { name: 'Abandonner' }).click();
       await expect(ligneCompte(page)).toHaveText('1 élément');
       await page.getByRole('button', { name: 'Ajouter Dossier visa consulaire' }).click();
-      await expect(page.getByLabel(/^Pays & Consulat/)).toHaveValue('Canada — Ambassade à Dakar');
+      await expect(page.getByLabel(/^Pays & Consulat/)).toHaveValue('');
+
+      // Saisie interrompue par un rechargement : le brouillon est proposé, jamais repris d'office.
+      await remplir(page, { 'Pays & Consulat': 'Japon — Ambassade à Tokyo' });
+      await page.reload();
+      await ouvrirModule(page, format, DEMANDES);
+      await page.getByRole('button', { name: 'Ajouter Dossier visa consulaire' }).click();
+      const offre = page.getByRole('dialog', { name: 'Brouillon non enregistré' });
+      await expect(offre).toBeVisible();
+      await capturer(page, `module1-brouillon-propose-${format}`);
+      await offre
+        .getByRole('button', { name: /^Reprendre le brouillon du \d{2}\/\d{2}\/\d{4} à / })
+        .click();
+      await expect(page.getByLabel(/^Pays & Consulat/)).toHaveValue('Japon — Ambassade à Tokyo');
     });
 
     test('création rapide d’un dossier depuis une pièce', async ({ page }) => {

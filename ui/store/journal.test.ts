@@ -2,13 +2,7 @@ import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { base } from './base';
 import { viderBase } from './essai-base';
-import {
-  EMPREINTE_INITIALE,
-  ajouterJournal,
-  entreesRecentesJournal,
-  lireJournal,
-  type EntreeJournal,
-} from './journal';
+import { EMPREINTE_INITIALE, ajouterJournal, lireJournal, type EntreeJournal } from './journal';
 import { messageVerification, verifierJournal } from './verification-journal';
 
 beforeEach(viderBase);
@@ -59,8 +53,8 @@ describe('journal chaîné', () => {
       total: 63,
       reculsHorloge: [60],
     });
-    const recentes = await entreesRecentesJournal(2);
-    expect(recentes.map((e) => e.details)).toEqual(['n°2', 'n°1']);
+    const tout = await lireJournal();
+    expect(tout.slice(-2).map((e) => e.details)).toEqual(['n°1', 'n°2']);
   });
 
   it.each([
@@ -78,7 +72,7 @@ describe('journal chaîné', () => {
   ])('%s : anomalie à la bonne position', async (_cas, alterer, { total, index }) => {
     await remplir(6);
     await alterer((await lireJournal()).map((e) => e.id));
-    expect(await verifierJournal()).toEqual({
+    expect(await verifierJournal()).toMatchObject({
       ok: true,
       intact: false,
       total,
@@ -94,14 +88,21 @@ describe('journal chaîné', () => {
       'alerte',
     ],
     [
-      { intact: false, total: 9, anomalieIndex: 5, reculsHorloge: [1, 2, 3, 4, 6, 7, 8] },
-      "Anomalie détectée à l'index 5. Horloge reculée entre l'entrée 1 et 2 ; Horloge reculée " +
+      {
+        intact: false,
+        total: 9,
+        anomalieIndex: 5,
+        anomalie: { id: 'e6' } as EntreeJournal,
+        reculsHorloge: [1, 2, 3, 4, 6, 7, 8],
+      },
+      "Anomalie e6 au rang 6. Horloge reculée entre l'entrée 1 et 2 ; Horloge reculée " +
         "entre l'entrée 2 et 3 ; Horloge reculée entre l'entrée 3 et 4 ; Horloge reculée entre " +
         "l'entrée 4 et 5 ; Horloge reculée entre l'entrée 6 et 7 (et 2 autres).",
       'erreur',
     ],
   ] as const)('message de vérification %j', (verification, texte, ton) => {
-    expect(messageVerification({ ok: true, ...verification })).toEqual({ texte, ton });
+    const decrire = (e: EntreeJournal, i: number) => `Anomalie ${e.id} au rang ${i + 1}.`;
+    expect(messageVerification({ ok: true, ...verification }, decrire)).toEqual({ texte, ton });
   });
 
   it('un journal vide est intact', async () => {

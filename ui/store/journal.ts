@@ -110,11 +110,6 @@ export function lireJournal(): Promise<EntreeJournal[]> {
   return base().journal.orderBy('ordre').toArray();
 }
 
-/** Les n entrées les plus récentes, la plus récente d'abord (80 pour l'écran du journal). */
-export function entreesRecentesJournal(n = 80): Promise<EntreeJournal[]> {
-  return base().journal.orderBy('ordre').reverse().limit(n).toArray();
-}
-
 /** Dernière entrée du journal qui vise cette fiche (`table:id`), pour dire qui l'a changée. */
 export async function derniereEntreeFiche(
   table: string,

@@ -7,7 +7,7 @@ import { EMPREINTE_INITIALE, lireJournal, texteChaine, type EntreeJournal } from
 
 export type VerificationJournal = (
   | { intact: true; total: number }
-  | { intact: false; total: number; anomalieIndex: number }
+  | { intact: false; total: number; anomalieIndex: number; anomalie: EntreeJournal }
 ) & {
   /** Rangs (à partir de 1) des entrées suivies d'une entrée à l'heure plus ancienne ; absent sans recul. */
   reculsHorloge?: readonly number[];
@@ -27,7 +27,13 @@ export function verifierChaine(entrees: readonly EntreeJournal[]): VerificationJ
       entree.hash_precedent !== attendue ||
       empreinteSha256(texteChaine(entree)) !== entree.hash_courant
     ) {
-      return { intact: false, total: entrees.length, anomalieIndex: index, ...avecReculs };
+      return {
+        intact: false,
+        total: entrees.length,
+        anomalieIndex: index,
+        anomalie: entree,
+        ...avecReculs,
+      };
     }
     attendue = entree.hash_courant;
   }
@@ -47,14 +53,17 @@ export async function verifierJournal(): Promise<Resultat<VerificationJournal>> 
 const RECULS_MONTRES = 5;
 
 /** Message de la vérification pour l'écran du journal : la chaîne, puis les reculs d'horloge. */
-export function messageVerification(r: Resultat<VerificationJournal>): {
+export function messageVerification(
+  r: Resultat<VerificationJournal>,
+  decrireAnomalie: (entree: EntreeJournal, index: number) => string,
+): {
   texte: string;
   ton: 'succes' | 'alerte' | 'erreur';
 } {
   if (!r.ok) return { texte: r.message, ton: 'erreur' };
   const chaine = r.intact
     ? `Chaîne SHA-256 intacte (${r.total} entrées).`
-    : `Anomalie détectée à l'index ${r.anomalieIndex}.`;
+    : decrireAnomalie(r.anomalie, r.anomalieIndex);
   const reculs = r.reculsHorloge ?? [];
   if (reculs.length === 0) return { texte: chaine, ton: r.intact ? 'succes' : 'erreur' };
   const montres = reculs

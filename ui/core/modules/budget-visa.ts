@@ -89,6 +89,8 @@ export const MODULE_BUDGET_VISA: DefinitionModule = {
     'designation',
     'mode_paiement',
   ],
+  montantListe: 'montant_mvt',
+  signeMontant: (f) => (estEntree(f) ? 1 : -1),
   triDefaut: { colonne: 'date_mvt', sens: 'desc' },
   indicateurs: [
     {

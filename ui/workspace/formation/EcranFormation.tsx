@@ -56,6 +56,8 @@ export function EcranFormation({
   const [evaluation, setEvaluation] = useState<{
     module: DefinitionModule;
     reponses: Record<string, number>;
+    /** Corrigée : les réponses restent affichées avec la bonne réponse de chaque question. */
+    corrigee?: boolean;
   } | null>(null);
   const info = useBarreInformation();
 
@@ -117,7 +119,7 @@ export function EcranFormation({
       return;
     }
     setProgressions((p) => new Map(p).set(module.id, progression));
-    setEvaluation(null);
+    setEvaluation((e) => (e ? { ...e, corrigee: true } : e));
     info.afficher(
       messageEvaluation(module.nom, correction),
       correction.score >= SEUIL_REUSSITE ? 'succes' : 'alerte',
@@ -139,6 +141,7 @@ export function EcranFormation({
           module={evaluation.module}
           questions={questions}
           reponses={evaluation.reponses}
+          corrigee={evaluation.corrigee === true}
           surReponse={(q, option) =>
             setEvaluation((e) => (e ? { ...e, reponses: { ...e.reponses, [q]: option } } : e))
           }

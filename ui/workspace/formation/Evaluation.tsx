@@ -7,6 +7,8 @@ export interface ProprietesEvaluation {
   module: DefinitionModule;
   questions: readonly QuestionEvaluation[];
   reponses: Readonly<Record<string, number>>;
+  /** Après la correction : réponses figées, chaque question dit si elle était juste. */
+  corrigee: boolean;
   surReponse: (question: string, option: number) => void;
   surAnnuler: () => void;
   surCorriger: () => void;
@@ -16,6 +18,7 @@ export function Evaluation({
   module,
   questions,
   reponses,
+  corrigee,
   surReponse,
   surAnnuler,
   surCorriger,
@@ -40,20 +43,31 @@ export function Evaluation({
                 type="radio"
                 name={`${module.id}-${q.id}`}
                 checked={reponses[q.id] === rang}
+                disabled={corrigee}
                 onChange={() => surReponse(q.id, rang)}
               />
               <span>{option}</span>
             </label>
           ))}
+          {corrigee &&
+            (reponses[q.id] === q.correcte ? (
+              <p class="tx-formation__juste">✓ Bonne réponse.</p>
+            ) : (
+              <p class="tx-formation__faux">
+                ✗ Réponse fausse. La bonne réponse : {q.options[q.correcte]}
+              </p>
+            ))}
         </fieldset>
       ))}
       <div class="tx-formation__quiz-pied">
         <button type="button" class="tx-bouton" onClick={surAnnuler}>
-          Annuler
+          {corrigee ? 'Fermer' : 'Annuler'}
         </button>
-        <button type="submit" class="tx-bouton tx-bouton--primaire">
-          Corriger et noter (/20)
-        </button>
+        {!corrigee && (
+          <button type="submit" class="tx-bouton tx-bouton--primaire">
+            Corriger et noter (/20)
+          </button>
+        )}
       </div>
     </form>
   );

@@ -1,20 +1,54 @@
-// Journal d'audit : les 80 entrées les plus récentes (lues à l'ouverture de l'écran) et la
-// vérification de toute la chaîne sur demande.
+// Journal d'audit : tout le journal, par pages, filtré par utilisateur, action, module et dates ;
+// les entrées d'un import regroupées en une ligne dépliable ; chaque cible nommée par le code de
+// sa fiche. La vérification de toute la chaîne se fait sur demande.
 import type { JSX } from 'preact';
-import type { EntreeJournal } from '../../store/journal';
+import { useEffect, useMemo, useState } from 'preact/hooks';
+import { MODULES } from '../../core/catalogue';
+import type { ValeursFiche } from '../../core/types';
 import { BarreInformation, type MessageInformation } from '../../composants/BarreInformation';
 import { Icone } from '../../composants/Icone';
+import { ACTIONS_JOURNAL } from '../../store/actions';
+import type { EntreeJournal } from '../../store/journal';
+import { lireTable } from '../../store/tables';
+import { cleAffichage } from '../module/cleAffichage';
+import {
+  FILTRES_VIDES,
+  type FiltresJournal,
+  filtrerJournal,
+  horodatageAffiche,
+  indexCodes,
+  libelleCible,
+  lignesJournal,
+  nombrePages,
+  pageJournal,
+} from './vueJournal';
 
 export interface ProprietesEcranJournal {
+  /** Tout le journal, dans l'ordre de la chaîne. */
   entrees: readonly EntreeJournal[];
   verification: MessageInformation | null;
   verificationEnCours: boolean;
   surVerifier: () => void;
 }
 
-/** « AAAA-MM-JJ HH:MM:SS » depuis l'horodatage ISO. */
-export function horodatageAffiche(horodatage: string): string {
-  return horodatage.replace('T', ' ').slice(0, 19);
+function LigneEntree({ e, cible }: { e: EntreeJournal; cible: string }): JSX.Element {
+  return (
+    <tr>
+      <td class="tx-journal__date" data-libelle="Horodatage UTC">
+        {horodatageAffiche(e.horodatage)}
+      </td>
+      <td data-libelle="Utilisateur">{e.utilisateur}</td>
+      <td data-libelle="Action">
+        <span class="tx-badge tx-badge--bleu">{e.action}</span>
+      </td>
+      <td class="tx-journal__cible" data-libelle="Cible" title={e.cible}>
+        {cible}
+      </td>
+      <td data-libelle="Empreinte">
+        <code class="tx-code">{e.hash_courant.slice(0, 12)}</code>
+      </td>
+    </tr>
+  );
 }
 
 export function EcranJournal({
@@ -23,6 +57,54 @@ export function EcranJournal({
   verificationEnCours,
   surVerifier,
 }: ProprietesEcranJournal): JSX.Element {
+  const [filtres, setFiltres] = useState<FiltresJournal>(FILTRES_VIDES);
+  const [page, setPage] = useState(1);
+  const [ouverts, setOuverts] = useState<ReadonlySet<string>>(new Set());
+  const [tables, setTables] = useState<Record<string, readonly ValeursFiche[]>>({});
+  // biome-ignore lint/correctness/useExhaustiveDependencies: un journal relu peut nommer des fiches nouvelles : les tables se relisent avec lui.
+  useEffect(() => {
+    let actif = true;
+    void Promise.all(MODULES.map((m) => lireTable(m.table).catch(() => [])))
+      .then((lues) => {
+        if (actif) setTables(Object.fromEntries(MODULES.map((m, i) => [m.table, lues[i]!])));
+      })
+      .catch(() => {});
+    return () => {
+      actif = false;
+    };
+  }, [entrees]);
+
+  const utilisateurs = useMemo(
+    () => [...new Set(entrees.map((e) => e.utilisateur))].sort(),
+    [entrees],
+  );
+  const lignes = useMemo(() => lignesJournal(filtrerJournal(entrees, filtres)), [entrees, filtres]);
+  const codeDeFiche = useMemo(() => indexCodes(tables, cleAffichage), [tables]);
+  const pages = nombrePages(lignes.length);
+  const courante = Math.min(page, pages);
+  const filtrer = (changement: Partial<FiltresJournal>) => {
+    setFiltres((f) => ({ ...f, ...changement }));
+    setPage(1);
+  };
+  const choix = (
+    libelle: string,
+    valeur: string,
+    options: readonly (readonly [string, string])[],
+    surChoix: (v: string) => void,
+  ) => (
+    <label class="tx-champ">
+      <span class="tx-libelle">{libelle}</span>
+      <select class="tx-saisie" value={valeur} onChange={(e) => surChoix(e.currentTarget.value)}>
+        <option value="">Tous</option>
+        {options.map(([v, l]) => (
+          <option key={v} value={v}>
+            {l}
+          </option>
+        ))}
+      </select>
+    </label>
+  );
+
   return (
     <section class="tx-carte tx-journal">
       <div class="tx-journal__tete">
@@ -41,6 +123,44 @@ export function EcranJournal({
         </button>
       </div>
       <BarreInformation message={verification} />
+      <div class="tx-journal__filtres" role="group" aria-label="Filtres du journal">
+        {choix(
+          'Utilisateur',
+          filtres.utilisateur,
+          utilisateurs.map((u) => [u, u] as const),
+          (utilisateur) => filtrer({ utilisateur }),
+        )}
+        {choix(
+          'Action',
+          filtres.action,
+          ACTIONS_JOURNAL.map((a) => [a, a] as const),
+          (action) => filtrer({ action }),
+        )}
+        {choix(
+          'Module',
+          filtres.table,
+          MODULES.map((m) => [m.table, m.nom] as const),
+          (table) => filtrer({ table }),
+        )}
+        <label class="tx-champ">
+          <span class="tx-libelle">Du</span>
+          <input
+            class="tx-saisie"
+            type="date"
+            value={filtres.du}
+            onChange={(e) => filtrer({ du: e.currentTarget.value })}
+          />
+        </label>
+        <label class="tx-champ">
+          <span class="tx-libelle">Au</span>
+          <input
+            class="tx-saisie"
+            type="date"
+            value={filtres.au}
+            onChange={(e) => filtrer({ au: e.currentTarget.value })}
+          />
+        </label>
+      </div>
       <div class="tx-tableau-cadre">
         <table class="tx-tableau tx-journal__tableau">
           <thead>
@@ -53,26 +173,78 @@ export function EcranJournal({
             </tr>
           </thead>
           <tbody>
-            {entrees.map((e) => (
-              <tr key={e.id}>
-                <td class="tx-journal__date" data-libelle="Horodatage UTC">
-                  {horodatageAffiche(e.horodatage)}
-                </td>
-                <td data-libelle="Utilisateur">{e.utilisateur}</td>
-                <td data-libelle="Action">
-                  <span class="tx-badge tx-badge--bleu">{e.action}</span>
-                </td>
-                <td class="tx-journal__cible" data-libelle="Cible">
-                  {e.cible}
-                </td>
-                <td data-libelle="Empreinte">
-                  <code class="tx-code">{e.hash_courant.slice(0, 12)}</code>
-                </td>
-              </tr>
-            ))}
+            {pageJournal(lignes, courante).map((ligne) => {
+              if (ligne.genre === 'entree')
+                return (
+                  <LigneEntree
+                    key={ligne.entree.id}
+                    e={ligne.entree}
+                    cible={libelleCible(ligne.entree, codeDeFiche)}
+                  />
+                );
+              const [premiere] = ligne.entrees;
+              const cle = premiere!.id;
+              const ouvert = ouverts.has(cle);
+              const module = MODULES.find((m) => premiere!.cible.startsWith(`${m.table}:`));
+              return [
+                <tr key={cle} class="tx-journal__lot">
+                  <td class="tx-journal__date" data-libelle="Horodatage UTC">
+                    {horodatageAffiche(premiere!.horodatage)}
+                  </td>
+                  <td data-libelle="Utilisateur">{premiere!.utilisateur}</td>
+                  <td data-libelle="Action">
+                    <span class="tx-badge tx-badge--bleu">{premiere!.action}</span>
+                  </td>
+                  <td class="tx-journal__cible" data-libelle="Cible" colSpan={2}>
+                    <button
+                      type="button"
+                      class="tx-bouton tx-bouton--petit tx-bouton--discret"
+                      aria-expanded={ouvert}
+                      onClick={() =>
+                        setOuverts((o) => {
+                          const suivants = new Set(o);
+                          if (ouvert) suivants.delete(cle);
+                          else suivants.add(cle);
+                          return suivants;
+                        })
+                      }
+                    >
+                      {ouvert ? '▾' : '▸'} Lot de {ligne.entrees.length} fiches —{' '}
+                      {module?.nom ?? premiere!.cible}
+                    </button>
+                  </td>
+                </tr>,
+                ...(ouvert
+                  ? ligne.entrees.map((e) => (
+                      <LigneEntree key={e.id} e={e} cible={libelleCible(e, codeDeFiche)} />
+                    ))
+                  : []),
+              ];
+            })}
           </tbody>
         </table>
       </div>
+      <nav class="tx-journal__pages" aria-label="Pages du journal">
+        <button
+          type="button"
+          class="tx-bouton tx-bouton--petit"
+          disabled={courante <= 1}
+          onClick={() => setPage(courante - 1)}
+        >
+          Précédente
+        </button>
+        <span>
+          Page {courante} sur {pages} · {lignes.length} ligne(s)
+        </span>
+        <button
+          type="button"
+          class="tx-bouton tx-bouton--petit"
+          disabled={courante >= pages}
+          onClick={() => setPage(courante + 1)}
+        >
+          Suivante
+        </button>
+      </nav>
     </section>
   );
 }

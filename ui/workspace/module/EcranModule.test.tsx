@@ -190,3 +190,13 @@ describe('écran de module', () => {
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 });
+
+describe('formation', () => {
+  it('un lecteur s’exerce en formation : il crée des fiches d’entraînement', async () => {
+    render(<EcranModule {...proprietes({ role: 'lecteur', modeFormation: true })} />);
+    fireEvent.click(
+      await screen.findByRole('button', { name: 'Créer le premier élément' }, { timeout: 5000 }),
+    );
+    expect(screen.getByLabelText(/^Pays & Consulat/)).toBeTruthy();
+  });
+});

@@ -81,7 +81,10 @@ export function EcranModule(props: ProprietesEcranModule): JSX.Element {
 
 function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
   const { module, devise, modeFormation, tablesPrincipal } = props;
-  const { peutEcrire, peutSupprimer } = drapeauxPourRole(props.role);
+  // En formation, les données d'entraînement sont à l'apprenant : un lecteur s'y exerce aussi.
+  const drapeaux = drapeauxPourRole(props.role);
+  const peutEcrire = drapeaux.peutEcrire || modeFormation;
+  const peutSupprimer = drapeaux.peutSupprimer || modeFormation;
   const telephone = useDispositionTelephone();
   const gabarit = useGabarit();
   const info = useBarreInformation();

@@ -68,7 +68,7 @@ export function CarteVisuels({
     <section id="parametres-visuels" class="tx-carte">
       <h2 class="tx-carte__titre">
         <Icone nom="image" />
-        Logo, signature et cachet client sur vos documents A4 (UNI-17)
+        Logo, signature et cachet client sur vos documents A4
       </h2>
       <div class="tx-visuels">
         {VISUELS.map((v) => (

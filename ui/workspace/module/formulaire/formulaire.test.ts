@@ -231,7 +231,8 @@ describe('tableau téléphone', () => {
       [
         ['reference_mvt', 'Réf. pièce'],
         ['date_mvt', 'Date'],
-        ['type_mouvement', 'Sens flux'],
+        // Montant du mouvement, signé par son sens.
+        ['montant_mvt', 'Montant'],
       ],
     ],
   ])('%s', (id, attendu) => {

@@ -1,14 +1,14 @@
 // Tableau des grands écrans : case de sélection, six premières colonnes, colonne « Actions »
 // épinglée à droite. Seules les lignes visibles sont construites.
 import type { JSX } from 'preact';
-import { useMemo } from 'preact/hooks';
-import type { DefinitionChamp, ValeursFiche } from '../../../core/types';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../../../core/types';
 import { LIGNE_ENTETE, resoudreCellule, styleCellule } from '../../../documents/disposition';
 import type { AlignementTableau } from '../../../documents/useDocumentsModule';
 import { Icone } from '../../../composants/Icone';
 import { BadgeStatut } from '../BadgeStatut';
 import { CaseLigne, CaseTout, CorpsFenetre, type ProprietesTableau } from './CorpsFenetre';
-import { estColonneMontant } from '../../../core/montants';
+import { colonnesAvecMontant, estColonneMontant, montantSigne } from '../../../core/montants';
 import { texteValeur } from '../../../core/texteValeur';
 import { largeursColonnes, mesureTexte } from './largeursColonnes';
 import { selonListe } from './memoListe';
@@ -25,18 +25,22 @@ export interface ProprietesTableLarge extends ProprietesTableau {
 }
 
 function Cellule({
+  module,
   champ,
   fiche,
   premiere,
   devise,
 }: {
+  module: DefinitionModule;
   champ: DefinitionChamp | undefined;
   fiche: ValeursFiche;
   premiere: boolean;
   devise: string;
 }) {
-  const valeur = champ ? fiche[champ.cle] : undefined;
+  let valeur = champ ? fiche[champ.cle] : undefined;
   if (champ?.type === 'statut') return <BadgeStatut statut={valeur} />;
+  if (champ?.type === 'montant' && module.signeMontant)
+    valeur = montantSigne(module, fiche, champ.cle);
   const texte = texteValeur(champ, valeur, devise);
   return (
     <>
@@ -63,9 +67,9 @@ function policeCellules(): { taille: number; famille: string } {
 
 export function TableLarge(props: ProprietesTableLarge): JSX.Element {
   const { module, tri, devise, peutEcrire } = props;
-  const colonnes = module.colonnes.slice(0, 6);
+  const colonnes = colonnesAvecMontant(module, module.colonnes.slice(0, 6));
   const champs = colonnes.map((cle) => module.champs.find((c) => c.cle === cle));
-  const largeurActions = peutEcrire ? 132 : 96;
+  const largeurActions = peutEcrire ? 124 : 96;
   // Mesurées sur toutes les fiches chargées : filtrer ne fait pas sauter les colonnes.
   // biome-ignore lint/correctness/useExhaustiveDependencies: les colonnes découlent du module ; les largeurs ne se remesurent qu'au changement de module, de lignes ou de devise.
   const largeurs = useMemo(() => {
@@ -85,6 +89,18 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
     largeurs.reduce((s, l) => s + (l.fixe ?? 0), 0) +
     nbTextes * minimumTexte;
 
+  // Cadre trop étroit pour la largeur minimale : le tableau défile et « Actions » n'est plus
+  // épinglée, pour ne jamais recouvrir un montant, un code ou une date.
+  const cadre = useRef<HTMLDivElement>(null);
+  const [defile, setDefile] = useState(false);
+  useEffect(() => {
+    const el = cadre.current;
+    if (!el || typeof ResizeObserver === 'undefined') return;
+    const observateur = new ResizeObserver(() => setDefile(el.clientWidth < largeurMinimale));
+    observateur.observe(el);
+    return () => observateur.disconnect();
+  }, [largeurMinimale]);
+
   const al = props.alignement;
   // Mise en page résolue d'une cellule, sa cellule choisie soulignée, ses clics d'alignement.
   const cellule = (ligneId: string, cle: string, i: number) => {
@@ -99,9 +115,9 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
   };
 
   return (
-    <div class="tx-tableau-cadre tx-module__cadre">
+    <div class="tx-tableau-cadre tx-module__cadre" ref={cadre}>
       <table
-        class={`tx-tableau tx-module__table-large${al?.actif ? ' tx-alignement-actif' : ''}`}
+        class={`tx-tableau tx-module__table-large${al?.actif ? ' tx-alignement-actif' : ''}${defile ? ' tx-module__table-large--defile' : ''}`}
         style={{ minWidth: `${largeurMinimale}px` }}
       >
         <colgroup>
@@ -143,13 +159,19 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
                         : 'descending'
                       : undefined
                   }
-                  onClick={() =>
-                    al?.actif ? al.surCellule(LIGNE_ENTETE, cle, false) : props.surTri(cle)
-                  }
                 >
-                  {champ?.libelle || cle}
-                  {marque && ' '}
-                  {marque && <span class="tx-module__marque-tri">{marque}</span>}
+                  {/* Un bouton : l'en-tête se trie aussi au clavier (Tab, Entrée ou Espace). */}
+                  <button
+                    type="button"
+                    class="tx-module__bouton-tri"
+                    onClick={() =>
+                      al?.actif ? al.surCellule(LIGNE_ENTETE, cle, false) : props.surTri(cle)
+                    }
+                  >
+                    {champ?.libelle || cle}
+                    {marque && ' '}
+                    {marque && <span class="tx-module__marque-tri">{marque}</span>}
+                  </button>
                 </th>
               );
             })}
@@ -174,7 +196,13 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
                   }
                 >
                   <div class="tx-module__cellule">
-                    <Cellule champ={champ} fiche={fiche} premiere={i === 0} devise={devise} />
+                    <Cellule
+                      module={module}
+                      champ={champ}
+                      fiche={fiche}
+                      premiere={i === 0}
+                      devise={devise}
+                    />
                   </div>
                 </td>
               ))}

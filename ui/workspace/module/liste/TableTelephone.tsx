@@ -2,7 +2,7 @@
 // ligne de totaux des montants. Un toucher sur une cellule ouvre la fiche.
 import type { JSX } from 'preact';
 import { formaterCompte, formaterMontant } from '../../../core/nombres';
-import type { ValeursFiche } from '../../../core/types';
+import type { DefinitionModule, ValeursFiche } from '../../../core/types';
 import { BadgeStatut } from '../BadgeStatut';
 import { cleAffichage } from '../cleAffichage';
 import {
@@ -11,7 +11,7 @@ import {
   enteteCourt,
   totalColonne,
 } from './colonnesTelephone';
-import { estMontantTelephone } from '../../../core/montants';
+import { estMontantTelephone, montantSigne } from '../../../core/montants';
 import { CaseLigne, CaseTout, CorpsFenetre, type ProprietesTableau } from './CorpsFenetre';
 
 export const HAUTEUR_LIGNE_TELEPHONE = 48;
@@ -42,6 +42,22 @@ export function largeursTelephone(genres: readonly GenreColonneTelephone[]): str
   });
 }
 
+/** Entrées, sorties et solde d'un montant signé sur les fiches affichées. */
+function sensMontants(module: DefinitionModule, liste: readonly ValeursFiche[], cle: string) {
+  let entrees = 0;
+  let sorties = 0;
+  for (const fiche of liste) {
+    const m = montantSigne(module, fiche, cle);
+    if (m >= 0) entrees += m;
+    else sorties -= m;
+  }
+  return { entrees, sorties, solde: entrees - sorties };
+}
+
+function texteSens(s: ReturnType<typeof sensMontants>, devise: string): string {
+  return `Entrées ${formaterMontant(s.entrees, devise)} · Sorties ${formaterMontant(s.sorties, devise)} · Solde ${formaterMontant(s.solde, devise)}`;
+}
+
 export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
   const { module, liste, selection, tri, devise } = props;
   const colonnes = colonnesTelephone(module).map((cle) => {
@@ -58,6 +74,10 @@ export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
     colonnes.map((c) => (c.montant ? 'montant' : c.champ?.type === 'date' ? 'date' : 'texte')),
   );
   const avecTotaux = liste.length > 0 && colonnes.some((c) => c.montant);
+  // Montant signé (budget) : entrées, sorties et solde sous la ligne de total.
+  const cleSignee = module.signeMontant
+    ? colonnes.find((c) => c.champ?.type === 'montant')?.cle
+    : undefined;
 
   return (
     <div class="tx-tableau-cadre tx-module__cadre">
@@ -76,10 +96,22 @@ export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
               <th
                 key={c.cle}
                 class={`tx-module__th-tri tx-module__${c.alignement}`}
-                onClick={() => props.surTri(c.cle)}
+                aria-sort={
+                  tri.colonne === c.cle
+                    ? tri.sens === 'asc'
+                      ? 'ascending'
+                      : 'descending'
+                    : undefined
+                }
               >
-                {c.entete}
-                {tri.colonne === c.cle ? (tri.sens === 'asc' ? ' ▲' : ' ▼') : ''}
+                <button
+                  type="button"
+                  class="tx-module__bouton-tri"
+                  onClick={() => props.surTri(c.cle)}
+                >
+                  {c.entete}
+                  {tri.colonne === c.cle ? (tri.sens === 'asc' ? ' ▲' : ' ▼') : ''}
+                </button>
               </th>
             ))}
             <th aria-label="Actions" class="tx-module__centre">
@@ -100,7 +132,10 @@ export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
                 if (c.champ?.type === 'statut') contenu = <BadgeStatut statut={valeur} petit />;
                 else {
                   const texte = c.montant
-                    ? formaterMontant(valeur, devise)
+                    ? formaterMontant(
+                        c.champ?.type === 'montant' ? montantSigne(module, fiche, c.cle) : valeur,
+                        devise,
+                      )
                     : valeur === undefined || valeur === null
                       ? ''
                       : String(valeur);
@@ -144,7 +179,12 @@ export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
                 <td key={c.cle} class={`tx-module__${c.alignement}`}>
                   <div class="tx-module__cellule">
                     {c.montant
-                      ? formaterMontant(totalColonne(liste, c.cle), devise)
+                      ? formaterMontant(
+                          module.signeMontant && c.champ?.type === 'montant'
+                            ? sensMontants(module, liste, c.cle).solde
+                            : totalColonne(liste, c.cle),
+                          devise,
+                        )
                       : rang === 0
                         ? `Total (${formaterCompte(liste.length)})`
                         : ''}
@@ -153,6 +193,15 @@ export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
               ))}
               <td />
             </tr>
+            {cleSignee !== undefined && (
+              <tr class="tx-module__totaux">
+                <td colSpan={colonnes.length + 2}>
+                  <div class="tx-module__cellule">
+                    {texteSens(sensMontants(module, liste, cleSignee), devise)}
+                  </div>
+                </td>
+              </tr>
+            )}
           </tfoot>
         )}
       </table>

@@ -3,7 +3,7 @@
 import { versNombre } from '../../../core/nombres';
 import { normaliserRecherche } from '../../../core/recherche';
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../../../core/types';
-import { estMontantTelephone } from '../../../core/montants';
+import { colonnesAvecMontant, estMontantTelephone } from '../../../core/montants';
 
 const PLACES = 3;
 
@@ -12,7 +12,7 @@ function champDe(module: DefinitionModule, cle: string): DefinitionChamp | undef
 }
 
 export function colonnesTelephone(module: DefinitionModule): string[] {
-  const colonnes = module.colonnes;
+  const colonnes = colonnesAvecMontant(module, module.colonnes);
   const premiere = colonnes[0];
   if (premiere === undefined) return [];
   const cleStatut = colonnes.find((c) => c !== premiere && champDe(module, c)?.type === 'statut');

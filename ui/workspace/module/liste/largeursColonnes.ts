@@ -22,7 +22,10 @@ export type Mesure = (texte: string, gras: boolean) => number;
 const MARGE_CELLULE = 26;
 const BADGE_EXEMPLE = 72; // badge « EXEMPLE » et son écart
 const BADGE_STATUT = 26; // rembourrage du badge de statut
-const TEXTE_MINIMUM = 110;
+// Un texte libre s'abrège : 80 px lui suffisent, pour que montants, codes et dates tiennent à côté
+// de la colonne « Actions » épinglée dès 1200 px de fenêtre (à 110 px, le dernier montant passait
+// dessous).
+const TEXTE_MINIMUM = 80;
 const TEXTES_MESURES = 24; // seuls les plus longs textes d'une colonne sont mesurés
 
 const CLE_CODE = /^(code|ref|reference|numero|num|matricule)(_|$)/i;

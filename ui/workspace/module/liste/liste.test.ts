@@ -3,6 +3,8 @@ import { moduleParId } from '../../../core/catalogue';
 import type { ValeursFiche } from '../../../core/types';
 import { couleurBadgeStatut } from '../badgeStatut';
 import { cleAffichage } from '../cleAffichage';
+import { colonnesAvecMontant, montantSigne } from '../../../core/montants';
+import { colonnesTelephone } from './colonnesTelephone';
 import { texteSelection } from './BarreSelection';
 import { filtrerFiches, TOUS } from './filtrage';
 import { cartesIndicateurs, ligneCompte } from './indicateursListe';
@@ -321,5 +323,20 @@ describe('clé d’affichage et badge', () => {
     [undefined, 'bleu'],
   ])('badge de %s : %s', (statut, couleur) => {
     expect(couleurBadgeStatut(statut)).toBe(couleur);
+  });
+});
+
+describe('montant du budget dans les listes', () => {
+  it('la colonne du montant s’ajoute au bureau comme au téléphone, signée par le sens', () => {
+    expect(colonnesAvecMontant(budget, budget.colonnes.slice(0, 6)).at(-1)).toBe('montant_mvt');
+    expect(colonnesTelephone(budget)).toContain('montant_mvt');
+    expect(
+      montantSigne(budget, { type_mouvement: 'Sortie', montant_mvt: 45000 }, 'montant_mvt'),
+    ).toBe(-45000);
+    expect(
+      montantSigne(budget, { type_mouvement: 'Entrée', montant_mvt: 45000 }, 'montant_mvt'),
+    ).toBe(45000);
+    // Un module sans sens garde ses montants tels quels.
+    expect(colonnesAvecMontant(demandes, demandes.colonnes)).toBe(demandes.colonnes);
   });
 });
