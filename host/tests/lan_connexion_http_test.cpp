@@ -17,7 +17,7 @@ std::thread servir_une(tolvex::plateforme::Prise& ecoute,
     ASSERT_TRUE(c.has_value());
     tolvex::lan::BudgetCorps budget(1 << 20, 1 << 20);
     const tolvex::lan::ServiceConnexion service{[](const tolvex::lan::Requete&) { return true; }, repondre,
-                                                &budget, tolvex::lan::delai_connexion};
+                                                &budget, tolvex::lan::delai_connexion, "127.0.0.1"};
     tolvex::lan::traiter_connexion(c->prise, service);
   });
 }

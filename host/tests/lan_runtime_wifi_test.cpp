@@ -41,9 +41,9 @@ TEST(LanRuntimeSeul, EtatAvantToutDemarrage) {
   options.dossier_donnees.reset();
   tolvex::lan::RuntimeWifi runtime(options);
   EXPECT_EQ(etat(runtime), JsonO::parse(R"({"actif":false,"ip":"127.0.0.1","port":47820,
-    "url_base":"","sessions":[],"revision":1})"));
+    "url_base":"","sessions":[],"revision":1,"erreur_fichier_etat":""})"));
   EXPECT_EQ(JsonO::parse(runtime.tirer()), JsonO::parse(R"({"mutations":[],"comptes_maj":null,
-    "invitations_maj":null,"sessions":[],"revision":1})"));
+    "invitations_maj":null,"sessions":[],"revision":1,"erreur_fichier_etat":""})"));
   runtime.revoquer("inconnu");
   runtime.arreter();
   EXPECT_EQ(etat(runtime)["revision"], 1);
@@ -441,8 +441,8 @@ TEST_F(LanCharge, UneAttaqueNePriveJamaisLesAutres) {
          const std::string source = "127.0.3." + std::to_string(1 + n++ % 200);
          while (!fin) {
            const auto debut = horloge_reelle::now();
-           const auto r =
-               essai::echanger_depuis(source, p, "GET / HTTP/1.1\r\nContent-Length: 4194304\r\n\r\n");
+           const auto r = essai::echanger_depuis(
+               source, p, "GET / HTTP/1.1\r\nHost: essai\r\nContent-Length: 4194304\r\n\r\n");
            ASSERT_TRUE(r.has_value());
            EXPECT_EQ(r->statut, 200);
            EXPECT_LT(horloge_reelle::now() - debut,
@@ -456,7 +456,9 @@ TEST_F(LanCharge, UneAttaqueNePriveJamaisLesAutres) {
          const std::string source = "127.0.4." + std::to_string(1 + n++ % 200);
          while (!fin) {
            const auto r = essai::echanger_depuis(
-               source, p, "POST /api/wifi/login HTTP/1.1\r\nContent-Length: 4194304\r\n\r\n{\"a\":");
+               source, p,
+               "POST /api/wifi/login HTTP/1.1\r\nHost: essai\r\nContent-Type: application/json\r\n"
+               "Content-Length: 4194304\r\n\r\n{\"a\":");
            ASSERT_TRUE(r.has_value());
            EXPECT_TRUE(r->statut == 503 || r->statut == 401 || r->statut == 429) << r->statut;
          }

@@ -101,7 +101,8 @@ TEST_F(LanSnapshotNegocie, GzipEtiquette304EtReponseInchangeeSansEnTetes) {
   const auto nu = lire(jeton, "");
   ASSERT_TRUE(nu.has_value());
   ASSERT_EQ(nu->statut, 200);
-  EXPECT_EQ(nu->entetes.size(), 4U);  // type, longueur, cache, connexion : rien de plus
+  // Type, longueur, cache, connexion et les quatre de protection : rien de plus.
+  EXPECT_EQ(nu->entetes.size(), 8U);
   EXPECT_EQ(nu->entete("ETag"), "");
   EXPECT_EQ(nu->json()["compte"]["identifiant"], "gest");
 
