@@ -75,8 +75,17 @@ test.describe('CSV (bureau)', () => {
       } = f;
       return valeurs;
     };
+    // Les exemples n'ont pas les champs du demandeur : absents, ils se lisent vides, comme au retour du CSV.
+    const demandeurVide = {
+      nom_demandeur: '',
+      telephone_demandeur: '',
+      numero_passeport: '',
+      expiration_passeport: '',
+    };
     const parCode = (l: Record<string, unknown>[]) =>
-      l.map(champs).sort((a, b) => String(a.code_dossier).localeCompare(String(b.code_dossier)));
+      l
+        .map((f): Record<string, unknown> => ({ ...demandeurVide, ...champs(f) }))
+        .sort((a, b) => String(a.code_dossier).localeCompare(String(b.code_dossier)));
     expect(parCode(apres)).toEqual(parCode(avant));
     expect(apres.every((f) => f.est_exemple === false && !avant.some((a) => a.id === f.id))).toBe(
       true,

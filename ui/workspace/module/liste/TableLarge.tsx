@@ -219,7 +219,7 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
                     <button
                       type="button"
                       class="tx-bouton tx-bouton--petit tx-bouton--discret"
-                      aria-label="Ouvrir le dossier"
+                      aria-label="Dossier"
                       title="Ouvrir le dossier"
                       onClick={() => props.surDossier!(fiche)}
                     >
