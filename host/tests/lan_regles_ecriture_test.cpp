@@ -52,9 +52,15 @@ TEST_F(LanReglesEcriture, ContratDesEcrituresDEquipe) {
     ASSERT_TRUE(r) << nom;
     ASSERT_EQ(r->statut, c["statut"].get<int>()) << nom << " " << r->corps;
     const auto reponse = r->json();
-    if (c.contains("erreur")) EXPECT_EQ(reponse["erreur"], c["erreur"]) << nom;
-    if (c.contains("champ")) EXPECT_EQ(reponse["champ"], c["champ"]) << nom;
-    if (c.contains("est_exemple")) EXPECT_EQ(reponse["record"]["est_exemple"], c["est_exemple"]) << nom;
+    if (c.contains("erreur")) {
+      EXPECT_EQ(reponse["erreur"], c["erreur"]) << nom;
+    }
+    if (c.contains("champ")) {
+      EXPECT_EQ(reponse["champ"], c["champ"]) << nom;
+    }
+    if (c.contains("est_exemple")) {
+      EXPECT_EQ(reponse["record"]["est_exemple"], c["est_exemple"]) << nom;
+    }
     // Seule une écriture acceptée atteint la file du Propriétaire.
     EXPECT_EQ(tirer()["mutations"].size(), c["statut"] == 200 ? 1U : 0U) << nom;
   }
