@@ -531,8 +531,10 @@ const nav = document.querySelector('nav[aria-label="Navigation latérale"]');
 await attendre(() => [...document.querySelectorAll('tbody tr')].find((l) => l.innerText.includes('KRN-2026-001')), 'liste');
 [...[...document.querySelectorAll('tbody tr')].find((l) => l.innerText.includes('KRN-2026-001')).querySelectorAll('button')]
   .find((b) => (b.getAttribute('aria-label') ?? b.innerText.trim()) === 'Modifier').click();
-const parDebut = (debut) => [...document.querySelectorAll('label')]
-  .find((l) => l.querySelector('.tx-libelle')?.textContent.trim().startsWith(debut))?.querySelector('input');
+const parDebut = (debut) => {
+  const libelle = [...document.querySelectorAll('label')].find((l) => l.textContent.trim().startsWith(debut));
+  return libelle && (libelle.querySelector('input') ?? document.getElementById(libelle.htmlFor));
+};
 await attendre(() => parDebut('Frais visa & centre')?.value === '85 000', 'fiche ouverte');
 const regle = parDebut('Déjà réglé');
 const quittee = new Promise((ok) => regle.addEventListener('focusout', ok, { once: true }));
