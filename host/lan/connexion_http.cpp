@@ -46,7 +46,10 @@ bool BudgetCorps::prendre(const std::string& pair, std::size_t n) {
 void BudgetCorps::rendre(const std::string& pair, std::size_t n) {
   const std::lock_guard garde(verrou_);
   reste_ += n;
-  if (const auto it = tenus_.find(pair); it != tenus_.end() && (it->second -= n) == 0) tenus_.erase(it);
+  const auto it = tenus_.find(pair);
+  if (it == tenus_.end()) return;
+  it->second -= n;
+  if (it->second == 0) tenus_.erase(it);
 }
 
 void signaler_exception(const char* quoi) {
