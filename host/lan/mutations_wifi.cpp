@@ -140,7 +140,6 @@ Reponse upsert(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
 Reponse suppression(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
   const std::string id = texte_ou(corps, "id");
   if (id.empty()) return reponse_erreur(400, "Identifiant à supprimer manquant.");
-  if (!mettre_en_file(ctx, e, "delete", "id", id)) return disque_indisponible();
   auto& etat = ctx.etat;
   // Seule une fiche servie peut être supprimée : un id inconnu ne laisse ni pierre tombale ni
   // écriture en file (il chasserait les vraies pierres tombales de la liste bornée).
@@ -151,6 +150,7 @@ Reponse suppression(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
   };
   if (!present())
     return reponse_erreur(404, "Fiche introuvable : elle a déjà été supprimée ou n'existe pas.");
+  if (!mettre_en_file(ctx, e, "delete", "id", id)) return disque_indisponible();
   lignes->erase(
       std::remove_if(lignes->begin(), lignes->end(), [&](const JsonO& l) { return meme_id(l, id); }),
       lignes->end());

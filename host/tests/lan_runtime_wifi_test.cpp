@@ -199,8 +199,8 @@ TEST_F(LanRuntime, EtatPersisteAuRedemarrageDeLHote) {
 }
 
 // Ce que le serveur accepte, il sait le relire : un enregistrement trop imbriqué est refusé à
-// la porte ; un enregistrement à la limite survit au redémarrage avec les sessions, les
-// opérations appliquées et la révision.
+// la porte, un champ qui n'est pas une valeur simple par les règles d'écriture ; une écriture
+// acceptée survit au redémarrage avec les sessions, les opérations appliquées et la révision.
 TEST_F(LanRuntime, ImbricationBorneeALaPorteEtRelueAuRedemarrage) {
   const auto jeton = connecter("gest", true);
   const auto ecriture = [](std::string op, int niveaux) {
@@ -209,27 +209,31 @@ TEST_F(LanRuntime, ImbricationBorneeALaPorteEtRelueAuRedemarrage) {
     return JsonO{{"type", "upsert"},
                  {"table", "demandes_visa"},
                  {"op_uuid", op},
-                 {"record", {{"id", "r-" + op}, {"champ", champ}}}};
+                 {"record", {{"id", "r-" + op}, {"observations", champ}}}};
   };
   // L'enregistrement compte un niveau de plus que son champ.
-  for (const auto& [op, niveaux, statut] :
-       {std::tuple{"p62", 62, 400}, std::tuple{"p32", 32, 400}, std::tuple{"p31", 31, 200}}) {
+  for (const auto& [op, niveaux] : {std::pair{"p62", 62}, std::pair{"p32", 32}}) {
     const auto r = envoyer("POST", "/api/wifi/mutate", ecriture(op, niveaux), jeton);
     ASSERT_TRUE(r.has_value()) << op;
-    EXPECT_EQ(r->statut, statut) << op;
-    if (statut == 400) {
-      EXPECT_EQ(r->json()["erreur"], "Requête trop volumineuse ou trop imbriquée.");
-    }
+    EXPECT_EQ(r->statut, 400) << op;
+    EXPECT_EQ(r->json()["erreur"], "Requête trop volumineuse ou trop imbriquée.") << op;
   }
+  const auto p31 = envoyer("POST", "/api/wifi/mutate", ecriture("p31", 31), jeton);
+  ASSERT_TRUE(p31.has_value());
+  EXPECT_EQ(p31->statut, 400);
+  EXPECT_EQ(p31->json()["champ"], "observations");
+  const auto simple = ecriture("ok", 0);
+  ASSERT_EQ(envoyer("POST", "/api/wifi/mutate", simple, jeton)->statut, 200);
+
   const auto revision = etat(*runtime)["revision"];
   redemarrer_runtime();
   ASSERT_TRUE(runtime->demarrer(port, snapshot_texte()));
   EXPECT_EQ(etat(*runtime)["revision"], revision);
   EXPECT_EQ(etat(*runtime)["sessions"].size(), 1U);
-  EXPECT_EQ(envoyer("POST", "/api/wifi/mutate", ecriture("p31", 31), jeton)->json()["idempotent"], true);
+  EXPECT_EQ(envoyer("POST", "/api/wifi/mutate", simple, jeton)->json()["idempotent"], true);
   const auto tirage = tirer();
   ASSERT_EQ(tirage["mutations"].size(), 1U);
-  EXPECT_EQ(tirage["mutations"][0]["op_uuid"], "p31");
+  EXPECT_EQ(tirage["mutations"][0]["op_uuid"], "ok");
 }
 
 // Un snapshot imbriqué sans borne (100 000 niveaux) est refusé avec un message clair ; le
@@ -502,7 +506,7 @@ TEST_F(LanRuntime, UneAdresseNeTientQuUnePartDuBudgetDesCorps) {
     const JsonO corps = {{"type", "upsert"},
                          {"table", "demandes_visa"},
                          {"op_uuid", "op-" + source},
-                         {"record", {{"id", "r-" + source}, {"note", std::string(10'240, 'x')}}}};
+                         {"record", {{"id", "r-" + source}, {"observations", std::string(10'240, 'x')}}}};
     const auto r =
         essai::echanger_depuis(source, port, essai::requete("POST", "/api/wifi/mutate", corps.dump(), jeton));
     ASSERT_TRUE(r.has_value()) << source;
