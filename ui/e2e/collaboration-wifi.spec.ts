@@ -243,6 +243,24 @@ test('équipe Wi-Fi de bout en bout : jonction, écritures, hors ligne, conflit,
     .map((e) => e.cible);
   expect(ordre).toEqual([premiere.id, f2.id, f3.id].map((id) => `demandes_visa:${id}`));
 
+  // ---- Serveur qui ne peut pas prendre l'écriture (503) : elle reste en file, comptée dans le
+  // bandeau, et repart d'elle-même une fois le serveur rétabli.
+  let refusees = 0;
+  await collab.route('**/api/wifi/mutate', async (route) => {
+    refusees += 1;
+    await route.fulfill({
+      status: 503,
+      contentType: 'application/json',
+      body: JSON.stringify({ ok: false, erreur: 'Serveur occupé, réessayez dans un instant.' }),
+    });
+  });
+  await creerDemande(collab, 'DOS-WIFI-0004');
+  await expect(collab.getByText('· 1 opération(s) en attente')).toBeVisible();
+  expect(refusees).toBeGreaterThan(0);
+  await collab.unroute('**/api/wifi/mutate');
+  await expect(collab.getByText(/opération\(s\) en attente/)).toHaveCount(0, { timeout: 90_000 });
+  await ficheChezPrincipal(principal, 'DOS-WIFI-0004', 10_000);
+
   // ---- Édition périmée : le principal modifie la fiche pendant que le collaborateur l'édite.
   await collab.getByRole('button', { name: 'Actions pour DOS-WIFI-0001' }).click();
   await collab.getByRole('button', { name: "Modifier l'enregistrement" }).click();

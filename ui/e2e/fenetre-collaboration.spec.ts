@@ -107,7 +107,11 @@ test('vraie fenêtre en appareil maître, Chromium en collaborateur sur son serv
   const fin = new Promise<number | null>((ok) => fenetre.on('exit', (code) => ok(code)));
   try {
     const fichier = join(maison, 'Documents', 'TOLVEX Orsenne', 'invitation-essai.json');
-    await expect.poll(() => existsSync(fichier), { timeout: 180_000, message: sortie }).toBe(true);
+    // Une fenêtre sortie avant l'invitation n'en écrira plus : sa sortie dit pourquoi.
+    await expect
+      .poll(() => existsSync(fichier) || fenetre.exitCode !== null, { timeout: 180_000 })
+      .toBe(true);
+    expect(existsSync(fichier), sortie).toBe(true);
     const { code, url } = JSON.parse(readFileSync(fichier, 'utf8')) as {
       code: string;
       url: string;

@@ -98,6 +98,9 @@ void servir_actif(WebKitURISchemeRequest* requete, gpointer donnees) {
   webkit_uri_scheme_response_set_content_type(reponse, type.c_str());
   webkit_uri_scheme_response_set_status(reponse, 200, nullptr);
   SoupMessageHeaders* entetes = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  // Avec nosniff, WebKit lit le type dans ces en-têtes : sans lui, la feuille de style serait
+  // écartée.
+  soup_message_headers_append(entetes, "Content-Type", type.c_str());
   const std::string politique =
       std::string(fenetre.configuration.politique_contenu) + std::string(politique_cadres);
   soup_message_headers_append(entetes, "Content-Security-Policy", politique.c_str());
