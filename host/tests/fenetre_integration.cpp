@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <csignal>
@@ -716,9 +717,23 @@ TEST_F(FenetreReelle, BaseDisparueRecuperationPuisBaseAbimeeMessageFrancais) {
   EXPECT_TRUE(r.value("restaurer", false)) << texte;
   EXPECT_FALSE(r.value("configurationAvantConfirmation", true));
 
-  // La base recréée, abîmée : l'écran français ; le fichier reste tel quel.
+  // La base recréée, abîmée : l'écran français ; le fichier reste tel quel. Le processus de
+  // stockage de WebKit survit un moment à la fenêtre et peut encore écrire dans la base : on
+  // attend qu'aucun processus ne la tienne ouverte avant de l'abîmer.
   const auto base = fichiers_base();
   ASSERT_FALSE(base.empty());
+  const auto base_ouverte = [&] {
+    std::error_code ec;
+    for (const auto& proc : fs::directory_iterator("/proc", ec)) {
+      for (const auto& fd : fs::directory_iterator(proc.path() / "fd", ec)) {
+        const auto cible = fs::read_symlink(fd.path(), ec);
+        if (!ec && std::find(base.begin(), base.end(), cible) != base.end()) return true;
+      }
+    }
+    return false;
+  };
+  for (int i = 0; i < 300 && base_ouverte(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_FALSE(base_ouverte()) << "la base reste ouverte par un processus de WebKit";
   const std::string abimee(64 * 1024, 'x');
   for (const auto& f : base) {
     if (f.filename() == "IndexedDB.sqlite3")
