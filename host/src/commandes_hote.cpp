@@ -1,5 +1,8 @@
 #include "commandes_hote.hpp"
 
+#include <string>
+#include <utility>
+
 #include "fichiers_locaux.hpp"
 #include "liens_externes.hpp"
 #include "plateforme/lancement.hpp"
@@ -9,18 +12,31 @@ namespace tolvex {
 
 namespace {
 
+// Les trois textes communs aux deux commandes d'enregistrement.
+struct ArgumentsFichier {
+  std::string dossier;
+  std::string nom;
+  std::string contenu;
+};
+
+std::expected<ArgumentsFichier, std::string> arguments_fichier(const Json& args, std::string_view commande) {
+  auto dossier = argument_texte(args, commande, "dossierApp");
+  if (!dossier) return std::unexpected(dossier.error());
+  auto nom = argument_texte(args, commande, "nomFichier");
+  if (!nom) return std::unexpected(nom.error());
+  auto contenu = argument_texte(args, commande, "contenuBase64");
+  if (!contenu) return std::unexpected(contenu.error());
+  return ArgumentsFichier{std::move(*dossier), std::move(*nom), std::move(*contenu)};
+}
+
 ResultatCommande enregistrer_fichier(const Json& args) {
   constexpr std::string_view commande = "enregistrer_fichier_local";
-  const auto dossier = argument_texte(args, commande, "dossierApp");
-  if (!dossier) return std::unexpected(dossier.error());
-  const auto nom = argument_texte(args, commande, "nomFichier");
-  if (!nom) return std::unexpected(nom.error());
-  const auto contenu = argument_texte(args, commande, "contenuBase64");
-  if (!contenu) return std::unexpected(contenu.error());
+  const auto fichier = arguments_fichier(args, commande);
+  if (!fichier) return std::unexpected(fichier.error());
   const auto ouvrir = argument_booleen(args, commande, "ouvrirApres");
   if (!ouvrir) return std::unexpected(ouvrir.error());
 
-  const auto chemin = enregistrer_fichier_local(*dossier, *nom, *contenu);
+  const auto chemin = enregistrer_fichier_local(fichier->dossier, fichier->nom, fichier->contenu);
   if (!chemin) return std::unexpected(chemin.error());
   // Le fichier est enregistré : un échec de l'ouverture ne change pas la réponse. Un type que le
   // produit n'écrit pas (script, programme) n'est jamais ouvert.
@@ -32,18 +48,15 @@ ResultatCommande enregistrer_fichier(const Json& args) {
 
 ResultatCommande enregistrer_fichier_partiel(const Json& args) {
   constexpr std::string_view commande = "enregistrer_fichier_local_partiel";
-  const auto dossier = argument_texte(args, commande, "dossierApp");
-  if (!dossier) return std::unexpected(dossier.error());
-  const auto nom = argument_texte(args, commande, "nomFichier");
-  if (!nom) return std::unexpected(nom.error());
-  const auto contenu = argument_texte(args, commande, "contenuBase64");
-  if (!contenu) return std::unexpected(contenu.error());
+  const auto fichier = arguments_fichier(args, commande);
+  if (!fichier) return std::unexpected(fichier.error());
   const auto premiere = argument_booleen(args, commande, "premiere");
   if (!premiere) return std::unexpected(premiere.error());
   const auto derniere = argument_booleen(args, commande, "derniere");
   if (!derniere) return std::unexpected(derniere.error());
 
-  const auto chemin = ajouter_fichier_local_partiel(*dossier, *nom, *contenu, *premiere, *derniere);
+  const auto chemin =
+      ajouter_fichier_local_partiel(fichier->dossier, fichier->nom, fichier->contenu, *premiere, *derniere);
   if (!chemin) return std::unexpected(chemin.error());
   return Json(chemin->string());
 }
