@@ -2,18 +2,16 @@
 // et jamais sur un collaborateur : une clé d'écran périmée ne dessine rien.
 import type { JSX } from 'preact';
 import { moduleParId } from '../core/catalogue';
-import type { Compte } from '../access/compte';
 import { EcranEquipe } from '../access/equipe/EcranEquipe';
-import type { SaisieCollaborateur } from '../access/equipe/operations-equipe';
+import type { ActionsEquipe } from '../access/equipe/useEquipe';
 import type { Drapeaux } from '../access/roles';
 import type { PartageWifi } from '../lan/usePartageWifi';
 import type { EcritureDistante, ResultatEcritureDistante } from '../core/contrat';
-import type { GenreDocument, Orientation } from '../documents/orientation';
-import type { TonMessage } from '../composants/BarreInformation';
 import { TableauDeBord } from '../workspace/accueil/TableauDeBord';
 import { EcranAPropos } from '../workspace/apropos/EcranAPropos';
 import { EcranDossier } from '../workspace/dossier/EcranDossier';
 import { EcranJournal } from '../workspace/journal/EcranJournal';
+import type { JournalAudit } from '../workspace/journal/useJournal';
 import { EcranModule } from '../workspace/module/EcranModule';
 import { FormationTitres } from '../workspace/formation/FormationTitres';
 import { EcranAide } from '../workspace/formation/EcranAide';
@@ -21,7 +19,8 @@ import type { EntreeConflit } from '../sync/conflits';
 import { SynchronisationPaquets } from '../sync/SynchronisationPaquets';
 import type { Navigation } from '../workspace/navigation/useNavigation';
 import { EcranParametres } from '../workspace/parametres/EcranParametres';
-import type { Structure } from '../core/structure';
+import type { Exemples } from '../workspace/parametres/useExemples';
+import type { ParametresOrganisation } from '../workspace/parametres/useParametres';
 import type { useApparence } from '../workspace/theme/useApparence';
 import type { EtatApplication } from './etat';
 
@@ -31,30 +30,16 @@ export interface ProprietesEcranCourant {
   drapeaux: Drapeaux;
   telephone: boolean;
   apparence: ReturnType<typeof useApparence>;
-  surChargerExemples: () => void;
-  surEnregistrerParametres: (structure: Structure, message?: string) => void;
-  surMessageParametres: (texte: string, ton?: TonMessage) => void;
-  surFermerMessageParametres: () => void;
-  surOrientation: (genre: GenreDocument, orientation: Orientation) => void;
-  surRetablirOrientations: () => void;
-  surGenererExemples: () => void;
-  surEffacerExemples: () => void;
-  surVerifierJournal: () => void;
+  parametres: ParametresOrganisation;
+  exemples: Exemples;
+  journal: JournalAudit;
+  equipe: ActionsEquipe;
+  partage: PartageWifi;
   surDemarrerFormation: (moduleId: string) => void;
   surDonneesModifiees: () => void;
-  surSauvegardeRestauree: (structure: Record<string, unknown> | undefined) => void;
-  surMessageEquipe: (texte: string, ton?: TonMessage) => void;
-  surFermerMessageEquipe: () => void;
   surConflits: (entrees: EntreeConflit[]) => void;
   /** Collaborateur : envoi d'une écriture au principal. */
   envoyerEcriture: (ecriture: EcritureDistante) => Promise<ResultatEcritureDistante>;
-  partage: PartageWifi;
-  equipe: {
-    surCreer: (saisie: SaisieCollaborateur) => Promise<boolean>;
-    surInviter: (compte: Compte) => Promise<void>;
-    surBasculerActif: (compte: Compte) => Promise<void>;
-    surVerifier: (code: string) => Promise<boolean>;
-  };
 }
 
 /** D'où le suivi des dossiers lit ses tables. */
@@ -81,9 +66,9 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
           collaborateur={etat.collaborateur}
           enLigne={etat.enLigne}
           peutEcrire={drapeaux.peutEcrire}
-          chargementExemples={etat.exemplesEnCours}
+          chargementExemples={p.exemples.enCours}
           message={etat.messageAccueil}
-          surChargerExemples={p.surChargerExemples}
+          surChargerExemples={() => void p.exemples.lancer('generer', 'accueil')}
           surGuide={() => nav.allerA('aide')}
           surModule={nav.ouvrirModule}
           dossiers={sourceDossiers(etat)}
@@ -118,22 +103,22 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
         <EcranParametres
           structure={etat.structure}
           identifiant={etat.compte?.identifiant ?? 'proprietaire'}
-          message={etat.messageParametres}
-          orientations={etat.orientations}
+          message={p.parametres.message}
+          orientations={p.parametres.orientations}
           affichage={p.apparence.affichage}
           telephone={p.telephone}
-          exemplesEnCours={etat.exemplesEnCours}
+          exemplesEnCours={p.exemples.enCours}
           surFormulaireModifie={nav.signalerFormulaireModifie}
-          surEnregistrer={p.surEnregistrerParametres}
-          surMessage={p.surMessageParametres}
-          surFermerMessage={p.surFermerMessageParametres}
-          surOrientation={p.surOrientation}
-          surRetablirOrientations={p.surRetablirOrientations}
+          surEnregistrer={(structure, message) => void p.parametres.enregistrer(structure, message)}
+          surMessage={p.parametres.afficher}
+          surFermerMessage={p.parametres.fermerMessage}
+          surOrientation={p.parametres.orienter}
+          surRetablirOrientations={p.parametres.retablirOrientations}
           surAffichage={p.apparence.changerAffichage}
           surRetablirAffichage={p.apparence.retablirAffichage}
-          surGenererExemples={p.surGenererExemples}
-          surEffacerExemples={p.surEffacerExemples}
-          surSauvegardeRestauree={p.surSauvegardeRestauree}
+          surGenererExemples={() => void p.exemples.lancer('generer', 'parametres')}
+          surEffacerExemples={() => void p.exemples.lancer('effacer', 'parametres')}
+          surSauvegardeRestauree={p.parametres.sauvegardeRestauree}
         />
       ) : null;
     case 'equipe':
@@ -152,11 +137,11 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
             surInviter={(c) => void p.equipe.surInviter(c)}
             surBasculerActif={(c) => void p.equipe.surBasculerActif(c)}
             surVerifier={p.equipe.surVerifier}
-            surMessage={p.surMessageEquipe}
+            surMessage={p.equipe.afficher}
           />
           <SynchronisationPaquets
             identifiant={etat.compte?.identifiant ?? 'proprietaire'}
-            surMessage={p.surMessageEquipe}
+            surMessage={p.equipe.afficher}
             surConflits={p.surConflits}
             surDonneesModifiees={p.surDonneesModifiees}
           />
@@ -165,10 +150,10 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
     case 'journal':
       return principal && drapeaux.peutVoirAudit ? (
         <EcranJournal
-          entrees={etat.journal}
-          verification={etat.verificationJournal}
-          verificationEnCours={etat.verificationEnCours}
-          surVerifier={p.surVerifierJournal}
+          entrees={p.journal.entrees}
+          verification={p.journal.verification}
+          verificationEnCours={p.journal.verificationEnCours}
+          surVerifier={() => void p.journal.verifier()}
         />
       ) : null;
     case 'formation':

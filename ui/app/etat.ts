@@ -1,12 +1,10 @@
 // État de l'application tenu par la racine et transmis aux écrans (hors navigation et
 // apparence, tenues par leurs propres crochets à la racine).
 import { etatWifiParDefaut, type EtatServeurWifi, type LectureRepere } from '../core/hote';
-import type { EntreeJournal } from '../store/journal';
 import type { EntreeConflit } from '../sync/conflits';
 import type { Compte } from '../access/compte';
 import type { Invitation } from '../access/equipe/invitations';
 import type { ValeursFiche } from '../core/types';
-import { lireMemoireOrientation, type MemoireOrientation } from '../documents/orientation';
 import type { MessageInformation } from '../composants/BarreInformation';
 import {
   fusionnerStructure,
@@ -35,7 +33,6 @@ export interface EtatApplication {
   prefixeWhatsapp: string;
   compteurs: CompteursModules;
   modeFormation: boolean;
-  orientations: MemoireOrientation;
   invitations: Invitation[];
   /** Invitation montrée sur l'écran d'équipe depuis sa création dans cette fenêtre. */
   invitationAffichee: Invitation | null;
@@ -52,12 +49,7 @@ export interface EtatApplication {
   /** Conflits en attente (paquet ou Wi-Fi), en mémoire seulement ; la fenêtre montre le premier. */
   conflits: EntreeConflit[];
   resolutionEnCours: boolean;
-  journal: readonly EntreeJournal[];
-  verificationJournal: MessageInformation | null;
-  verificationEnCours: boolean;
-  messageParametres: MessageInformation | null;
   messageAccueil: MessageInformation | null;
-  exemplesEnCours: boolean;
 }
 
 export function etatInitial(): EtatApplication {
@@ -75,7 +67,6 @@ export function etatInitial(): EtatApplication {
     prefixeWhatsapp: prefixeWhatsappStructure(STRUCTURE_DEFAUT),
     compteurs: {},
     modeFormation: false,
-    orientations: lireMemoireOrientation(),
     invitations: [],
     invitationAffichee: null,
     messageEquipe: null,
@@ -87,11 +78,6 @@ export function etatInitial(): EtatApplication {
     enAttente: 0,
     conflits: [],
     resolutionEnCours: false,
-    journal: [],
-    verificationJournal: null,
-    verificationEnCours: false,
-    messageParametres: null,
     messageAccueil: null,
-    exemplesEnCours: false,
   };
 }
