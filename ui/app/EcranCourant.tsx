@@ -47,13 +47,14 @@ function sourceDossiers(etat: EtatApplication) {
   return {
     collaborateur: etat.collaborateur,
     modeFormation: etat.modeFormation,
-    tablesPrincipal: etat.tablesPrincipal,
+    tablesPrincipal: etat.collaborateur ? etat.tablesPrincipal : null,
   };
 }
 
 export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
   const { etat, nav, drapeaux } = p;
-  const principal = !etat.collaborateur;
+  // Les écrans administratifs lisent les champs du principal, absents chez un collaborateur.
+  const principal = etat.collaborateur ? null : etat;
   switch (nav.etat.ecran) {
     case 'accueil':
       return (
@@ -64,7 +65,7 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
           compteurs={etat.compteurs}
           telephone={p.telephone}
           collaborateur={etat.collaborateur}
-          enLigne={etat.enLigne}
+          enLigne={etat.collaborateur ? etat.enLigne : true}
           peutEcrire={drapeaux.peutEcrire}
           chargementExemples={p.exemples.enCours}
           message={etat.messageAccueil}
@@ -125,11 +126,11 @@ export function EcranCourant(p: ProprietesEcranCourant): JSX.Element | null {
       return principal && drapeaux.peutGererEquipe ? (
         <div class="tx-pile">
           <EcranEquipe
-            comptes={etat.comptes}
-            etatWifi={etat.etatWifi}
-            invitationAffichee={etat.invitationAffichee}
-            message={etat.messageEquipe}
-            prefixeTelephone={etat.prefixeWhatsapp}
+            comptes={principal.comptes}
+            etatWifi={principal.etatWifi}
+            invitationAffichee={principal.invitationAffichee}
+            message={principal.messageEquipe}
+            prefixeTelephone={principal.prefixeWhatsapp}
             proprietaire={etat.compte?.nom_complet ?? ''}
             surBasculerPartage={p.partage.basculer}
             surRevoquerAppareil={(s) => void p.partage.revoquerAppareil(s)}

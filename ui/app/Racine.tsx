@@ -36,7 +36,18 @@ import { useCollaborateur } from '../lan/useCollaborateur';
 import { usePartageWifi } from '../lan/usePartageWifi';
 import { demarrerPrincipal } from './demarrage';
 import { EcranCourant } from './EcranCourant';
-import { etatInitial, type EtatApplication } from './etat';
+import {
+  appliquerCollaborateur,
+  appliquerCommun,
+  appliquerPrincipal,
+  type Changement,
+  type ChampsCollaborateur,
+  type ChampsPrincipal,
+  devenirCollaborateur,
+  type EtatApplication,
+  type EtatCommun,
+  etatInitial,
+} from './etat';
 import { detecterMode, environnementPage } from './mode';
 import { porteDemarrage } from './portes-demarrage';
 
@@ -44,15 +55,24 @@ export function Racine(): JSX.Element | null {
   const [etat, setEtat] = useState<EtatApplication>(etatInitial);
   const courant = useRef(etat);
   courant.current = etat;
+  // Un changement vise les champs communs ou ceux d'un rôle ; un collaborateur n'a pas les champs
+  // du principal, ni l'inverse.
   const modifier = useCallback(
-    (changement: Partial<EtatApplication> | ((e: EtatApplication) => Partial<EtatApplication>)) => {
-      setEtat((e) => ({
-        ...e,
-        ...(typeof changement === 'function' ? changement(e) : changement),
-      }));
-    },
+    (c: Changement<EtatCommun>) => setEtat((e) => appliquerCommun(e, c)),
     [],
   );
+  const modifierPrincipal = useCallback(
+    (c: Changement<ChampsPrincipal>) => setEtat((e) => appliquerPrincipal(e, c)),
+    [],
+  );
+  const modifierCollaborateur = useCallback(
+    (c: Changement<ChampsCollaborateur>) => setEtat((e) => appliquerCollaborateur(e, c)),
+    [],
+  );
+  // Partage et équipe ne servent que le principal ; lus sur un collaborateur, ils voient un
+  // principal sans compte ni partage actif.
+  const [principalNeutre] = useState(etatInitial);
+  const lirePrincipal = () => (courant.current.collaborateur ? principalNeutre : courant.current);
   const auteur = () => courant.current.compte?.identifiant ?? 'proprietaire';
 
   const telephone = useDispositionTelephone();
@@ -78,14 +98,14 @@ export function Racine(): JSX.Element | null {
   const journal = useJournal();
   const partage = usePartageWifi(
     !etat.collaborateur,
-    () => courant.current,
-    modifier,
+    lirePrincipal,
+    modifierPrincipal,
     () => void recompter(),
   );
-  const equipe = useEquipe({ lire: () => courant.current, modifier, partage });
+  const equipe = useEquipe({ lire: lirePrincipal, modifier: modifierPrincipal, partage });
   const parametres = useParametres({
     auteur,
-    modifier,
+    modifier: modifierPrincipal,
     apresEnregistrement: () => void partage.cycle(),
     recompter: () => void recompter(),
   });
@@ -111,7 +131,7 @@ export function Racine(): JSX.Element | null {
     if (ecran === 'journal') void journal.charger();
     if (ecran === 'equipe')
       void lireComptes().then(
-        (comptes) => modifier({ comptes }),
+        (comptes) => modifierPrincipal({ comptes }),
         () => undefined,
       );
   };
@@ -122,24 +142,30 @@ export function Racine(): JSX.Element | null {
     surArrivee,
     fermerDialogueOuvert: conflits.fermerDialogueOuvert,
   });
-  const collab = useCollaborateur(etat, modifier, nav.revenirAccueil);
-  const session = useSessionPrincipal({ modifier, revenirAccueil: nav.revenirAccueil, recompter });
+  const collab = useCollaborateur(etat, modifierCollaborateur, nav.revenirAccueil);
+  const session = useSessionPrincipal({
+    modifier: modifierPrincipal,
+    revenirAccueil: nav.revenirAccueil,
+    recompter,
+  });
 
   // Démarrage : mode, puis séquence du principal ; rien d'autre n'est montré avant la fin.
   // Relancé par « Réessayer » et après une restauration faite depuis un écran de démarrage.
   // biome-ignore lint/correctness/useExhaustiveDependencies: le démarrage ne se relance que sur demande (« Réessayer », restauration), jamais parce que la reprise du collaborateur change.
   const demarrer = useCallback(async () => {
-    modifier({ charge: false, erreurDemarrage: null, recuperation: null });
+    modifier({ charge: false, erreurDemarrage: null });
+    modifierPrincipal({ recuperation: null });
     try {
+      // Le mode tient à la page (hôte ou navigateur) : il ne change pas d'un essai à l'autre.
       const mode = await detecterMode(environnementPage(estDansHote()));
       if (mode.estSecondaire) {
-        modifier({ collaborateur: true, mode });
-        modifier({ ...(await collab.reprendre()), charge: true });
+        setEtat((e) => devenirCollaborateur(e, mode));
+        modifierCollaborateur({ ...(await collab.reprendre()), charge: true });
         return;
       }
       marquerActivite();
       const principal = await demarrerPrincipal();
-      modifier({ ...principal, mode, charge: true });
+      modifierPrincipal({ ...principal, mode, charge: true });
     } catch (erreur) {
       modifier({
         erreurDemarrage: {
@@ -155,7 +181,8 @@ export function Racine(): JSX.Element | null {
   }, [demarrer]);
 
   // Le repère de l'hôte suit le magasin : organisation, mise en service, compte des fiches.
-  const proprietaire = etat.comptes.find((c) => c.role === 'proprietaire') ?? etat.comptes[0];
+  const comptes = etat.collaborateur ? [] : etat.comptes;
+  const proprietaire = comptes.find((c) => c.role === 'proprietaire') ?? comptes[0];
   const nomOrganisme = etat.structure.nomOrganisme;
   useEffect(() => {
     if (etat.collaborateur || !compte || !proprietaire || !estDansHote()) return;
@@ -179,7 +206,7 @@ export function Racine(): JSX.Element | null {
     etat,
     session,
     redemarrer: () => void demarrer(),
-    surRepartir: () => modifier({ recuperation: null }),
+    surRepartir: () => modifierPrincipal({ recuperation: null }),
     surCollaborateurConnecte: collab.connecter,
   });
   if (porte || !compte) return porte;

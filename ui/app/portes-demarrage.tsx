@@ -52,7 +52,7 @@ export function porteDemarrage(p: ProprietesPortes): JSX.Element | null {
       </>
     );
   }
-  if (!compte && etat.recuperation) {
+  if (!compte && !etat.collaborateur && etat.recuperation) {
     return (
       <>
         <EnTeteNu />
@@ -72,7 +72,7 @@ export function porteDemarrage(p: ProprietesPortes): JSX.Element | null {
       </>
     );
   }
-  if (etat.verrouille && !etat.collaborateur) {
+  if (!etat.collaborateur && etat.verrouille) {
     return (
       <>
         <EnTeteNu />

@@ -6,7 +6,7 @@ import type { Compte } from '../access/compte';
 import { marquerActivite } from '../access/verrou';
 import { compterFichesTables } from '../store/compter-fiches';
 // biome-ignore lint/style/noRestrictedImports: type seul ; le crochet reçoit l'état que la racine possède.
-import type { EtatApplication } from '../app/etat';
+import type { Changement, ChampsCollaborateur, EtatApplication } from '../app/etat';
 import {
   CLE_JETON_WIFI,
   ecrireSession,
@@ -21,13 +21,12 @@ import type { EntreeConflit } from '../sync/conflits';
 import type { SuccesConnexion } from './connexion-collaborateur';
 import { creerClient, PERIODE_COLLABORATEUR_MS, type DonneesRecues } from './client-collaborateur';
 
-type Modifier = (
-  c: Partial<EtatApplication> | ((e: EtatApplication) => Partial<EtatApplication>),
-) => void;
+/** Changement des champs du collaborateur (sans effet sur un principal). */
+type Modifier = (c: Changement<ChampsCollaborateur>) => void;
 
 export interface SessionCollaborateur {
   /** Démarrage : un jeton gardé dans la session est essayé avec le snapshot. */
-  reprendre: () => Promise<Partial<EtatApplication>>;
+  reprendre: () => Promise<Partial<ChampsCollaborateur>>;
   connecter: (succes: SuccesConnexion) => void;
   deconnecter: (message: string) => void;
   ecrire: (ecriture: EcritureDistante) => Promise<ResultatEcritureDistante>;
@@ -99,7 +98,7 @@ export function useCollaborateur(
     return () => clearInterval(minuterie);
   }, [actif, client]);
 
-  const reprendre = useCallback(async (): Promise<Partial<EtatApplication>> => {
+  const reprendre = useCallback(async (): Promise<Partial<ChampsCollaborateur>> => {
     const garde = lireSession(CLE_JETON_WIFI);
     if (!garde) return {};
     const r = await API_COLLABORATEUR.snapshot(garde);
