@@ -3,7 +3,9 @@
 // lentes et un envoyeur de gros corps ; connexions réussies par seconde ; mémoire du processus
 // au plafond de connexions ; écriture d'un collaborateur pendant que huit connexions d'une
 // même adresse annoncent 4 Mio ; taille du fichier d'état et attente des autres pendant des
-// écritures non tirées (petites, puis de 2 Mio).
+// écritures non tirées (petites, puis de 2 Mio) ; enfin les durées que les essais du serveur
+// ne vérifient plus (host/tests/lan_runtime_wifi_test.cpp n'attend que des conditions) : un GET
+// annonçant un corps jamais envoyé, l'arrêt pendant qu'une connexion égoutte.
 // Usage : node bench/lan/charge_hostile.mjs CHEMIN/tolvex-lan-banc
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -152,7 +154,7 @@ try {
   const arreterLentes = lentes(port, 200, 1);
   const arreterCorps = grosCorps(port);
   await attendre(2000);
-  console.log(`  200 lentes + gros corps : ${await latences(port)}`);
+  console.log(`  200 lentes + gros corps : ${await latences(port)} (visé : max < 2000 ms)`);
   arreterLentes();
   arreterCorps();
   await attendre(1500);
@@ -217,6 +219,41 @@ try {
     `Mémoire (VmRSS) : ${repos.toFixed(0)} Mio au repos, ${memoire(enfant.pid).toFixed(0)} Mio avec 256 connexions déclarant 4 Mio`,
   );
   for (const s of corpsDeclares) s.destroy();
+  await attendre(500);
+
+  // Un GET qui annonce 4 Mio de corps jamais envoyé est servi sans attendre le corps.
+  const get = [];
+  for (let i = 0; i < 20; i++) {
+    const r = await requete(
+      port,
+      'GET / HTTP/1.1\r\nHost: banc\r\nContent-Length: 4194304\r\n\r\n',
+      '127.0.13.1',
+    );
+    get.push(r.ms);
+  }
+  get.sort((a, b) => a - b);
+  console.log(
+    `GET annonçant 4 Mio jamais envoyés : médiane ${get[get.length >> 1].toFixed(1)} ms, max ${get.at(-1).toFixed(1)} ms (visé : < 900 ms)`,
+  );
+
+  // En dernier : l'arrêt pendant qu'une connexion égoutte son en-tête, un octet toutes les
+  // 100 ms ; durée de la commande, et de la connexion lente jusqu'à sa fermeture.
+  const lente = connect({ port, host: '127.0.0.1', localAddress: '127.0.14.1' });
+  lente.on('error', () => {});
+  lente.write('POST /api/wifi/login HTTP/1.1\r\nHost: banc\r\nX: ');
+  const goutte = setInterval(() => lente.write('a'), 100);
+  const fermee = new Promise((r) => lente.on('close', () => r(performance.now())));
+  await attendre(300);
+  const debutArret = performance.now();
+  enfant.stdin.write(`${JSON.stringify({ commande: 'arreter_serveur_wifi', args: {} })}\n`);
+  await lignes.next();
+  const arret = performance.now() - debutArret;
+  const fin = await Promise.race([fermee, attendre(10_000).then(() => Number.NaN)]);
+  clearInterval(goutte);
+  lente.destroy();
+  console.log(
+    `Arrêt pendant une connexion lente : commande ${arret.toFixed(1)} ms (visé : < 1000 ms), connexion fermée après ${(fin - debutArret).toFixed(1)} ms (visé : < 1500 ms)`,
+  );
 } finally {
   enfant.stdin.end();
   await new Promise((r) => enfant.on('exit', r));

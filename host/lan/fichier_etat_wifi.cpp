@@ -108,10 +108,18 @@ void EcrivainEtat::boucle() {
     reveil_.wait(garde, [this] { return en_attente_.has_value() || arret_; });
     if (!en_attente_) return;
     const Contenu contenu = std::move(*std::exchange(en_attente_, std::nullopt));
+    en_cours_ = true;
     garde.unlock();
     ecrire_si_recent(contenu);
     garde.lock();
+    en_cours_ = false;
+    if (!en_attente_) ecritures_finies_.notify_all();
   }
+}
+
+void EcrivainEtat::attendre_ecritures() {
+  std::unique_lock garde(attente_);
+  ecritures_finies_.wait(garde, [this] { return (!en_attente_ && !en_cours_) || arret_; });
 }
 
 void relire_fichier_etat(const std::optional<std::filesystem::path>& dossier_donnees, EtatWifi& etat,

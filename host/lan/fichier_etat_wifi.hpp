@@ -40,6 +40,8 @@ class EcrivainEtat {
   bool ecrire(const EtatWifi& etat);
   // Écrit par un fil à part : la réponse n'attend pas le disque (activité des sessions).
   void ecrire_plus_tard(const EtatWifi& etat);
+  // Revient quand aucune écriture différée n'attend ni n'est en cours (essais, arrêt propre).
+  void attendre_ecritures();
   // Message du système du dernier échec d'écriture, vide quand la dernière a réussi.
   std::string erreur() const;
 
@@ -60,7 +62,9 @@ class EcrivainEtat {
   std::string erreur_;
   std::mutex attente_;  // garde en_attente_, arret_, fil_
   std::condition_variable reveil_;
+  std::condition_variable ecritures_finies_;
   std::optional<Contenu> en_attente_;
+  bool en_cours_ = false;  // le fil écrit un contenu pris dans en_attente_
   bool arret_ = false;
   std::thread fil_;
 };

@@ -126,6 +126,15 @@ void RuntimeWifi::arreter() {
   couper_connexions();
 }
 
+void RuntimeWifi::attendre_ecritures_differees() {
+  ctx_.fichier.attendre_ecritures();
+}
+
+std::size_t RuntimeWifi::connexions_en_cours() {
+  const std::lock_guard garde(verrou_connexions_);
+  return vivantes_.size();
+}
+
 std::string RuntimeWifi::etat() {
   const std::lock_guard garde(verrou_);
   purger_sessions(ctx_.etat.sessions, ctx_.maintenant());

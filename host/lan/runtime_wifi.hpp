@@ -65,6 +65,12 @@ class RuntimeWifi {
   // Erreur : la révocation, faite en mémoire, n'a pas pu être écrite sur le disque.
   std::expected<void, std::string> revoquer(std::string_view jeton);
 
+  // Pour les essais et les bancs, à la place d'une attente fixe : revient quand les écritures
+  // différées du fichier d'état (activité des sessions) sont sur le disque.
+  void attendre_ecritures_differees();
+  // Connexions acceptées et pas encore terminées.
+  std::size_t connexions_en_cours();
+
  private:
   std::string document_etat();  // sous verrou_
   void boucle_acceptation(plateforme::Prise ecoute);

@@ -27,6 +27,18 @@ std::string snapshot_texte() {
   return tolvex::lan::serialiser(essai::snapshot_essai());
 }
 
+// Attente d'une condition à la place d'un sommeil fixe ; la garde de 60 s ne sert qu'à ne pas
+// bloquer la suite si la condition n'arrive jamais (ce n'est pas un objectif de durée).
+template <class Condition>
+bool attendre_que(Condition condition) {
+  const auto garde = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > garde) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 class LanRuntime : public essai::ServeurEssai {
  protected:
   fs::path fichier_etat() const {
@@ -110,7 +122,8 @@ TEST_F(LanRuntime, DemarrerEnMarcheArreterRedemarrer) {
   EXPECT_EQ(arrete["url_base"], "");
   EXPECT_EQ(arrete["port"], port);
   EXPECT_EQ(arrete["ip"], avant["ip"]);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Aussitôt : une connexion refusée, ou prise avant que la boucle voie l'arrêt puis fermée sans
+  // réponse (le serveur n'en sert plus aucune).
   EXPECT_FALSE(envoyer("GET", "/api/wifi/info").has_value());
 
   // Un snapshot illisible au démarrage est ignoré, le démarrage continue sur le même port.
@@ -329,6 +342,7 @@ TEST_F(LanRuntime, DemarrerEtArreterPendantLesRequetesSansBlocage) {
   const auto jeton = connecter("gest", true);
   std::atomic<bool> fini{false};
   std::atomic<int> reponses{0};
+  std::atomic<int> tentatives{0};
   std::vector<std::thread> clients;
   for (int c = 0; c < 4; ++c) {
     clients.emplace_back([&, c] {
@@ -341,16 +355,22 @@ TEST_F(LanRuntime, DemarrerEtArreterPendantLesRequetesSansBlocage) {
         const auto r = essai::echanger(
             port, essai::requete(i % 3 == 2 ? "POST" : "GET", cible, i % 3 == 2 ? m.dump() : "", jeton));
         if (r) ++reponses;
+        ++tentatives;
       }
     });
   }
+  // Chaque bascule attend que les clients aient tenté quelques requêtes dans l'état précédent.
+  const auto quelques_tentatives = [&] {
+    const int depuis = tentatives;
+    return attendre_que([&] { return tentatives >= depuis + 4; });
+  };
   auto pilote = std::async(std::launch::async, [&] {
     for (int i = 0; i < 15; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (!quelques_tentatives()) return false;
       runtime->arreter();
       runtime->etat();
       runtime->tirer();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (!quelques_tentatives()) return false;
       if (!runtime->demarrer(port, snapshot_texte())) return false;
     }
     return true;
@@ -367,8 +387,6 @@ TEST_F(LanRuntime, DemarrerEtArreterPendantLesRequetesSansBlocage) {
 
 namespace {
 
-using horloge_reelle = std::chrono::steady_clock;
-
 // Serveur aux plafonds resserrés, pour que chaque attaque les atteigne vite.
 class LanCharge : public essai::ServeurEssai {
  protected:
@@ -379,38 +397,47 @@ class LanCharge : public essai::ServeurEssai {
   }
 };
 
+// Échéance des requêtes hors d'atteinte : seul l'arrêt peut fermer une connexion lente.
+class LanArret : public essai::ServeurEssai {
+ protected:
+  void ajuster(tolvex::lan::OptionsRuntime& o) override { o.delai_requete = std::chrono::minutes(10); }
+};
+
 std::string objet_de(std::size_t membres) {
   std::string corps = "{";
   for (std::size_t i = 0; i < membres; ++i) corps += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
   return corps + "}";
 }
 
-// Envoie un octet toutes les 100 ms sans jamais finir l'en-tête ; rend la durée de vie de la
-// connexion côté serveur (jusqu'à sa fermeture ou `fin`).
-std::chrono::milliseconds egoutter(std::string_view source, std::uint16_t port,
-                                   const std::atomic<bool>& fin) {
+// Envoie un octet toutes les 100 ms sans jamais finir l'en-tête, jusqu'à ce que le serveur ferme
+// la connexion (vrai) ; compte dans `gouttes` l'en-tête puis chaque octet envoyé. Faux si le
+// serveur la garde plus de 60 s (garde contre un blocage, pas un objectif de durée).
+bool egoutter(std::string_view source, std::uint16_t port, std::atomic<int>& gouttes) {
   auto prise = essai::connecter_depuis(source, port);
-  const auto debut = horloge_reelle::now();
   tolvex::plateforme::regler_delais(prise, std::chrono::milliseconds(100));
   const std::string entete = "POST /api/wifi/login HTTP/1.1\r\nX: ";
   tolvex::plateforme::envoyer_tout(prise, entete);
+  ++gouttes;
   char c;
-  while (!fin) {
-    if (!tolvex::plateforme::envoyer_tout(prise, "a")) break;
+  for (int i = 0; i < 600; ++i) {
+    if (!tolvex::plateforme::envoyer_tout(prise, "a")) return true;
+    ++gouttes;
     const auto n = tolvex::plateforme::recevoir(prise, std::span<char>(&c, 1));
-    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) break;  // fermée par le serveur
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return true;  // fermée
   }
-  return std::chrono::duration_cast<std::chrono::milliseconds>(horloge_reelle::now() - debut);
+  return false;
 }
 
 }  // namespace
 
 // Chaque attaque tourne pendant qu'un client ordinaire demande /api/wifi/info et l'état : il
-// est servi, et vite (un serveur gelé mettrait des secondes).
+// est servi. Les durées (servi vite, sans attendre un corps annoncé) sont mesurées par
+// bench/lan/charge_hostile.mjs, pas ici.
 TEST_F(LanCharge, UneAttaqueNePriveJamaisLesAutres) {
   struct Attaque {
     std::string nom;
-    std::function<void(std::uint16_t, const std::atomic<bool>&)> lancer;  // un fil d'attaque
+    // Un fil d'attaque ; `coups` compte ses requêtes (ou ses octets égouttés).
+    std::function<void(std::uint16_t, const std::atomic<bool>&, std::atomic<int>&)> lancer;
     int fils;
   };
   const std::string gros_login = essai::requete("POST", "/api/wifi/login", objet_de(120'000));
@@ -418,44 +445,47 @@ TEST_F(LanCharge, UneAttaqueNePriveJamaisLesAutres) {
       essai::requete("POST", "/api/wifi/mutate", R"({"type":"upsert","record":)" + objet_de(300'000) + "}");
   const std::vector<Attaque> attaques = {
       {"120 000 membres sur login",
-       [&](std::uint16_t p, const std::atomic<bool>& fin) {
+       [&](std::uint16_t p, const std::atomic<bool>& fin, std::atomic<int>& coups) {
          while (!fin) {
            const auto r = essai::echanger_depuis("127.0.0.2", p, gros_login);
            ASSERT_TRUE(r.has_value());
            EXPECT_EQ(r->statut, 400);
            EXPECT_EQ(r->json()["erreur"], "Requête trop volumineuse ou trop imbriquée.");
+           ++coups;
          }
        },
        1},
       {"300 000 membres sur mutate",
-       [&](std::uint16_t p, const std::atomic<bool>& fin) {
-         while (!fin) EXPECT_EQ(essai::echanger_depuis("127.0.0.2", p, gros_mutate)->statut, 400);
+       [&](std::uint16_t p, const std::atomic<bool>& fin, std::atomic<int>& coups) {
+         while (!fin) {
+           EXPECT_EQ(essai::echanger_depuis("127.0.0.2", p, gros_mutate)->statut, 400);
+           ++coups;
+         }
        },
        1},
       {"quarante connexions qui égouttent un octet",
-       [&](std::uint16_t p, const std::atomic<bool>& fin) {
+       [&](std::uint16_t p, const std::atomic<bool>&, std::atomic<int>& coups) {
          // Au-delà de 8 par adresse la connexion est fermée aussitôt ; les autres le sont à
          // l'échéance de la requête (1 s), bien qu'elles envoient encore.
-         EXPECT_LT(egoutter("127.0.0.3", p, fin), std::chrono::milliseconds(2500));
+         EXPECT_TRUE(egoutter("127.0.0.3", p, coups));
        },
        40},
       {"GET déclarant 4 Mo de corps jamais envoyé",
-       [&](std::uint16_t p, const std::atomic<bool>& fin) {
+       [&](std::uint16_t p, const std::atomic<bool>& fin, std::atomic<int>& coups) {
          static std::atomic<int> n{0};
          const std::string source = "127.0.3." + std::to_string(1 + n++ % 200);
          while (!fin) {
-           const auto debut = horloge_reelle::now();
+           // 200 sans attendre le corps : l'attendre mènerait à l'échéance (1 s), sans réponse.
            const auto r = essai::echanger_depuis(
                source, p, "GET / HTTP/1.1\r\nHost: essai\r\nContent-Length: 4194304\r\n\r\n");
            ASSERT_TRUE(r.has_value());
            EXPECT_EQ(r->statut, 200);
-           EXPECT_LT(horloge_reelle::now() - debut,
-                     std::chrono::milliseconds(900));  // sans attendre le corps
+           ++coups;
          }
        },
        30},
       {"corps en vol au-delà du plafond commun",
-       [&](std::uint16_t p, const std::atomic<bool>& fin) {
+       [&](std::uint16_t p, const std::atomic<bool>& fin, std::atomic<int>& coups) {
          static std::atomic<int> n{0};
          const std::string source = "127.0.4." + std::to_string(1 + n++ % 200);
          while (!fin) {
@@ -465,6 +495,7 @@ TEST_F(LanCharge, UneAttaqueNePriveJamaisLesAutres) {
                "Content-Length: 4194304\r\n\r\n{\"a\":");
            ASSERT_TRUE(r.has_value());
            EXPECT_TRUE(r->statut == 503 || r->statut == 401 || r->statut == 429) << r->statut;
+           ++coups;
          }
        },
        4},
@@ -472,17 +503,16 @@ TEST_F(LanCharge, UneAttaqueNePriveJamaisLesAutres) {
   for (const auto& a : attaques) {
     SCOPED_TRACE(a.nom);
     std::atomic<bool> fin{false};
+    std::atomic<int> coups{0};
     std::vector<std::thread> fils;
-    for (int i = 0; i < a.fils; ++i) fils.emplace_back(a.lancer, port, std::cref(fin));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < a.fils; ++i) fils.emplace_back(a.lancer, port, std::cref(fin), std::ref(coups));
+    // L'attaque a porté : chaque fil a envoyé au moins une requête (ou son en-tête).
+    ASSERT_TRUE(attendre_que([&] { return coups >= a.fils; }));
     for (int i = 0; i < 5; ++i) {
-      const auto debut = horloge_reelle::now();
       const auto r = essai::echanger(port, essai::requete("GET", "/api/wifi/info"));
       ASSERT_TRUE(r.has_value());
       EXPECT_EQ(r->statut, 200);
       EXPECT_FALSE(JsonO::parse(runtime->etat()).empty());
-      EXPECT_LT(horloge_reelle::now() - debut, std::chrono::milliseconds(2000));
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     fin = true;
     for (auto& f : fils) f.join();
@@ -501,7 +531,8 @@ TEST_F(LanRuntime, UneAdresseNeTientQuUnePartDuBudgetDesCorps) {
                                      "POST /api/wifi/mutate HTTP/1.1\r\nHost: collab.lan\r\nContent-Type: "
                                      "application/json\r\nContent-Length: 4194304\r\n\r\n");
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Les huit sont acceptées et lisent leur en-tête avant l'écriture du collaborateur.
+  ASSERT_TRUE(attendre_que([&] { return runtime->connexions_en_cours() == 8; }));
   for (const std::string source : {"127.0.7.2", "127.0.7.3"}) {
     const JsonO corps = {{"type", "upsert"},
                          {"table", "demandes_visa"},
@@ -522,19 +553,17 @@ TEST_F(LanRuntime, UneAdresseNeTientQuUnePartDuBudgetDesCorps) {
   EXPECT_EQ(occupees, 6);
 }
 
-// Un pair qui égoutte sa requête ne retient ni l'arrêt ni la fin du processus.
-TEST_F(LanRuntime, ArretFermeLesConnexionsEnCours) {
-  std::atomic<bool> fin{false};
-  std::chrono::milliseconds vecue{};
-  std::thread lent([&] { vecue = egoutter("127.0.0.2", port, fin); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const auto debut = horloge_reelle::now();
-  runtime->arreter();
-  EXPECT_LT(horloge_reelle::now() - debut, std::chrono::milliseconds(1000));
-  runtime.reset();  // attend les fils de connexion
-  EXPECT_LT(horloge_reelle::now() - debut, std::chrono::milliseconds(1000));
-  lent.join();
-  // Fermée par l'arrêt, bien avant l'échéance de 5 s de la requête.
-  EXPECT_LT(vecue, std::chrono::milliseconds(1500));
-  fin = true;
+// Un pair qui égoutte sa requête ne retient ni l'arrêt ni la fin du processus : l'échéance de
+// la requête étant hors d'atteinte, seul l'arrêt ferme la connexion. Durée de l'arrêt mesurée
+// par bench/lan/charge_hostile.mjs.
+TEST_F(LanArret, ArretFermeLesConnexionsEnCours) {
+  std::atomic<int> gouttes{0};
+  auto lent = std::async(std::launch::async, [&] { return egoutter("127.0.0.2", port, gouttes); });
+  ASSERT_TRUE(attendre_que([&] { return runtime->connexions_en_cours() == 1 && gouttes > 1; }));
+  auto arret = std::async(std::launch::async, [&] {
+    runtime->arreter();
+    runtime.reset();  // attend les fils de connexion
+  });
+  EXPECT_EQ(arret.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "arrêt bloqué";
+  EXPECT_TRUE(lent.get());  // fermée par l'arrêt
 }

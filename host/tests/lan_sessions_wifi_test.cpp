@@ -1,6 +1,5 @@
 // Connexion des collaborateurs et vérification de session, par HTTP sur prise réelle.
 #include <functional>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -496,25 +495,24 @@ TEST_F(LanSessions, SessionsBorneesEtEcrituresEconomes) {
   const auto fichier = donnees.chemin() / "TOLVEX" / "com.tolvex.orsenne" / "wifi_state.json";
   EXPECT_EQ(envoyer("POST", "/api/wifi/logout", nullptr, std::string(64, 'e'))->statut, 200);
   EXPECT_EQ(envoyer("POST", "/api/wifi/logout")->statut, 200);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Ni écriture immédiate (elle serait faite avant la réponse), ni écriture différée en attente.
+  runtime->attendre_ecritures_differees();
   EXPECT_FALSE(std::filesystem::exists(fichier));
 
-  const auto sessions_du_fichier = [&](std::size_t attendues) {
-    for (int i = 0; i < 100; ++i) {
-      const auto doc = JsonO::parse(essai::lire_fichier(fichier), nullptr, false);
-      if (doc.is_object() && doc.contains("sessions") && doc["sessions"].size() == attendues) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+  // Les sessions ouvertes vont au fichier par le fil d'écriture différée : lu une fois vidé.
+  const auto sessions_du_fichier = [&] {
+    runtime->attendre_ecritures_differees();
+    const auto doc = JsonO::parse(essai::lire_fichier(fichier), nullptr, false);
+    return doc.is_object() && doc.contains("sessions") ? doc["sessions"].size() : 0U;
   };
   for (int i = 0; i < 25; ++i) connecter("oper");
   EXPECT_EQ(JsonO::parse(runtime->etat())["sessions"].size(), 20U);
-  EXPECT_TRUE(sessions_du_fichier(20));
+  EXPECT_EQ(sessions_du_fichier(), 20U);
 
   // Une heure après leur dernière activité, les sessions mortes disparaissent.
   horloge.avancer(tolvex::lan::garde_session_morte_ms + 1);
   EXPECT_EQ(JsonO::parse(runtime->tirer())["sessions"].size(), 0U);
   const auto jeton = connecter("gest", true);
-  EXPECT_TRUE(sessions_du_fichier(1));
+  EXPECT_EQ(sessions_du_fichier(), 1U);
   EXPECT_EQ(envoyer("POST", "/api/wifi/logout", nullptr, jeton)->statut, 200);
 }
