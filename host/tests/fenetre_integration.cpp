@@ -28,6 +28,7 @@
 #include "commandes_wifi.hpp"
 #include "configuration_fenetre.hpp"
 #include "environnement_essai.hpp"
+#include "outils_page.hpp"  // généré depuis ui/e2e/outils-page.js
 #include "plateforme/fenetre.hpp"
 #include "profil.hpp"
 
@@ -300,58 +301,8 @@ std::string empreinte_openssl(std::string_view secret, std::string_view sel_hex)
   return hex;
 }
 
-// Gestes d'une personne dans la page, écrits une fois pour les scripts qui suivent : attendre un
-// état, trouver un champ par son libellé, saisir comme au clavier (événements input / change que
-// l'interface écoute), cliquer un bouton par son texte, lire une table IndexedDB de l'application.
-constexpr const char* outils_page = R"JS(
-const pause = (ms) => new Promise((ok) => setTimeout(ok, ms));
-const attendre = async (condition, quoi, delai = 30000) => {
-  const limite = performance.now() + delai;
-  for (;;) {
-    const valeur = condition();
-    if (valeur) return valeur;
-    if (performance.now() > limite) throw new Error('Attente dépassée : ' + quoi + ' — ' + document.body.innerText.slice(0, 400));
-    await pause(20);
-  }
-};
-const texteVisible = (texte) => document.body.innerText.includes(texte);
-const champ = (libelle) => [...document.querySelectorAll('label')]
-  .find((l) => l.querySelector('.tx-libelle')?.textContent.trim() === libelle)?.querySelector('input, select');
-const bouton = (texte, racine = document) => [...racine.querySelectorAll('button')].find((b) => b.innerText.trim() === texte);
-const saisir = (element, valeur) => { element.value = valeur; element.dispatchEvent(new Event('input', { bubbles: true })); };
-const choisir = (element, valeur) => { element.value = valeur; element.dispatchEvent(new Event('change', { bubbles: true })); };
-const cliquer = (texte, racine) => { const b = bouton(texte, racine); if (!b) throw new Error('Bouton absent : ' + texte); b.click(); };
-const titreAccueil = () => document.querySelector('h2.tx-accueil__titre')?.textContent.trim() ?? '';
-// Durée d'un clic jusqu'au tableau de bord portant ce titre (rendus et empreinte compris).
-const cliquerJusquAccueil = async (texte, titre) => {
-  await pause(50);
-  const clic = performance.now();
-  cliquer(texte);
-  await attendre(() => titreAccueil() === titre, 'tableau de bord');
-  return Math.round(performance.now() - clic);
-};
-// Premier lancement jusqu'au tableau de bord de l'organisation `nom`, exemples chargés.
-const proprietaireAvecExemples = async (nom) => {
-  await attendre(() => texteVisible("Initialisation de l'appareil maître"), 'écran de configuration');
-  saisir(champ('Code PIN personnel (6 chiffres) *'), '739150');
-  cliquer('Configurer ma structure');
-  await attendre(() => champ('Nom de votre structure'), 'seconde étape');
-  saisir(champ('Nom de votre structure'), nom);
-  saisir(champ('Nom complet du signataire'), 'Joseph Kabasele');
-  await cliquerJusquAccueil('Créer le compte et démarrer', 'Tableau de bord — ' + nom);
-  cliquer('Charger des exemples (5 modules)');
-  await attendre(() => !bouton('Charger des exemples (5 modules)'), 'exemples chargés');
-};
-const lireStore = (table) => new Promise((ok, ko) => {
-  const ouverture = indexedDB.open('tolvex_com_tolvex_orsenne');
-  ouverture.onerror = () => ko(ouverture.error);
-  ouverture.onsuccess = () => {
-    const lecture = ouverture.result.transaction(table, 'readonly').objectStore(table).getAll();
-    lecture.onsuccess = () => { ouverture.result.close(); ok(lecture.result); };
-    lecture.onerror = () => ko(lecture.error);
-  };
-});
-)JS";
+// Gestes d'une personne dans la page (attendre, champ, saisir, cliquer, lireStore…) : `outils_page`,
+// tiré de ui/e2e/outils-page.js par CMake (outils_page.hpp), placé devant les scripts qui suivent.
 
 // Premier lancement : l'écran de configuration, l'étape 1 remplie (brouillon gardé, sans le PIN).
 constexpr const char* script_configuration_etape1 = R"JS(

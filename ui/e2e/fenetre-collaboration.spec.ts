@@ -7,76 +7,52 @@ import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { argumentsChromium } from './playwright.config';
+import { CHROMIUM_COLLAB_LAN } from './collab-lan';
 import { remplir } from './modules-parcours';
 import { DOSSIER_CAPTURES, FORMATS, noterMesure } from './parcours-acces';
 
 const FENETRE = resolve(import.meta.dirname, '../../build/host/tests/fenetre_integration');
 
-test.use({
-  launchOptions: {
-    executablePath: '/usr/bin/chromium',
-    args: [...argumentsChromium, '--host-resolver-rules=MAP collab.lan 127.0.0.1'],
-  },
-});
+test.use(CHROMIUM_COLLAB_LAN);
 test.setTimeout(300_000);
 
-// Gestes dans la page de la fenêtre : mêmes événements que la saisie au clavier.
-const SCRIPT_FENETRE = String.raw`
-const pause = (ms) => new Promise((ok) => setTimeout(ok, ms));
-const attendre = async (condition, quoi, delai = 120000) => {
-  const limite = performance.now() + delai;
-  for (;;) {
-    const v = await condition();
-    if (v) return v;
-    if (performance.now() > limite) throw new Error('Attente dépassée : ' + quoi + ' — ' + document.body.innerText.slice(0, 300));
-    await pause(50);
-  }
-};
-const texte = (t) => document.body.innerText.includes(t);
-const champ = (libelle) => [...document.querySelectorAll('label')]
-  .find((l) => l.querySelector('.tx-libelle')?.textContent.trim() === libelle)?.querySelector('input, select');
-const saisir = (libelle, valeur) => { const e = champ(libelle); e.value = valeur; e.dispatchEvent(new Event('input', { bubbles: true })); };
-// Le rendu suit la saisie au tour suivant : on attend le bouton actif puis une image rendue.
-const image = () => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
-const cliquer = async (t, racine = document) => {
-  await image();
-  const b = await attendre(() => [...racine.querySelectorAll('button')].find((x) => x.innerText.trim() === t && !x.disabled), 'bouton ' + t, 10000);
-  b.click();
-};
-const lireStore = (table) => new Promise((ok, ko) => {
-  const o = indexedDB.open('tolvex_com_tolvex_orsenne');
-  o.onerror = () => ko(o.error);
-  o.onsuccess = () => { const l = o.result.transaction(table, 'readonly').objectStore(table).getAll();
-    l.onsuccess = () => { o.result.close(); ok(l.result); }; l.onerror = () => ko(l.error); };
-});
-await attendre(() => texte("Initialisation de l'appareil maître"), 'configuration');
+// Gestes dans la page de la fenêtre, partagés avec l'essai C++ de la fenêtre (outils-page.js,
+// vérifié par tsc) : mêmes événements que la saisie au clavier. Le texte du module, sans le mot
+// « export » en tête de ligne, précède le script, joué comme le corps d'une fonction asynchrone.
+const OUTILS_PAGE = readFileSync(resolve(import.meta.dirname, 'outils-page.js'), 'utf8').replace(
+  /^export /gm,
+  '',
+);
+// Script de la fenêtre, après les gestes partagés. Elle y attend le collaborateur de Chromium :
+// des attentes plus longues que les 30 s par défaut.
+const SCRIPT_FENETRE = String.raw`const longtemps = 120000;
+await attendre(() => texteVisible("Initialisation de l'appareil maître"), 'configuration', longtemps);
 saisir('Identifiant du Propriétaire *', 'joseph');
 saisir('Code PIN personnel (6 chiffres) *', '739150');
-await cliquer('Configurer ma structure');
-await attendre(() => champ('Nom de votre structure'), 'seconde étape');
+await cliquerQuandActif('Configurer ma structure');
+await attendre(() => champ('Nom de votre structure'), 'seconde étape', longtemps);
 saisir('Nom de votre structure', 'Cabinet Visa Kinshasa');
 saisir('Nom complet du signataire', 'Joseph Kabasele');
-await cliquer('Créer le compte et démarrer');
-await attendre(() => texte('Tableau de bord — '), 'tableau de bord');
-await cliquer('Équipe', document.querySelector('nav[aria-label="Navigation latérale"]'));
-await attendre(() => texte('Serveur Wi-Fi arrêté'), "écran d'équipe");
-await cliquer('Activer le partage Wi-Fi local');
-const badge = await attendre(() => [...document.querySelectorAll('.tx-badge')].find((b) => b.textContent.startsWith('Actif · ')), 'partage actif');
+await cliquerQuandActif('Créer le compte et démarrer');
+await attendre(() => texteVisible('Tableau de bord — '), 'tableau de bord', longtemps);
+await cliquerQuandActif('Équipe', document.querySelector('nav[aria-label="Navigation latérale"]'));
+await attendre(() => texteVisible('Serveur Wi-Fi arrêté'), "écran d'équipe", longtemps);
+await cliquerQuandActif('Activer le partage Wi-Fi local');
+const badge = await attendre(() => [...document.querySelectorAll('.tx-badge')].find((b) => b.textContent.startsWith('Actif · ')), 'partage actif', longtemps);
 const url = badge.textContent.slice('Actif · '.length);
 saisir('Nom complet *', 'Mireille Tshala');
 saisir('Identifiant *', 'mireille');
 saisir('Mot de passe *', 'initial-2026');
 saisir('PIN (6 chiffres) *', '246810');
-await cliquer('Créer collaborateur & invitation 15 min');
-const annonce = await attendre(() => /Invitation (\d{6}) valable/.exec(document.body.innerText), 'invitation');
+await cliquerQuandActif('Créer collaborateur & invitation 15 min');
+const annonce = await attendre(() => /Invitation (\d{6}) valable/.exec(document.body.innerText), 'invitation', longtemps);
 await window.__TOLVEX__.invoke('enregistrer_fichier_local', {
   dossierApp: 'TOLVEX Orsenne', nomFichier: 'invitation-essai.json',
   contenuBase64: btoa(JSON.stringify({ code: annonce[1], url })), ouvrirApres: false });
-const fiche = await attendre(async () => (await lireStore('demandes_visa')).find((f) => f.code_dossier === 'DOS-FEN-0001'), 'fiche du collaborateur');
+const fiche = await attendre(async () => (await lireStore('demandes_visa')).find((f) => f.code_dossier === 'DOS-FEN-0001'), 'fiche du collaborateur', longtemps);
 const journal = (await lireStore('journal')).filter((e) => e.cible === 'demandes_visa:' + fiche.id)
   .map(({ utilisateur, action }) => ({ utilisateur, action }));
-await attendre(() => texte('Appareils secondaires connectés (1)') && texte('Personnalisé'), 'appareil et compte personnalisé');
+await attendre(() => texteVisible('Appareils secondaires connectés (1)') && texteVisible('Personnalisé'), 'appareil et compte personnalisé', longtemps);
 return JSON.stringify({ url, fiche: { code_dossier: fiche.code_dossier, version: fiche.version_enregistrement }, journal });
 `;
 
@@ -86,7 +62,7 @@ test('vraie fenêtre en appareil maître, Chromium en collaborateur sur son serv
   test.skip(!existsSync(FENETRE), 'fenêtre non construite (TOLVEX_FENETRE=OFF)');
   const dossier = mkdtempSync(join(tmpdir(), 'tolvex-fenetre-wifi-'));
   const script = join(dossier, 'script.js');
-  writeFileSync(script, SCRIPT_FENETRE);
+  writeFileSync(script, `${OUTILS_PAGE}\n${SCRIPT_FENETRE}`);
   const maison = join(dossier, 'maison');
   const env: Record<string, string> = { ...(process.env as Record<string, string>) };
   delete env.XDG_DATA_HOME;
