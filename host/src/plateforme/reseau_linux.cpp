@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "plateforme/reseau.hpp"
+#include "plateforme/reseau_ipv4.hpp"
 
 namespace tolvex::plateforme {
 
@@ -22,21 +23,6 @@ std::string message_systeme(int code) {
 
 int fd(const Prise& p) {
   return static_cast<int>(p.poignee());
-}
-
-std::optional<sockaddr_in> adresse_ipv4(std::string_view ip, std::uint16_t port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  const std::string texte(ip);
-  if (inet_pton(AF_INET, texte.c_str(), &a.sin_addr) != 1) return std::nullopt;
-  return a;
-}
-
-std::string texte_ipv4(const in_addr& adresse) {
-  char tampon[INET_ADDRSTRLEN] = {};
-  if (inet_ntop(AF_INET, &adresse, tampon, sizeof tampon) == nullptr) return {};
-  return tampon;
 }
 
 }  // namespace
@@ -52,24 +38,14 @@ std::expected<Prise, std::string> ouvrir_ecoute(std::uint16_t port) {
   // d'écouter sur un port déjà écouté par un autre.
   const int oui = 1;
   ::setsockopt(fd(prise), SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_ANY);
-  a.sin_port = htons(port);
-  if (::bind(fd(prise), reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 ||
-      ::listen(fd(prise), SOMAXCONN) != 0) {
-    return std::unexpected(message_systeme(errno));
-  }
+  if (!ipv4::ecouter(fd(prise), port)) return std::unexpected(message_systeme(errno));
   return prise;
 }
 
 std::expected<std::uint16_t, std::string> port_local(const Prise& prise) {
-  sockaddr_in a{};
-  socklen_t taille = sizeof a;
-  if (::getsockname(fd(prise), reinterpret_cast<sockaddr*>(&a), &taille) != 0) {
-    return std::unexpected(message_systeme(errno));
-  }
-  return ntohs(a.sin_port);
+  const auto a = ipv4::adresse_de(fd(prise));
+  if (!a) return std::unexpected(message_systeme(errno));
+  return ntohs(a->sin_port);
 }
 
 std::expected<void, std::string> rendre_non_bloquante(Prise& prise) {
@@ -100,21 +76,17 @@ std::expected<ConnexionAcceptee, EchecAcceptation> accepter(const Prise& ecoute)
   // réception différé du pair retarderaient la fin de chaque réponse.
   const int oui = 1;
   ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &oui, sizeof oui);
-  return ConnexionAcceptee{Prise(c), a.sin_family == AF_INET ? texte_ipv4(a.sin_addr) : ""};
+  return ConnexionAcceptee{Prise(c), a.sin_family == AF_INET ? ipv4::texte(a.sin_addr) : ""};
 }
 
 std::expected<Prise, std::string> connecter(std::string_view ip, std::uint16_t port,
                                             std::string_view source) {
-  const auto a = adresse_ipv4(ip, port);
-  const auto locale = adresse_ipv4(source.empty() ? "0.0.0.0" : source, 0);
+  const auto a = ipv4::adresse(ip, port);
+  const auto locale = ipv4::adresse(source.empty() ? "0.0.0.0" : source, 0);
   if (!a || !locale) return std::unexpected("Adresse IPv4 invalide");
   Prise prise(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!prise.valide()) return std::unexpected(message_systeme(errno));
-  if (!source.empty() &&
-      ::bind(fd(prise), reinterpret_cast<const sockaddr*>(&*locale), sizeof *locale) != 0) {
-    return std::unexpected(message_systeme(errno));
-  }
-  if (::connect(fd(prise), reinterpret_cast<const sockaddr*>(&*a), sizeof *a) != 0) {
+  if ((!source.empty() && !ipv4::lier(fd(prise), *locale)) || !ipv4::relier(fd(prise), *a)) {
     return std::unexpected(message_systeme(errno));
   }
   return prise;
@@ -156,24 +128,11 @@ void couper(const Prise& prise) {
 }
 
 std::optional<std::string> adresse_locale_vers(std::string_view ip, std::uint16_t port) {
-  const auto cible = adresse_ipv4(ip, port);
+  const auto cible = ipv4::adresse(ip, port);
   if (!cible) return std::nullopt;
   Prise prise(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
   if (!prise.valide()) return std::nullopt;
-  sockaddr_in locale{};
-  locale.sin_family = AF_INET;
-  locale.sin_addr.s_addr = htonl(INADDR_ANY);
-  if (::bind(fd(prise), reinterpret_cast<const sockaddr*>(&locale), sizeof locale) != 0 ||
-      ::connect(fd(prise), reinterpret_cast<const sockaddr*>(&*cible), sizeof *cible) != 0) {
-    return std::nullopt;
-  }
-  sockaddr_in lue{};
-  socklen_t taille = sizeof lue;
-  if (::getsockname(fd(prise), reinterpret_cast<sockaddr*>(&lue), &taille) != 0 ||
-      lue.sin_family != AF_INET) {
-    return std::nullopt;
-  }
-  return texte_ipv4(lue.sin_addr);
+  return ipv4::adresse_locale(fd(prise), *cible);
 }
 
 std::string nom_machine() {

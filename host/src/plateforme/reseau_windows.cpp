@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "plateforme/reseau.hpp"
+#include "plateforme/reseau_ipv4.hpp"
 #include "plateforme/texte_windows.hpp"
 
 namespace tolvex::plateforme {
@@ -39,21 +40,6 @@ Prise nouvelle_prise(int type, int protocole) {
   return Prise(brute == INVALID_SOCKET ? Prise::invalide : static_cast<std::intptr_t>(brute));
 }
 
-std::optional<sockaddr_in> adresse_ipv4(std::string_view ip, std::uint16_t port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  const std::string texte(ip);
-  if (inet_pton(AF_INET, texte.c_str(), &a.sin_addr) != 1) return std::nullopt;
-  return a;
-}
-
-std::string texte_ipv4(const in_addr& adresse) {
-  char tampon[INET_ADDRSTRLEN] = {};
-  if (inet_ntop(AF_INET, &adresse, tampon, sizeof tampon) == nullptr) return {};
-  return tampon;
-}
-
 bool mode_bloquant(SOCKET prise, bool bloquant) {
   u_long non_bloquant = bloquant ? 0 : 1;
   return ioctlsocket(prise, FIONBIO, &non_bloquant) == 0;
@@ -74,24 +60,14 @@ std::expected<Prise, std::string> ouvrir_ecoute(std::uint16_t port) {
   // au contraire qu'un port occupé est refusé, et le démarrage passe au suivant.
   const BOOL oui = TRUE;
   ::setsockopt(s(prise), SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&oui), sizeof oui);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_ANY);
-  a.sin_port = htons(port);
-  if (::bind(s(prise), reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 ||
-      ::listen(s(prise), SOMAXCONN) != 0) {
-    return std::unexpected(erreur_reseau());
-  }
+  if (!ipv4::ecouter(s(prise), port)) return std::unexpected(erreur_reseau());
   return prise;
 }
 
 std::expected<std::uint16_t, std::string> port_local(const Prise& prise) {
-  sockaddr_in a{};
-  int taille = sizeof a;
-  if (::getsockname(s(prise), reinterpret_cast<sockaddr*>(&a), &taille) != 0) {
-    return std::unexpected(erreur_reseau());
-  }
-  return ntohs(a.sin_port);
+  const auto a = ipv4::adresse_de(s(prise));
+  if (!a) return std::unexpected(erreur_reseau());
+  return ntohs(a->sin_port);
 }
 
 std::expected<void, std::string> rendre_non_bloquante(Prise& prise) {
@@ -121,20 +97,17 @@ std::expected<ConnexionAcceptee, EchecAcceptation> accepter(const Prise& ecoute)
   // réception différé du pair retarderaient la fin de chaque réponse.
   const BOOL oui = TRUE;
   ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&oui), sizeof oui);
-  return ConnexionAcceptee{std::move(connexion), a.sin_family == AF_INET ? texte_ipv4(a.sin_addr) : ""};
+  return ConnexionAcceptee{std::move(connexion), a.sin_family == AF_INET ? ipv4::texte(a.sin_addr) : ""};
 }
 
 std::expected<Prise, std::string> connecter(std::string_view ip, std::uint16_t port,
                                             std::string_view source) {
-  const auto a = adresse_ipv4(ip, port);
-  const auto locale = adresse_ipv4(source.empty() ? "0.0.0.0" : source, 0);
+  const auto a = ipv4::adresse(ip, port);
+  const auto locale = ipv4::adresse(source.empty() ? "0.0.0.0" : source, 0);
   if (!a || !locale) return std::unexpected("Adresse IPv4 invalide");
   Prise prise = nouvelle_prise(SOCK_STREAM, IPPROTO_TCP);
   if (!prise.valide()) return std::unexpected(erreur_reseau());
-  if (!source.empty() && ::bind(s(prise), reinterpret_cast<const sockaddr*>(&*locale), sizeof *locale) != 0) {
-    return std::unexpected(erreur_reseau());
-  }
-  if (::connect(s(prise), reinterpret_cast<const sockaddr*>(&*a), sizeof *a) != 0) {
+  if ((!source.empty() && !ipv4::lier(s(prise), *locale)) || !ipv4::relier(s(prise), *a)) {
     return std::unexpected(erreur_reseau());
   }
   return prise;
@@ -172,23 +145,11 @@ void couper(const Prise& prise) {
 }
 
 std::optional<std::string> adresse_locale_vers(std::string_view ip, std::uint16_t port) {
-  const auto cible = adresse_ipv4(ip, port);
+  const auto cible = ipv4::adresse(ip, port);
   if (!cible) return std::nullopt;
   Prise prise = nouvelle_prise(SOCK_DGRAM, IPPROTO_UDP);
   if (!prise.valide()) return std::nullopt;
-  sockaddr_in locale{};
-  locale.sin_family = AF_INET;
-  locale.sin_addr.s_addr = htonl(INADDR_ANY);
-  if (::bind(s(prise), reinterpret_cast<const sockaddr*>(&locale), sizeof locale) != 0 ||
-      ::connect(s(prise), reinterpret_cast<const sockaddr*>(&*cible), sizeof *cible) != 0) {
-    return std::nullopt;
-  }
-  sockaddr_in lue{};
-  int taille = sizeof lue;
-  if (::getsockname(s(prise), reinterpret_cast<sockaddr*>(&lue), &taille) != 0 || lue.sin_family != AF_INET) {
-    return std::nullopt;
-  }
-  return texte_ipv4(lue.sin_addr);
+  return ipv4::adresse_locale(s(prise), *cible);
 }
 
 std::string nom_machine() {
