@@ -3,19 +3,14 @@
 // non sécurisé, comme un téléphone), personnalise ses accès, écrit, travaille hors ligne, tombe
 // sur un conflit, puis le propriétaire révoque son appareil.
 import { expect, test, type Page } from '@playwright/test';
-import { argumentsChromium } from './playwright.config';
+import { CHROMIUM_COLLAB_LAN } from './collab-lan';
 import { lireStore } from './base-page';
 import type { BancLan } from './banc-lan';
 import { remplir } from './modules-parcours';
 import { capturer, configurerProprietaire, FORMATS, noterMesure } from './parcours-acces';
 import { bancVide, brancherPont } from './pont-banc';
 
-test.use({
-  launchOptions: {
-    executablePath: '/usr/bin/chromium',
-    args: [...argumentsChromium, '--host-resolver-rules=MAP collab.lan 127.0.0.1'],
-  },
-});
+test.use(CHROMIUM_COLLAB_LAN);
 test.setTimeout(480_000);
 
 const DEMANDES = 'Demandes de visa et consulats';

@@ -1,7 +1,7 @@
 // Gestes des essais des écrans de module : ouvrir un module comme le ferait la personne, lire
 // le compte de la liste, remplir un formulaire par ses libellés.
 import { expect, type Page } from '@playwright/test';
-import { ouvrirParMenu, type NomFormat } from './parcours-acces';
+import { configurerProprietaire, ouvrirParMenu, type NomFormat } from './parcours-acces';
 
 /** Barre latérale au bureau, menu des modules au téléphone ; attend la liste du module. */
 export async function ouvrirModule(page: Page, format: NomFormat, nom: string): Promise<void> {
@@ -19,6 +19,19 @@ export async function chargerExemples(page: Page): Promise<void> {
   await expect(page.getByRole('button', { name: 'Charger des exemples (5 modules)' })).toHaveCount(
     0,
   );
+}
+
+/** Page neuve au bureau : propriétaire configuré, exemples chargés (sauf `exemples: false`),
+ * puis le module `nom` ouvert. */
+export async function ouvrirModuleNeuf(
+  page: Page,
+  nom: string,
+  { exemples = true }: { exemples?: boolean } = {},
+): Promise<void> {
+  await page.goto('/');
+  await configurerProprietaire(page);
+  if (exemples) await chargerExemples(page);
+  await ouvrirModule(page, 'bureau', nom);
 }
 
 /** Dépose un fichier CSV dans le champ d'import, comme le choix d'un fichier. */

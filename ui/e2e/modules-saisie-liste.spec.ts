@@ -3,13 +3,13 @@
 // jamais coupées, libellés entiers.
 import { expect, test, type Page } from '@playwright/test';
 import {
-  chargerExemples,
   COMPLEMENT_DEMANDE,
   deposerCsv,
   ligneCompte,
   ouvrirModule,
+  ouvrirModuleNeuf,
 } from './modules-parcours';
-import { capturer, configurerProprietaire, FORMATS } from './parcours-acces';
+import { capturer, FORMATS } from './parcours-acces';
 
 const DEMANDES = 'Demandes de visa et consulats';
 const MODULES = [
@@ -37,10 +37,7 @@ test.describe('saisie et liste (bureau)', () => {
   test('la frappe remplace un montant atteint par Tab et corrige une date sur place', async ({
     page,
   }) => {
-    await page.goto('/');
-    await configurerProprietaire(page);
-    await chargerExemples(page);
-    await ouvrirModule(page, 'bureau', DEMANDES);
+    await ouvrirModuleNeuf(page, DEMANDES);
     await modifierExemple(page, 'KRN-2026-001');
 
     const frais = page.getByLabel(/^Frais visa & centre/);
@@ -75,10 +72,7 @@ test.describe('saisie et liste (bureau)', () => {
   });
 
   test('sélection et recherche ne portent que sur ce que la liste montre', async ({ page }) => {
-    await page.goto('/');
-    await configurerProprietaire(page);
-    await chargerExemples(page);
-    await ouvrirModule(page, 'bureau', DEMANDES);
+    await ouvrirModuleNeuf(page, DEMANDES);
 
     // Les métadonnées ne se cherchent pas : « true » (exemple), « 2026 » (horodatages) ni l'id.
     const recherche = page.getByRole('searchbox', { name: `Rechercher dans ${DEMANDES}` });
@@ -122,9 +116,7 @@ test.describe('saisie et liste (bureau)', () => {
   test('une longue liste défile : chaque ligne montre sa fiche, la case cochée suit la fiche', async ({
     page,
   }) => {
-    await page.goto('/');
-    await configurerProprietaire(page);
-    await ouvrirModule(page, 'bureau', DEMANDES);
+    await ouvrirModuleNeuf(page, DEMANDES, { exemples: false });
     const codes = Array.from({ length: 300 }, (_, i) => `DOS-${String(i).padStart(5, '0')}`);
     await deposerCsv(
       page,
@@ -192,11 +184,8 @@ test.describe('saisie et liste (bureau)', () => {
   test('à 1280 px les montants et les codes se lisent en entier, les libellés aussi', async ({
     page,
   }) => {
-    await page.goto('/');
-    await configurerProprietaire(page);
-    await chargerExemples(page);
     // Un gros montant : « 12 500 000 FCFA » ne tient pas dans une colonne de largeur fixe.
-    await ouvrirModule(page, 'bureau', DEMANDES);
+    await ouvrirModuleNeuf(page, DEMANDES);
     await modifierExemple(page, 'KRN-2026-002');
     await page.getByLabel(/^Frais visa & centre/).fill('12500000');
     await page.getByRole('button', { name: 'Mettre à jour' }).click();

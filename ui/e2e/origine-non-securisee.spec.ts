@@ -3,7 +3,8 @@
 import { expect, test, type Page } from '@playwright/test';
 import { readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { argumentsChromium, portE2E } from './playwright.config';
+import { portE2E } from './playwright.config';
+import { CHROMIUM_COLLAB_LAN, verifierHorsContexteSecurise } from './collab-lan';
 import { empreinteReference, lireStore } from './base-page';
 import {
   configurerProprietaire,
@@ -17,13 +18,7 @@ const fichierTravailleur = readdirSync(resolve(import.meta.dirname, '../../dist/
   (f) => f.startsWith('hachage.worker'),
 )!;
 
-// Le nom collab.lan mène au serveur local ; 127.0.0.1 reste, lui, une origine sécurisée.
-test.use({
-  launchOptions: {
-    executablePath: '/usr/bin/chromium',
-    args: [...argumentsChromium, '--host-resolver-rules=MAP collab.lan 127.0.0.1'],
-  },
-});
+test.use(CHROMIUM_COLLAB_LAN);
 
 const SEL = '00112233445566778899aabbccddeeff';
 
@@ -77,15 +72,7 @@ test.describe('origine non sécurisée (http://collab.lan)', () => {
     context,
   }) => {
     await page.goto('/');
-    expect(
-      await page.evaluate(() => ({
-        securise: window.isSecureContext,
-        subtle: typeof crypto.subtle,
-      })),
-    ).toEqual({
-      securise: false,
-      subtle: 'undefined',
-    });
+    await verifierHorsContexteSecurise(page);
     // Le worker livré calcule par le cœur WebAssembly, malgré la politique de contenu de la page.
     const { ms, moteur, empreinte } = await mesurerEmpreinte(page);
     expect({ moteur, empreinte }).toEqual({

@@ -4,17 +4,12 @@
 // client (jonction, sel, premier accès, snapshot, écriture) et le tirage du principal.
 import { expect, test, type Page } from '@playwright/test';
 import { randomBytes } from 'node:crypto';
-import { argumentsChromium } from './playwright.config';
+import { CHROMIUM_COLLAB_LAN, verifierHorsContexteSecurise } from './collab-lan';
 import { compteRole, empreinteReference } from './base-page';
 import { demarrerBanc, documentBanc, type BancLan, type EtatServeur } from './banc-lan';
 import { capturer, FORMATS, noterMesure, type NomFormat } from './parcours-acces';
 
-test.use({
-  launchOptions: {
-    executablePath: '/usr/bin/chromium',
-    args: [...argumentsChromium, '--host-resolver-rules=MAP collab.lan 127.0.0.1'],
-  },
-});
+test.use(CHROMIUM_COLLAB_LAN);
 
 const STRUCTURE = 'Agence Visa Pointe-Noire';
 const CODE_INVITATION = '074215';
@@ -166,15 +161,7 @@ for (const format of Object.keys(FORMATS) as NomFormat[]) {
         type: expect.stringContaining('text/css'),
       });
 
-      expect(
-        await page.evaluate(() => ({
-          securise: window.isSecureContext,
-          subtle: typeof crypto.subtle,
-        })),
-      ).toEqual({
-        securise: false,
-        subtle: 'undefined',
-      });
+      await verifierHorsContexteSecurise(page);
 
       // Le mode vient de la réponse du serveur : la page l'a demandé elle-même au démarrage.
       await expect(page.locator('header.tx-entete--nu')).toBeVisible();

@@ -55,6 +55,28 @@ async function importerPaquet(page: Page, paquet: { nom: string; texte: string }
   await expect(page.getByText(message)).toBeVisible();
 }
 
+/** Paquet de `de` importé par `vers`, qui annonce `message`. */
+async function echanger(de: Page, vers: Page, message: string): Promise<void> {
+  await importerPaquet(vers, await exporterPaquet(de), message);
+}
+
+/** Premier échange A → B : le paquet nommé et annoncé, toutes ses fiches ajoutées chez B. */
+async function premierEchange(a: Page, b: Page): Promise<void> {
+  const premier = await exporterPaquet(a);
+  expect(premier.nom).toMatch(/^sync-krn-\d+\.json$/);
+  await expect(
+    a.getByText(/^Paquet de synchronisation exporté \(incluant 0 suppression\(s\)\)\. /),
+  ).toBeVisible();
+  const nbFiches = Object.values(
+    JSON.parse(premier.texte).tables as Record<string, unknown[]>,
+  ).flat().length;
+  await importerPaquet(
+    b,
+    premier,
+    `Synchronisation : ${nbFiches} ajouté(s), 0 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer.`,
+  );
+}
+
 async function modifierObservations(
   page: Page,
   texte: string,
@@ -110,28 +132,15 @@ test.describe('deux profils sans réseau commun', () => {
     browser,
   }) => {
     const [a, b] = await deuxProfils(browser);
-
-    const premier = await exporterPaquet(a);
-    expect(premier.nom).toMatch(/^sync-krn-\d+\.json$/);
-    await expect(
-      a.getByText(/^Paquet de synchronisation exporté \(incluant 0 suppression\(s\)\)\. /),
-    ).toBeVisible();
-    const nbFiches = Object.values(
-      JSON.parse(premier.texte).tables as Record<string, unknown[]>,
-    ).flat().length;
-    await importerPaquet(
-      b,
-      premier,
-      `Synchronisation : ${nbFiches} ajouté(s), 0 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer.`,
-    );
+    await premierEchange(a, b);
     expect(await fiche(b)).toEqual(await fiche(a));
 
     // Même fiche modifiée des deux côtés : version 2 de part et d'autre, contenus différents.
     await modifierObservations(a, 'Vu au consulat par Brazzaville');
     await modifierObservations(b, 'Relancé par Pointe-Noire');
-    await importerPaquet(
+    await echanger(
+      a,
       b,
-      await exporterPaquet(a),
       'Synchronisation : 0 ajouté(s), 0 mis à jour, 0 supprimé(s), 1 conflit(s) à arbitrer.',
     );
 
@@ -163,15 +172,15 @@ test.describe('deux profils sans réseau commun', () => {
     });
 
     // B → A : la version résolue remplace celle de A ; A → B ensuite : plus rien à arbitrer.
-    await importerPaquet(
+    await echanger(
+      b,
       a,
-      await exporterPaquet(b),
       'Synchronisation : 0 ajouté(s), 1 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer.',
     );
     expect(await fiche(a)).toEqual(resolue);
-    await importerPaquet(
+    await echanger(
+      a,
       b,
-      await exporterPaquet(a),
       'Synchronisation : 0 ajouté(s), 0 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer.',
     );
     expect(await fiche(b)).toEqual(resolue);
@@ -184,11 +193,7 @@ test.describe('deux profils sans réseau commun', () => {
   test('une sauvegarde chiffrée d’un profil se restaure sur un profil neuf', async ({
     browser,
   }) => {
-    const a = await ouvrirProfil(browser);
-    const b = await ouvrirProfil(browser);
-    await a.goto('/');
-    await configurerProprietaire(a);
-    await chargerExemples(a);
+    const [a, b] = await deuxProfils(browser);
     await allerVers(a, 'bureau', 'parametres');
     await a.getByRole('button', { name: 'Exporter sauvegarde AES-256-GCM' }).click();
     const dialogueA = a.getByRole('dialog', { name: 'Sauvegarde chiffrée AES-256-GCM' });
@@ -211,8 +216,6 @@ test.describe('deux profils sans réseau commun', () => {
     ).toBeVisible();
     await expect(dialogueA).toHaveCount(0);
 
-    await b.goto('/');
-    await configurerProprietaire(b, { ...PROPRIETAIRE, structure: 'Agence de Pointe-Noire' });
     await chargerExemples(b);
     await modifierObservations(b, 'Donnée de Pointe-Noire à ne pas perdre');
     const avantRestauration = await lireStore(b, 'demandes_visa');
@@ -278,15 +281,7 @@ test.describe('deux profils sans réseau commun', () => {
     browser,
   }) => {
     const [a, b] = await deuxProfils(browser);
-    const premier = await exporterPaquet(a);
-    const nbFiches = Object.values(
-      JSON.parse(premier.texte).tables as Record<string, unknown[]>,
-    ).flat().length;
-    await importerPaquet(
-      b,
-      premier,
-      `Synchronisation : ${nbFiches} ajouté(s), 0 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer.`,
-    );
+    await premierEchange(a, b);
 
     // A supprime KRN-2026-002 ; B, qui ne le sait pas encore, la modifie (version 2).
     await ouvrirModule(a, 'bureau', DEMANDES);
@@ -301,9 +296,9 @@ test.describe('deux profils sans réseau commun', () => {
       .click();
     await modifierObservations(b, 'Modifiée après la suppression', 'KRN-2026-002');
 
-    await importerPaquet(
+    await echanger(
+      a,
       b,
-      await exporterPaquet(a),
       'Synchronisation : 0 ajouté(s), 0 mis à jour, 0 supprimé(s), 1 conflit(s) à arbitrer.',
     );
     const fenetre = b.getByRole('dialog', { name: 'Résolution de conflit de synchronisation' });
@@ -320,22 +315,22 @@ test.describe('deux profils sans réseau commun', () => {
 
     // Dans l'autre sens, A voit la fiche revenir comme un conflit, pas en silence ; après son
     // choix, un nouvel échange n'ajoute ni ne supprime plus rien.
-    await importerPaquet(
+    await echanger(
+      b,
       a,
-      await exporterPaquet(b),
       'Synchronisation : 0 ajouté(s), 0 mis à jour, 0 supprimé(s), 1 conflit(s) à arbitrer.',
     );
     const fenetreA = a.getByRole('dialog', { name: 'Résolution de conflit de synchronisation' });
     await fenetreA.getByRole('button', { name: 'Supprimer' }).click();
     await expect(fenetreA).toHaveCount(0);
-    await importerPaquet(
+    await echanger(
+      a,
       b,
-      await exporterPaquet(a),
       'Synchronisation : 0 ajouté(s), 0 mis à jour, 1 supprimé(s), 0 conflit(s) à arbitrer.',
     );
-    await importerPaquet(
+    await echanger(
+      b,
       a,
-      await exporterPaquet(b),
       'Synchronisation : 0 ajouté(s), 0 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer.',
     );
   });
