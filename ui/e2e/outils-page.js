@@ -7,7 +7,8 @@
 //
 // Module pour tsc (types en JSDoc, vérifiés) ; ses lecteurs retirent le mot « export » en tête de
 // ligne et le placent devant leur script, exécuté comme le corps d'une fonction asynchrone. Rien
-// d'autre ici que des déclarations `const` : pas d'import, et jamais la suite « )JS" ».
+// d'autre ici que des déclarations `const` : pas d'import, et jamais le délimiteur qui clôt le
+// texte brut de l'en-tête C++ (parenthèse fermante, JS, guillemet ; CMake le refuse).
 
 /** @param {number} ms @returns {Promise<void>} */
 export const pause = (ms) => new Promise((ok) => setTimeout(ok, ms));
