@@ -4,7 +4,7 @@
 import { MODULES } from '../core/catalogue';
 import { IDENTITE } from '../core/identite';
 import type { ValeursFiche } from '../core/types';
-import { compterEnCache } from '../store/cache-tables';
+import { compterEnCache, lireFichesEnCache } from '../store/cache-tables';
 import type { ChangementsMagasin } from '../store/changements';
 import { estTableModule } from '../store/schema';
 import { lireTable, lireValeur, table } from '../store/tables';
@@ -109,7 +109,8 @@ export async function construireDelta(
   for (const module of MODULES) {
     const ids = [...(changements.cles.get(module.table) ?? [])];
     if (ids.length === 0) continue;
-    const lues = await table(module.table).bulkGet(ids);
+    // La copie mémoire, exacte une fois les écritures validées, évite un aller-retour au magasin.
+    const lues = lireFichesEnCache(module.table, ids) ?? (await table(module.table).bulkGet(ids));
     const poser: ValeursFiche[] = [];
     const retirer: string[] = [];
     ids.forEach((id, i) => {
