@@ -4,7 +4,7 @@
 import { MODULES } from '../core/catalogue';
 import { IDENTITE } from '../core/identite';
 import type { ValeursFiche } from '../core/types';
-import { compterEnCache, lireFichesEnCache } from '../store/cache-tables';
+import { compterEnCache, copiePosee, lireFichesEnCache } from '../store/cache-tables';
 import type { ChangementsMagasin } from '../store/changements';
 import { horsFormation } from '../store/compter-fiches';
 import { estTableModule } from '../store/schema';
@@ -109,6 +109,7 @@ export async function construireDelta(
     const ids = [...(changements.cles.get(module.table) ?? [])];
     if (ids.length === 0) continue;
     // La copie mémoire, exacte une fois les écritures validées, évite un aller-retour au magasin.
+    await copiePosee(module.table);
     const lues = lireFichesEnCache(module.table, ids) ?? (await table(module.table).bulkGet(ids));
     const poser: ValeursFiche[] = [];
     const retirer: string[] = [];

@@ -19,6 +19,8 @@ interface EtatTable {
    * relire avant que la copie soit à jour. Tant qu'il en reste, on lit le magasin.
    */
   enAttente: number;
+  /** Attentes de copiePosee, libérées quand plus aucune écriture n'est en attente. */
+  attentes: (() => void)[];
   /** Nombres déjà comptés sur `ordre`, par filtre, tenus à jour écriture par écriture. */
   nombres: Map<(fiche: ValeursFiche) => boolean, number>;
 }
@@ -37,7 +39,14 @@ const etats = new Map<string, EtatTable>();
 function etat(table: string): EtatTable {
   let e = etats.get(table);
   if (!e) {
-    e = { ordre: undefined, version: 0, lecture: undefined, enAttente: 0, nombres: new Map() };
+    e = {
+      ordre: undefined,
+      version: 0,
+      lecture: undefined,
+      enAttente: 0,
+      attentes: [],
+      nombres: new Map(),
+    };
     etats.set(table, e);
   }
   return e;
@@ -131,6 +140,12 @@ function changementDemande(req: DBCoreMutateRequest): Changement {
   }
 }
 
+/** Une écriture en attente de moins : à zéro, ceux qui attendaient la copie reprennent. */
+function terminer(e: EtatTable): void {
+  e.enAttente -= 1;
+  if (e.enAttente === 0) for (const reprendre of e.attentes.splice(0)) reprendre();
+}
+
 function apresValidation(trans: unknown, action: () => void, echec: () => void): void {
   const idb = trans as Partial<IDBTransaction>;
   if (typeof idb.addEventListener === 'function') {
@@ -162,7 +177,7 @@ export const intergicielCacheTables: Middleware<DBCore> = {
           try {
             reponse = await tableBasse.mutate(req);
           } catch (erreur) {
-            e.enAttente -= 1;
+            terminer(e);
             throw erreur;
           }
           // Une partie des opérations a échoué sans faire échouer la transaction : relire.
@@ -170,13 +185,11 @@ export const intergicielCacheTables: Middleware<DBCore> = {
           apresValidation(
             req.trans,
             () => {
-              e.enAttente -= 1;
               e.version += 1;
               appliquer(nom, effectif);
+              terminer(e);
             },
-            () => {
-              e.enAttente -= 1;
-            },
+            () => terminer(e),
           );
           return reponse;
         },
@@ -221,6 +234,17 @@ export async function lireTableEnCache(
 export function marqueTable(table: string): number | undefined {
   const e = etat(table);
   return e.ordre && !Dexie.currentTransaction ? e.version : undefined;
+}
+
+/**
+ * Résolue quand les écritures demandées sur la table sont posées sur la copie (ou abandonnées) :
+ * le code qui reprend après une transaction passe avant la copie, qui suit le même événement.
+ * Dans une transaction, tout de suite (ses écritures ne seront posées qu'après elle).
+ */
+export function copiePosee(table: string): Promise<void> {
+  const e = etat(table);
+  if (e.enAttente === 0 || Dexie.currentTransaction) return Promise.resolve();
+  return new Promise((reprendre) => e.attentes.push(reprendre));
 }
 
 /** La copie quand elle est chargée et que toute écriture demandée y est posée. */

@@ -1,7 +1,7 @@
 // Nombre de fiches par module, fiches de formation exclues (les exemples comptent).
 import { MODULES } from '../core/catalogue';
 import type { ValeursFiche } from '../core/types';
-import { compterEnCache } from './cache-tables';
+import { compterEnCache, copiePosee } from './cache-tables';
 import { table } from './tables';
 
 export type CompteursModules = Readonly<Record<string, number>>;
@@ -19,6 +19,7 @@ export const horsFormation = (fiche: ValeursFiche) => fiche.est_formation !== tr
 export async function compterFichesMagasin(): Promise<CompteursModules> {
   const compteurs: Record<string, number> = {};
   for (const module of MODULES) {
+    await copiePosee(module.table);
     compteurs[module.id] =
       compterEnCache(module.table, horsFormation) ??
       (await table(module.table).filter(horsFormation).count());
