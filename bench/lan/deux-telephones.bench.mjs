@@ -144,7 +144,8 @@ try {
   await contexte.exposeFunction('__tolvexBanc', async (nom, args) => {
     commandes.set(nom, (commandes.get(nom) ?? 0) + 1);
     const r = await serveurWifi.commande(nom, args);
-    if (!r.ok) refusPont.push(`${nom} : ${r.erreur}`);
+    // Le repère des données est une commande de la fenêtre, que le banc du serveur n'a pas.
+    if (!r.ok && nom !== 'ecrire_repere_donnees') refusPont.push(`${nom} : ${r.erreur}`);
     return r;
   });
   await contexte.addInitScript(() => {
