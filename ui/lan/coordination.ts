@@ -2,10 +2,10 @@
 // magasin sous leur identifiant, reprise des comptes et invitations changés par le serveur,
 // puis publication. Un seul cycle à la fois. Les écritures tirées passent par transactions de
 // quelques dizaines, chacune toute ou rien et suivie de sa publication ; entre deux, la page
-// reprend la main. La première publication (et celle qui suit un
-// désaccord) est complète ; ensuite seul ce qui a changé part, numéroté : l'hôte refuse un
-// changement qui ne part pas de sa dernière publication, et l'on republie alors tout. Rien de
-// changé, rien d'envoyé (le tirage, lui, a lieu à chaque cycle).
+// reprend la main. La première publication (et celle qui suit un désaccord) est complète ;
+// ensuite seul ce qui a changé part, numéroté : l'hôte refuse un changement qui ne part pas de
+// sa dernière publication, et l'on republie alors tout. Rien de changé, rien d'envoyé (le
+// tirage, lui, a lieu à chaque cycle).
 import type { ValeursFiche } from '../core/types';
 import { base } from '../store/base';
 import { prendreChangements } from '../store/changements';
@@ -103,11 +103,11 @@ async function appliquer(m: MutationTiree): Promise<Issue> {
 /**
  * Applique ces écritures en une transaction et rend les issues de celles qui sont validées. Quand
  * le magasin échoue, tout est annulé : ce qui précède l'écriture en échec repasse alors seul, et
- * `echec` dit que l'écriture en échec et la suite restent à faire.
+ * `echec` (présent) dit que l'écriture en échec et la suite restent à faire.
  */
 async function appliquerEnTransaction(
   ecritures: readonly MutationTiree[],
-): Promise<{ issues: Issue[]; echec?: unknown }> {
+): Promise<{ issues: Issue[]; echec?: { erreur: unknown } }> {
   let position = 0;
   try {
     const issues = await base().transaction('rw', TABLES_APPLICATION, async () => {
@@ -117,11 +117,11 @@ async function appliquerEnTransaction(
       return faites;
     });
     return { issues };
-  } catch (echec) {
+  } catch (erreur) {
     // Échec à la validation elle-même (position au bout) : rien ne désigne une écriture fautive.
-    if (position === 0 || position >= ecritures.length) return { issues: [], echec };
+    if (position === 0 || position >= ecritures.length) return { issues: [], echec: { erreur } };
     const tete = await appliquerEnTransaction(ecritures.slice(0, position));
-    return { issues: tete.issues, echec: tete.echec ?? echec };
+    return { issues: tete.issues, echec: tete.echec ?? { erreur } };
   }
 }
 
@@ -221,7 +221,7 @@ export function creerCoordination(dep: DependancesCoordination): Coordination {
             if (issue.appliquee) appliquees += 1;
             else if (issue.avis) avertir(issue.avis);
           }
-          if (echec !== undefined) throw echec;
+          if (echec) throw echec.erreur;
           if (reserve.length === 0) break;
           await publier();
           await laisserLaMain();
