@@ -6,9 +6,11 @@
 //   (ce qu'il imprime lui-même passe tel quel).
 // Chaque mesure est imprimée avec sa référence nue du même passage, le rapport, et son objectif.
 // Usage : npm run bench [-- filtre…]   (filtre = morceau du nom du banc)
+// Avec TOLVEX_BANC_PROFIL=<dossier>, chaque banc-page y laisse son profil processeur
+// (<nom>.cpuprofile, à ouvrir dans l'onglet Performance des outils de développement de Chromium).
 import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { basename, extname, join, resolve } from 'node:path';
 import { build } from 'vite';
@@ -27,6 +29,7 @@ const ARGS_CHROMIUM = [
 ];
 
 const filtres = process.argv.slice(2);
+const dossierProfils = process.env.TOLVEX_BANC_PROFIL;
 const TYPES = { '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8' };
 
 const PAGE = /\.bench\.tsx?$/;
@@ -136,6 +139,8 @@ async function executerPages() {
       emptyOutDir: true,
       target: 'es2022',
       modulePreload: false,
+      // Un profil se lit avec les vrais noms de fonctions.
+      minify: !dossierProfils,
       rolldownOptions: {
         input: Object.fromEntries(bancs.map((nom) => [nom, fichiersBancs.get(nom)])),
         output: {
@@ -185,12 +190,27 @@ async function executerPages() {
       const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 800 } });
       const page = await contexte.newPage();
       page.on('pageerror', (e) => console.error(`[${nom}] ${e.message}`));
+      // Page vide de la même origine d'abord : le profileur suit ensuite le même processus.
+      let profileur;
+      if (dossierProfils) {
+        await page.goto(`${adresse}/vide.html`);
+        profileur = await contexte.newCDPSession(page);
+        await profileur.send('Profiler.enable');
+        await profileur.send('Profiler.start');
+      }
       await page.goto(`${adresse}/${nom}.html`);
       const poignee = await page.waitForFunction(() => window.__resultatBanc, null, {
         timeout: DELAI_BANC_MS,
         polling: 500,
       });
       imprimer(nom, await poignee.jsonValue());
+      if (profileur) {
+        const { profile } = await profileur.send('Profiler.stop');
+        await mkdir(dossierProfils, { recursive: true });
+        const fichier = resolve(dossierProfils, `${nom}.cpuprofile`);
+        await writeFile(fichier, JSON.stringify(profile));
+        console.log(`  profil processeur : ${fichier}`);
+      }
       await contexte.close();
     }
   } finally {

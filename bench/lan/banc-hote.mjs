@@ -91,12 +91,19 @@ export async function demarrerBanc(banc, texte) {
   const lignes = createInterface({ input: enfant.stdout })[Symbol.asyncIterator]();
   const ligne = async () => JSON.parse((await lignes.next()).value);
   const etat = await ligne();
+  // Une commande à la fois : chaque ligne écrite reçoit la ligne lue suivante, même quand une
+  // page en envoie plusieurs sans attendre.
+  let file = Promise.resolve();
   return {
     etat,
     enfant,
-    commande: async (nom, args = {}) => {
-      enfant.stdin.write(`${JSON.stringify({ commande: nom, args })}\n`);
-      return ligne();
+    commande: (nom, args = {}) => {
+      const suivante = file.then(() => {
+        enfant.stdin.write(`${JSON.stringify({ commande: nom, args })}\n`);
+        return ligne();
+      });
+      file = suivante.catch(() => undefined);
+      return suivante;
     },
     arreter: async () => {
       enfant.stdin.end();

@@ -6,7 +6,7 @@
 import { MODULES } from '../../ui/core/catalogue';
 import { base } from '../../ui/store/base';
 import { enregistrerFiche } from '../../ui/store/fiches';
-import { lireTable } from '../../ui/store/tables';
+import { lireEnregistrement, lireTable } from '../../ui/store/tables';
 import { creerCoordination, PERIODE_CYCLE_MS, type Tirage } from '../../ui/lan/coordination';
 import { STRUCTURE_DEFAUT } from '../../ui/core/structure';
 import { mediane, publierBanc, type Mesure } from '../banc';
@@ -17,6 +17,9 @@ const REPRISES = 7;
 const TABLE = MODULES[0]!.table;
 // Le changement d'une fiche : sa fiche, plus au plus ceci d'enveloppe.
 const ENVELOPPE_MAX = 4096;
+// Auteur des écritures tirées : un compte qui a le droit d'écrire, sans quoi elles seraient
+// écartées et le cycle ne mesurerait que le refus.
+const AUTEUR = 'banc';
 
 async function mesurerVolume(volume: number): Promise<Mesure[]> {
   await base().table(TABLE).clear();
@@ -25,12 +28,14 @@ async function mesurerVolume(volume: number): Promise<Mesure[]> {
     await base()
       .table(TABLE)
       .bulkPut(Array.from({ length: lot }, (_, i) => ficheDemande(debut + i)));
+  await base().table('comptes').put({ id: 'c-banc', identifiant: AUTEUR, role: 'operateur' });
   await lireTable(TABLE); // copie mémoire chargée, comme sur le poste qui travaille
 
   let aTirer: Tirage = { mutations: [] };
   let octetsComplet = 0;
   let octetsDelta = 0;
   let octetsFiche = 0;
+  const ecartees: string[] = [];
   const coordination = creerCoordination({
     tirer: async () => {
       const t = aTirer;
@@ -48,6 +53,9 @@ async function mesurerVolume(volume: number): Promise<Mesure[]> {
     surInvitations: () => undefined,
     surServeur: () => undefined,
     recompter: () => undefined,
+    avertir: (texte) => {
+      ecartees.push(texte);
+    },
   });
   const debutComplet = performance.now();
   await coordination.publier(true);
@@ -68,14 +76,16 @@ async function mesurerVolume(volume: number): Promise<Mesure[]> {
     n += 2;
     const record = ficheDemande(n - 1);
     octetsFiche = Math.max(octetsFiche, JSON.stringify(record).length);
-    aTirer = { mutations: [{ type: 'upsert', table: TABLE, record, utilisateur: 'banc' }] };
+    aTirer = { mutations: [{ type: 'upsert', table: TABLE, record, utilisateur: AUTEUR }] };
     let debut = performance.now();
     await coordination.cycle();
     avecChangement.push(performance.now() - debut);
+    if (ecartees.length > 0 || !(await lireEnregistrement(TABLE, record.id)))
+      throw new Error(`écriture tirée non appliquée : ${ecartees.join(' ; ')}`);
 
     const seule = ficheDemande(n);
     debut = performance.now();
-    await enregistrerFiche(TABLE, seule, 'banc', false);
+    await enregistrerFiche(TABLE, seule, AUTEUR, false);
     ecritureSeule.push(performance.now() - debut);
     await coordination.publier();
   }

@@ -8,7 +8,7 @@ import { lireTombstones } from '../store/tombstones';
 import type { Compte } from '../access/compte';
 import { STRUCTURE_DEFAUT } from '../core/structure';
 import { enregistrerFiche, enregistrerFiches, supprimerFiches } from '../store/fiches';
-import { creerCoordination, type Tirage } from './coordination';
+import { creerCoordination, ECRITURES_PAR_TRANSACTION, type Tirage } from './coordination';
 import { construireSnapshot, FICHES_DELTA_MAX, type Delta, type Snapshot } from './snapshot';
 
 const TABLE = 'demandes_visa';
@@ -149,6 +149,27 @@ describe('cycle de publication et de tirage', () => {
         tables: { [TABLE]: { poser: [fiche('c', 'op-c1')], nombre: 2 } },
       },
     ]);
+  });
+
+  it('un long arriéré passe par transactions bornées, chacune publiée ; un refus averti une fois', async () => {
+    const n = 2 * ECRITURES_PAR_TRANSACTION + 1;
+    const mutations = Array.from({ length: n }, (_, i) => ({
+      op_uuid: `op${i}`,
+      type: 'upsert',
+      table: TABLE,
+      record: fiche(`f${String(i).padStart(3, '0')}`, `op${i}`),
+      utilisateur: i === 60 ? 'inconnu' : 'grace',
+    }));
+    const b = banc([{ mutations }]);
+    await b.coordination.publier();
+    await b.coordination.cycle();
+    expect(await lireTable(TABLE)).toHaveLength(n - 1);
+    expect(b.avertissements).toEqual([expect.stringContaining('op60 de inconnu écartée')]);
+    expect(b.publies).toHaveLength(1);
+    const posees = b.deltas.map(
+      (d) => (d.tables as Record<string, { poser?: unknown[] }>)[TABLE]?.poser?.length,
+    );
+    expect(posees).toEqual([ECRITURES_PAR_TRANSACTION, ECRITURES_PAR_TRANSACTION - 1, 1]);
   });
 
   it('deux cycles ne se chevauchent jamais', async () => {

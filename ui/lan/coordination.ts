@@ -1,20 +1,28 @@
 // Coordination du poste principal : tirage des écritures des collaborateurs, application au
 // magasin sous leur identifiant, reprise des comptes et invitations changés par le serveur,
-// puis publication. Un seul cycle à la fois. La première publication (et celle qui suit un
-// désaccord) est complète ; ensuite seul ce qui a changé part, numéroté : l'hôte refuse un
-// changement qui ne part pas de sa dernière publication, et l'on republie alors tout. Rien de
-// changé, rien d'envoyé (le tirage, lui, a lieu à chaque cycle).
+// puis publication. Un seul cycle à la fois. Les écritures tirées passent par transactions de
+// quelques dizaines, chacune toute ou rien et suivie de sa publication ; entre deux, la page
+// reprend la main. La première publication (et celle qui suit un désaccord) est complète ;
+// ensuite seul ce qui a changé part, numéroté : l'hôte refuse un changement qui ne part pas de
+// sa dernière publication, et l'on republie alors tout. Rien de changé, rien d'envoyé (le
+// tirage, lui, a lieu à chaque cycle).
 import type { ValeursFiche } from '../core/types';
+import { base } from '../store/base';
 import { prendreChangements } from '../store/changements';
 import { appliquerEcritureEquipe } from '../store/ecriture-equipe';
-import { estTableModule } from '../store/schema';
+import { estTableModule, TABLES_MODULES } from '../store/schema';
 import { ecrireEnregistrement, ecrireValeur } from '../store/tables';
 import { lireComptes, TABLE_COMPTES, type Compte } from '../access/compte';
 import { CLE_INVITATIONS, type Invitation } from '../access/equipe/invitations';
 import { construireDelta, construireSnapshot, type ReplisSnapshot } from './snapshot';
 
 export const PERIODE_CYCLE_MS = 2000;
+// Assez pour qu'une transaction serve plusieurs écritures, assez peu pour qu'un long arriéré
+// (téléphone revenu avec sa file) ne tienne ni la page ni le magasin longtemps.
+export const ECRITURES_PAR_TRANSACTION = 50;
 const AUTEUR_DEFAUT = 'collab_wifi';
+// Tout ce qu'une écriture d'équipe lit ou écrit : fiches, comptes (droits), journal, meta.
+const TABLES_APPLICATION = [...TABLES_MODULES, TABLE_COMPTES, 'journal', 'meta'];
 
 export interface MutationTiree {
   op_uuid?: string;
@@ -61,20 +69,21 @@ export interface Coordination {
   demarrer: <T>(lancer: (snapshotJson: string) => Promise<T>) => Promise<T>;
 }
 
-type Issue = 'appliquee' | 'ecartee';
+/** Écriture appliquée, ou écartée avec l'avertissement à donner une fois la transaction validée. */
+type Issue = { appliquee: true } | { appliquee: false; avis?: string };
 
-async function appliquer(m: MutationTiree, avertir: (texte: string) => void): Promise<Issue> {
+async function appliquer(m: MutationTiree): Promise<Issue> {
   const table = typeof m.table === 'string' ? m.table : '';
   const auteur = m.utilisateur || AUTEUR_DEFAUT;
   if ((m.type === 'upsert' || m.type === 'delete') && !estTableModule(table)) {
     // Seules les tables des modules viennent des collaborateurs : comptes, paramètres ou
     // journal ne s'écrivent jamais par ce chemin.
-    avertir(
-      `Mutation Wi-Fi ${m.op_uuid ?? ''} de ${auteur} écartée : table « ${table} » hors modules.`,
-    );
-    return 'ecartee';
+    return {
+      appliquee: false,
+      avis: `Mutation Wi-Fi ${m.op_uuid ?? ''} de ${auteur} écartée : table « ${table} » hors modules.`,
+    };
   }
-  if (m.type !== 'upsert' && m.type !== 'delete') return 'ecartee';
+  if (m.type !== 'upsert' && m.type !== 'delete') return { appliquee: false };
   const issue = await appliquerEcritureEquipe({
     type: m.type,
     table,
@@ -82,12 +91,42 @@ async function appliquer(m: MutationTiree, avertir: (texte: string) => void): Pr
     ...(m.id === undefined ? {} : { id: m.id }),
     utilisateur: auteur,
   });
-  if (issue.ok) return 'appliquee';
+  if (issue.ok) return { appliquee: true };
   if (!issue.refus) throw new Error(issue.message);
   // Refusée par les règles d'écriture : elle ne passera jamais, le cycle continue sans elle.
-  avertir(`Mutation Wi-Fi ${m.op_uuid ?? ''} de ${auteur} écartée : ${issue.message}`);
-  return 'ecartee';
+  return {
+    appliquee: false,
+    avis: `Mutation Wi-Fi ${m.op_uuid ?? ''} de ${auteur} écartée : ${issue.message}`,
+  };
 }
+
+/**
+ * Applique ces écritures en une transaction et rend les issues de celles qui sont validées. Quand
+ * le magasin échoue, tout est annulé : ce qui précède l'écriture en échec repasse alors seul, et
+ * `echec` (présent) dit que l'écriture en échec et la suite restent à faire.
+ */
+async function appliquerEnTransaction(
+  ecritures: readonly MutationTiree[],
+): Promise<{ issues: Issue[]; echec?: { erreur: unknown } }> {
+  let position = 0;
+  try {
+    const issues = await base().transaction('rw', TABLES_APPLICATION, async () => {
+      const faites: Issue[] = [];
+      for (position = 0; position < ecritures.length; position++)
+        faites.push(await appliquer(ecritures[position]!));
+      return faites;
+    });
+    return { issues };
+  } catch (erreur) {
+    // Échec à la validation elle-même (position au bout) : rien ne désigne une écriture fautive.
+    if (position === 0 || position >= ecritures.length) return { issues: [], echec: { erreur } };
+    const tete = await appliquerEnTransaction(ecritures.slice(0, position));
+    return { issues: tete.issues, echec: tete.echec ?? { erreur } };
+  }
+}
+
+// Une tâche à part : le navigateur peut dessiner et traiter les saisies entre deux transactions.
+const laisserLaMain = () => new Promise<void>((reprendre) => setTimeout(reprendre, 0));
 
 export function creerCoordination(dep: DependancesCoordination): Coordination {
   const avertir = dep.avertir ?? ((texte: string) => console.warn(texte));
@@ -174,8 +213,18 @@ export function creerCoordination(dep: DependancesCoordination): Coordination {
       let appliquees = 0;
       try {
         while (reserve.length > 0) {
-          if ((await appliquer(reserve[0]!, avertir)) === 'appliquee') appliquees += 1;
-          reserve.shift();
+          const { issues, echec } = await appliquerEnTransaction(
+            reserve.slice(0, ECRITURES_PAR_TRANSACTION),
+          );
+          reserve.splice(0, issues.length);
+          for (const issue of issues) {
+            if (issue.appliquee) appliquees += 1;
+            else if (issue.avis) avertir(issue.avis);
+          }
+          if (echec) throw echec.erreur;
+          if (reserve.length === 0) break;
+          await publier();
+          await laisserLaMain();
         }
       } finally {
         if (appliquees > 0) dep.recompter();

@@ -4,8 +4,9 @@
 import { MODULES } from '../core/catalogue';
 import { IDENTITE } from '../core/identite';
 import type { ValeursFiche } from '../core/types';
-import { compterEnCache } from '../store/cache-tables';
+import { compterEnCache, copiePosee, lireFichesEnCache } from '../store/cache-tables';
 import type { ChangementsMagasin } from '../store/changements';
+import { horsFormation } from '../store/compter-fiches';
 import { estTableModule } from '../store/schema';
 import { lireTable, lireValeur, table } from '../store/tables';
 import { CLE_TOMBSTONES, lireTombstones, type Tombstone } from '../store/tombstones';
@@ -49,8 +50,6 @@ export interface ReplisSnapshot {
 // Au-delà (import, paquet de synchronisation), la publication complète coûte moins.
 export const FICHES_DELTA_MAX = 1000;
 
-const publiable = (f: ValeursFiche) => f.est_formation !== true;
-
 async function lireStructure(replis: ReplisSnapshot): Promise<Structure> {
   const stockee = await lireValeur('parametres', 'structure');
   return stockee === undefined ? replis.structure : fusionnerStructure(stockee);
@@ -71,7 +70,7 @@ export async function construireSnapshot(replis: ReplisSnapshot): Promise<Snapsh
   const invitations = await lireInvitations(replis);
   const tables: Record<string, ValeursFiche[]> = {};
   for (const module of MODULES)
-    tables[module.table] = (await lireTable(module.table)).filter(publiable);
+    tables[module.table] = (await lireTable(module.table)).filter(horsFormation);
   return {
     app_nom: IDENTITE.nom,
     app_version: IDENTITE.version,
@@ -109,15 +108,17 @@ export async function construireDelta(
   for (const module of MODULES) {
     const ids = [...(changements.cles.get(module.table) ?? [])];
     if (ids.length === 0) continue;
-    const lues = await table(module.table).bulkGet(ids);
+    // La copie mémoire, exacte une fois les écritures validées, évite un aller-retour au magasin.
+    await copiePosee(module.table);
+    const lues = lireFichesEnCache(module.table, ids) ?? (await table(module.table).bulkGet(ids));
     const poser: ValeursFiche[] = [];
     const retirer: string[] = [];
     ids.forEach((id, i) => {
       const fiche = lues[i];
-      if (fiche && publiable(fiche)) poser.push(fiche);
+      if (fiche && horsFormation(fiche)) poser.push(fiche);
       else retirer.push(id);
     });
-    const nombre = compterEnCache(module.table, publiable);
+    const nombre = compterEnCache(module.table, horsFormation);
     delta.tables ??= {};
     delta.tables[module.table] = {
       ...(poser.length > 0 ? { poser } : {}),

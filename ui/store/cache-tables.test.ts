@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { base } from './base';
-import { rafraichirCache } from './cache-tables';
+import { compterEnCache, lireFichesEnCache, rafraichirCache } from './cache-tables';
 import { viderBase } from './essai-base';
 import { effacerExemples, genererExemples } from './exemples';
 import { enregistrerFiche, supprimerFiches } from './fiches';
@@ -38,6 +38,9 @@ const lot = (n: number, prefixe: string) =>
     est_formation: false,
   }));
 
+// Filtre compté une fois chargée la copie : son nombre suit ensuite chaque écriture.
+const horsExemples = (f: { est_exemple?: unknown }) => f.est_exemple !== true;
+
 /** La copie mémoire et le magasin lu directement, pour les deux tables touchées. */
 async function copieEtMagasin(t: string) {
   return { copie: await lireTable(t), magasin: await table(t).toArray() };
@@ -50,6 +53,8 @@ beforeEach(async () => {
   // La copie est chargée avant les écritures de chaque scénario.
   await lireTable(TABLE);
   await lireTable(AUTRE);
+  compterEnCache(TABLE, horsExemples);
+  compterEnCache(AUTRE, horsExemples);
 });
 
 describe('copie mémoire des tables de modules', () => {
@@ -142,6 +147,11 @@ describe('copie mémoire des tables de modules', () => {
     for (const t of [TABLE, AUTRE]) {
       const { copie, magasin } = await copieEtMagasin(t);
       expect(copie).toEqual(magasin);
+      expect(compterEnCache(t, horsExemples)).toBe(magasin.filter(horsExemples).length);
+      expect(lireFichesEnCache(t, [...magasin.map((f) => f.id as string), 'absente'])).toEqual([
+        ...magasin,
+        undefined,
+      ]);
     }
   });
 

@@ -19,6 +19,10 @@ interface EtatTable {
    * relire avant que la copie soit à jour. Tant qu'il en reste, on lit le magasin.
    */
   enAttente: number;
+  /** Attentes de copiePosee, libérées quand plus aucune écriture n'est en attente. */
+  attentes: (() => void)[];
+  /** Nombres déjà comptés sur `ordre`, par filtre, tenus à jour écriture par écriture. */
+  nombres: Map<(fiche: ValeursFiche) => boolean, number>;
 }
 
 type Changement =
@@ -35,7 +39,14 @@ const etats = new Map<string, EtatTable>();
 function etat(table: string): EtatTable {
   let e = etats.get(table);
   if (!e) {
-    e = { ordre: undefined, version: 0, lecture: undefined, enAttente: 0 };
+    e = {
+      ordre: undefined,
+      version: 0,
+      lecture: undefined,
+      enAttente: 0,
+      attentes: [],
+      nombres: new Map(),
+    };
     etats.set(table, e);
   }
   return e;
@@ -66,29 +77,44 @@ function reconstruire(ordre: readonly ValeursFiche[], changement: Changement): V
   return [...parId.values()].sort((a, b) => (a.id! < b.id! ? -1 : a.id! > b.id! ? 1 : 0));
 }
 
+/** Remplace toute la copie : les nombres comptés sur l'ancienne ne valent plus. */
+function remplacer(e: EtatTable, ordre: ValeursFiche[] | undefined): void {
+  e.ordre = ordre;
+  e.nombres.clear();
+}
+
+/** Une fiche remplacée (avant) par une autre (apres) : chaque nombre tenu suit sans recompter. */
+function ajusterNombres(e: EtatTable, avant?: ValeursFiche, apres?: ValeursFiche): void {
+  for (const [garder, n] of e.nombres)
+    e.nombres.set(garder, n - (avant && garder(avant) ? 1 : 0) + (apres && garder(apres) ? 1 : 0));
+}
+
 function appliquer(table: string, changement: Changement): void {
   const e = etat(table);
   if (changement.type === 'relire' || changement.type === 'vider') {
-    e.ordre = changement.type === 'vider' ? [] : undefined;
+    remplacer(e, changement.type === 'vider' ? [] : undefined);
     return;
   }
   const ordre = e.ordre;
   if (!ordre) return;
   const n = changement.type === 'poser' ? changement.fiches.length : changement.ids.length;
   if (n > SEUIL_RECONSTRUCTION) {
-    e.ordre = reconstruire(ordre, changement);
+    remplacer(e, reconstruire(ordre, changement));
     return;
   }
   if (changement.type === 'poser') {
     for (const fiche of changement.fiches) {
       const i = chercher(ordre, fiche.id as string);
+      ajusterNombres(e, i >= 0 ? ordre[i] : undefined, fiche);
       if (i >= 0) ordre[i] = fiche;
       else ordre.splice(~i, 0, fiche);
     }
   } else {
     for (const id of changement.ids) {
       const i = chercher(ordre, id);
-      if (i >= 0) ordre.splice(i, 1);
+      if (i < 0) continue;
+      ajusterNombres(e, ordre[i]);
+      ordre.splice(i, 1);
     }
   }
 }
@@ -112,6 +138,12 @@ function changementDemande(req: DBCoreMutateRequest): Changement {
       // Type 3 : intervalle sans borne, c'est-à-dire clear().
       return req.range.type === 3 ? { type: 'vider' } : { type: 'relire' };
   }
+}
+
+/** Une écriture en attente de moins : à zéro, ceux qui attendaient la copie reprennent. */
+function terminer(e: EtatTable): void {
+  e.enAttente -= 1;
+  if (e.enAttente === 0) for (const reprendre of e.attentes.splice(0)) reprendre();
 }
 
 function apresValidation(trans: unknown, action: () => void, echec: () => void): void {
@@ -145,7 +177,7 @@ export const intergicielCacheTables: Middleware<DBCore> = {
           try {
             reponse = await tableBasse.mutate(req);
           } catch (erreur) {
-            e.enAttente -= 1;
+            terminer(e);
             throw erreur;
           }
           // Une partie des opérations a échoué sans faire échouer la transaction : relire.
@@ -153,13 +185,11 @@ export const intergicielCacheTables: Middleware<DBCore> = {
           apresValidation(
             req.trans,
             () => {
-              e.enAttente -= 1;
               e.version += 1;
               appliquer(nom, effectif);
+              terminer(e);
             },
-            () => {
-              e.enAttente -= 1;
-            },
+            () => terminer(e),
           );
           return reponse;
         },
@@ -185,7 +215,7 @@ export async function lireTableEnCache(
         const version = e.version;
         const fiches = figer(await lireMagasin());
         if (e.version === version) {
-          e.ordre = fiches;
+          remplacer(e, fiches);
           return fiches;
         }
         // Une écriture est passée pendant la lecture : on relit pour ne rien installer de périmé.
@@ -207,18 +237,58 @@ export function marqueTable(table: string): number | undefined {
 }
 
 /**
- * Nombre de fiches de la copie mémoire qui passent `garder`, sans la copier ; undefined quand la
- * copie n'est pas chargée ou qu'une écriture n'y est pas encore posée.
+ * Résolue quand les écritures demandées sur la table sont posées sur la copie (ou abandonnées) :
+ * le code qui reprend après une transaction passe avant la copie, qui suit le même événement.
+ * Dans une transaction, tout de suite (ses écritures ne seront posées qu'après elle).
+ */
+export function copiePosee(table: string): Promise<void> {
+  const e = etat(table);
+  if (e.enAttente === 0 || Dexie.currentTransaction) return Promise.resolve();
+  return new Promise((reprendre) => e.attentes.push(reprendre));
+}
+
+/** La copie quand elle est chargée et que toute écriture demandée y est posée. */
+function copieAJour(table: string): { e: EtatTable; ordre: ValeursFiche[] } | undefined {
+  const e = etat(table);
+  return e.ordre && e.enAttente === 0 && !Dexie.currentTransaction
+    ? { e, ordre: e.ordre }
+    : undefined;
+}
+
+/**
+ * Nombre de fiches de la copie mémoire qui passent `garder` (une fonction stable : son nombre est
+ * ensuite tenu écriture par écriture, sans reparcourir la table) ; undefined quand la copie n'est
+ * pas chargée ou qu'une écriture n'y est pas encore posée.
  */
 export function compterEnCache(
   table: string,
   garder: (fiche: ValeursFiche) => boolean,
 ): number | undefined {
-  const e = etat(table);
-  if (!e.ordre || e.enAttente > 0 || Dexie.currentTransaction) return undefined;
-  let n = 0;
-  for (const fiche of e.ordre) if (garder(fiche)) n += 1;
+  const copie = copieAJour(table);
+  if (!copie) return undefined;
+  let n = copie.e.nombres.get(garder);
+  if (n === undefined) {
+    n = 0;
+    for (const fiche of copie.ordre) if (garder(fiche)) n += 1;
+    copie.e.nombres.set(garder, n);
+  }
   return n;
+}
+
+/**
+ * Fiches de ces ids lues dans la copie mémoire (undefined pour un id absent), sans passer par le
+ * magasin ; undefined quand la copie n'est pas chargée ou qu'une écriture n'y est pas encore posée.
+ */
+export function lireFichesEnCache(
+  table: string,
+  ids: readonly string[],
+): (ValeursFiche | undefined)[] | undefined {
+  const copie = copieAJour(table);
+  if (!copie) return undefined;
+  return ids.map((id) => {
+    const i = chercher(copie.ordre, id);
+    return i >= 0 ? copie.ordre[i] : undefined;
+  });
 }
 
 /**
@@ -229,6 +299,6 @@ export function rafraichirCache(table?: string): void {
   for (const nom of table === undefined ? TABLES_MODULES : [table]) {
     const e = etat(nom);
     e.version += 1;
-    e.ordre = undefined;
+    remplacer(e, undefined);
   }
 }

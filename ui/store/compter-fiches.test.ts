@@ -1,7 +1,8 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, expect, it } from 'vitest';
 import { viderBase } from './essai-base';
-import { ecrireEnregistrements } from './tables';
+import { enregistrerFiche, supprimerFiches } from './fiches';
+import { ecrireEnregistrements, lireTable } from './tables';
 import { compterFichesMagasin, totalFiches } from './compter-fiches';
 
 beforeEach(viderBase);
@@ -17,4 +18,11 @@ it('compte les exemples mais jamais les fiches de formation', async () => {
   const compteurs = await compterFichesMagasin();
   expect(compteurs).toEqual({ module1: 3, module2: 0, module3: 0, module4: 0, module5: 0 });
   expect(totalFiches(compteurs)).toBe(3);
+
+  // Copie mémoire chargée : le nombre suit les écritures sans reparcourir la table.
+  await lireTable('demandes_visa');
+  await enregistrerFiche('demandes_visa', { id: 'b' }, 'moi');
+  await enregistrerFiche('demandes_visa', { id: 'f', est_formation: false }, 'moi');
+  await supprimerFiches('demandes_visa', ['a'], 'moi');
+  expect((await compterFichesMagasin()).module1).toBe(4);
 });
