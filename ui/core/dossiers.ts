@@ -138,14 +138,17 @@ export interface CompteLies {
 }
 
 /**
- * Fiches qui désignent ce code, par module (seulement les modules qui en ont) : ce que la
- * suppression d'une demande doit annoncer avant de confirmer.
+ * Fiches qui désignent ces codes, par module (seulement les modules qui en ont) : ce que la
+ * suppression de demandes doit annoncer avant de confirmer.
  */
-export function compterFichesLiees(index: IndexDossiers, code: string): CompteLies[] {
-  const dossier = index.dossiers.get(code.trim());
-  if (!dossier) return [];
+export function compterFichesLiees(index: IndexDossiers, codes: readonly string[]): CompteLies[] {
+  const dossiers = [...new Set(codes.map((c) => c.trim()))].flatMap((c) => {
+    const dossier = index.dossiers.get(c);
+    return dossier ? [dossier] : [];
+  });
   return MODULES_LIES.flatMap((m, i) => {
-    const nombre = dossier.fin(i) - dossier.debut(i);
+    let nombre = 0;
+    for (const d of dossiers) nombre += d.fin(i) - d.debut(i);
     return nombre > 0 ? [{ moduleId: m.id, nom: m.nomCourt ?? m.nom, nombre }] : [];
   });
 }

@@ -32,7 +32,7 @@ import { DialogueBrouillon } from './dialogues/DialogueBrouillon';
 import { DialogueCreationRapide } from './dialogues/DialogueCreationRapide';
 import { DialogueQuitter } from './dialogues/DialogueQuitter';
 import { DialogueSuppression, type DemandeSuppression } from './dialogues/DialogueSuppression';
-import { compterFichesLiees, lecteurTables } from './dialogues/fichesLiees';
+import { fichesLieesSupprimees } from './dialogues/fichesLiees';
 import { useCorbeille } from './dialogues/useCorbeille';
 import { enregistrerValeurs, supprimerIds, type ContexteEcriture, type Edition } from './ecriture';
 import { EnTeteModule } from './EnTeteModule';
@@ -378,10 +378,14 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     }
     setSuppression({ ids, libelle });
     const visees = new Set(ids);
-    void compterFichesLiees(
+    void fichesLieesSupprimees(
       module,
       fiches.filter((f) => visees.has(String(f.id))),
-      lecteurTables(tablesPrincipal, modeFormation),
+      {
+        collaborateur: collaborateurActif,
+        modeFormation,
+        tablesPrincipal: tablesPrincipal ?? null,
+      },
     )
       .then((liees) => setSuppression((d) => (d?.ids === ids ? { ...d, liees } : d)))
       .catch(() => {});
