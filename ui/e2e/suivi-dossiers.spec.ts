@@ -3,6 +3,7 @@
 // montre les fiches de chaque module et ses contrôles, le PDF du dossier (lu par pdftotext) aussi.
 import { expect, type Page, test } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
+import { ouvrirModule } from './modules-parcours';
 import { capturer, configurerProprietaire, FORMATS } from './parcours-acces';
 import { semerDossiers } from './suivi-semis';
 
@@ -105,6 +106,16 @@ for (const format of ['bureau', 'telephone'] as const) {
         expect(texte, attendu).toContain(attendu);
       await page.keyboard.press('Escape');
       await expect(visionneuse).toHaveCount(0);
+
+      // Supprimer les demandes annonce d'abord les fiches liées, par module.
+      await ouvrirModule(page, format, 'Demandes de visa et consulats');
+      await page.getByRole('checkbox', { name: 'Tout sélectionner' }).check();
+      await page.getByRole('button', { name: 'Supprimer (3)' }).click();
+      const confirmation = page.getByRole('dialog', { name: 'Confirmer la suppression' });
+      await expect(confirmation).toContainText(
+        "23 fiche(s) d'autres modules désignent encore ce dossier (Pièces Anti-Refus : 19, Rendez-vous : 2, Départ : 1, Budget Visa : 1)",
+      );
+      await confirmation.getByRole('button', { name: 'Annuler' }).click();
     });
   });
 }
