@@ -185,7 +185,8 @@ publierBanc(
     const [cockpits, nus] = await chronometrerEnAlternance(
       MESURES,
       async () => {
-        constats = calculerCockpit(indexerDossiers(tables), AUJOURDHUI).constats.length;
+        const c = calculerCockpit(indexerDossiers(tables), AUJOURDHUI);
+        constats = c.bloquants.nombre + c.impayes.nombre + c.pieces.nombre;
       },
       async () => regroupementNu(tables),
     );
@@ -214,7 +215,7 @@ publierBanc(
         unite: 'ms',
       },
       { libelle: 'dont index des dossiers, médiane', valeur: mediane(index2), unite: 'ms' },
-      { libelle: 'Constats', valeur: constats, unite: 'constats' },
+      { libelle: 'Constats des listes du cockpit', valeur: constats, unite: 'constats' },
       {
         libelle: 'Écran « Dossier » jusqu’à sa première image complète, médiane',
         valeur: mediane(ouvertures),

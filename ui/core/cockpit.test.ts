@@ -67,7 +67,7 @@ describe('cockpit « À faire »', () => {
       ],
     });
     const c = calculerCockpit(index, AUJOURDHUI);
-    expect(c.semaine.map((e) => `${e.code} ${e.genre} ${e.libelle}`)).toEqual([
+    expect(c.semaine.premiers.map((e) => `${e.code} ${e.genre} ${e.libelle}`)).toEqual([
       'B Rendez-vous Vaccins & Visite médicale — Institut 8h',
       'A Départ ',
       'B Validité Expiration passeport',
@@ -87,11 +87,43 @@ describe('cockpit « À faire »', () => {
       { statut: 'Complément demandé', nombre: 0 },
       { statut: 'Annulée', nombre: 1 },
     ]);
-    expect(c.impayes.map((k) => k.code)).toEqual(['A']);
-    expect(c.pieces.map((k) => `${k.code} ${k.severite}`)).toEqual(['B Attention']);
-    expect(c.bloquants.map((k) => `${k.code} ${k.regle}`)).toEqual([
+    expect(c.impayes.premiers.map((k) => k.code)).toEqual(['A']);
+    expect(c.pieces.premiers.map((k) => `${k.code} ${k.severite}`)).toEqual(['B Attention']);
+    expect(c.bloquants.premiers.map((k) => `${k.code} ${k.regle}`)).toEqual([
       'B passeport-validite',
       'B assurance-sejour',
     ]);
+  });
+
+  it('compte tout mais ne garde que les premiers par code, dans l’ordre d’arrivée à égalité', () => {
+    // Passeports expirés (bloquants) arrivant dans le désordre des codes, deux pour « C ».
+    const codes = ['E', 'C', 'A', 'D', 'B'];
+    const demandes = codes.map((code) => ({
+      id: code,
+      code_dossier: code,
+      date_depart: '20/03/2027',
+      duree_jours: 10,
+      expiration_passeport: '01/04/2027',
+    }));
+    const pieces = [
+      {
+        id: 'pc',
+        code_dossier: 'C',
+        bloc_consulaire: 'Passeport (> 6 mois) & Photos',
+        date_validite: '02/04/2027',
+      },
+    ];
+    const c = calculerCockpit(
+      indexerDossiers({ demandes_visa: demandes, pieces_antirefus: pieces }),
+      AUJOURDHUI,
+      3,
+    );
+    expect(c.bloquants.nombre).toBe(6);
+    expect(c.bloquants.premiers.map((k) => `${k.code} ${k.fiche?.id}`)).toEqual([
+      'A A',
+      'B B',
+      'C C',
+    ]);
+    expect(c.semaine.nombre).toBe(0);
   });
 });

@@ -96,14 +96,21 @@ describe('regroupement des fiches par dossier', () => {
   });
 
   it('compte les fiches liées par module', () => {
-    expect(compterFichesLiees(index, 'K-1')).toEqual([
+    expect(compterFichesLiees(index, ['K-1'])).toEqual([
       { moduleId: 'module2', nom: 'Pièces Anti-Refus', nombre: 2 },
       { moduleId: 'module3', nom: 'Rendez-vous', nombre: 1 },
       { moduleId: 'module4', nom: 'Départ', nombre: 1 },
       { moduleId: 'module5', nom: 'Budget Visa', nombre: 3 },
     ]);
-    expect(compterFichesLiees(index, 'K-2')).toEqual([]);
-    expect(compterFichesLiees(index, 'absent')).toEqual([]);
+    expect(compterFichesLiees(index, ['K-2'])).toEqual([]);
+    expect(compterFichesLiees(index, ['absent'])).toEqual([]);
+    // Plusieurs demandes supprimées : les comptes s'additionnent, un code répété ne compte qu'une fois.
+    expect(compterFichesLiees(index, ['K-1', ' K-9 ', 'K-1'])).toEqual([
+      { moduleId: 'module2', nom: 'Pièces Anti-Refus', nombre: 2 },
+      { moduleId: 'module3', nom: 'Rendez-vous', nombre: 2 },
+      { moduleId: 'module4', nom: 'Départ', nombre: 1 },
+      { moduleId: 'module5', nom: 'Budget Visa', nombre: 3 },
+    ]);
   });
 
   it('fait le bilan d’argent à la main', () => {

@@ -18,12 +18,44 @@ export const MODULES_LIES: readonly DefinitionModule[] = MODULES.filter((m) =>
 /** Tables lues par nom (magasin local ou tables reçues du principal). */
 export type TablesDossiers = Readonly<Record<string, readonly ValeursFiche[] | undefined>>;
 
-export interface Dossier {
-  code: string;
-  /** Première demande portant ce code ; absente pour des fiches liées à un code inconnu. */
-  demande: ValeursFiche | undefined;
-  /** Fiches liées, une liste par module de MODULES_LIES, dans le même ordre. */
-  lies: ValeursFiche[][];
+/**
+ * Une demande et les fiches qui la désignent. Toutes les fiches liées tiennent dans un seul tableau,
+ * module après module : 20 000 dossiers regroupent ainsi 100 000 fiches pour le prix d'un
+ * regroupement nu, sans quatre tableaux par dossier que le ramasse-miettes devrait recopier.
+ */
+export class Dossier {
+  /** Fiches liées de tous les modules, dans l'ordre de MODULES_LIES. */
+  readonly fiches: ValeursFiche[] = [];
+  /** Début dans `fiches` de chaque module déjà rencontré. */
+  private readonly debuts: number[] = [];
+  private decoupees: ValeursFiche[][] | undefined;
+
+  constructor(
+    readonly code: string,
+    /** Première demande portant ce code ; absente pour des fiches liées à un code inconnu. */
+    readonly demande: ValeursFiche | undefined,
+  ) {}
+
+  /** Ajout dans l'ordre des modules (jamais un module antérieur au dernier ajouté). */
+  ajouter(module: number, fiche: ValeursFiche): void {
+    while (this.debuts.length <= module) this.debuts.push(this.fiches.length);
+    this.fiches.push(fiche);
+  }
+
+  /** Bornes [début, fin[ des fiches d'un module dans `fiches`, sans copie. */
+  debut(module: number): number {
+    return this.debuts[module] ?? this.fiches.length;
+  }
+
+  fin(module: number): number {
+    return this.debuts[module + 1] ?? this.fiches.length;
+  }
+
+  /** Fiches liées, une liste par module de MODULES_LIES (découpées à la première lecture). */
+  get lies(): readonly (readonly ValeursFiche[])[] {
+    this.decoupees ??= MODULES_LIES.map((_, i) => this.fiches.slice(this.debut(i), this.fin(i)));
+    return this.decoupees;
+  }
 }
 
 export interface IndexDossiers {
@@ -49,7 +81,6 @@ export function indexerDossiers(tables: TablesDossiers, modeFormation = false): 
   const dossiers = new Map<string, Dossier>();
   const doublons = new Map<string, ValeursFiche[]>();
   let nbDemandes = 0;
-  const nbLies = MODULES_LIES.length;
   for (const demande of tables[MODULE_DEMANDES.table] ?? []) {
     if ((demande.est_formation === true) !== modeFormation) continue;
     nbDemandes += 1;
@@ -61,24 +92,20 @@ export function indexerDossiers(tables: TablesDossiers, modeFormation = false): 
       else doublons.set(code, [present.demande!, demande]);
       continue;
     }
-    const lies: ValeursFiche[][] = [];
-    for (let i = 0; i < nbLies; i++) lies.push([]);
-    dossiers.set(code, { code, demande, lies });
+    dossiers.set(code, new Dossier(code, demande));
   }
-  for (let i = 0; i < nbLies; i++) {
-    for (const fiche of tables[MODULES_LIES[i]!.table] ?? []) {
+  MODULES_LIES.forEach((module, i) => {
+    for (const fiche of tables[module.table] ?? []) {
       if ((fiche.est_formation === true) !== modeFormation) continue;
       const code = codeDossier(fiche);
       let dossier = dossiers.get(code);
       if (!dossier) {
-        const lies: ValeursFiche[][] = [];
-        for (let j = 0; j < nbLies; j++) lies.push([]);
-        dossier = { code, demande: undefined, lies };
+        dossier = new Dossier(code, undefined);
         dossiers.set(code, dossier);
       }
-      dossier.lies[i]!.push(fiche);
+      dossier.ajouter(i, fiche);
     }
-  }
+  });
   return { dossiers, doublons, nbDemandes };
 }
 
@@ -111,14 +138,17 @@ export interface CompteLies {
 }
 
 /**
- * Fiches qui désignent ce code, par module (seulement les modules qui en ont) : ce que la
- * suppression d'une demande doit annoncer avant de confirmer.
+ * Fiches qui désignent ces codes, par module (seulement les modules qui en ont) : ce que la
+ * suppression de demandes doit annoncer avant de confirmer.
  */
-export function compterFichesLiees(index: IndexDossiers, code: string): CompteLies[] {
-  const dossier = index.dossiers.get(code.trim());
-  if (!dossier) return [];
+export function compterFichesLiees(index: IndexDossiers, codes: readonly string[]): CompteLies[] {
+  const dossiers = [...new Set(codes.map((c) => c.trim()))].flatMap((c) => {
+    const dossier = index.dossiers.get(c);
+    return dossier ? [dossier] : [];
+  });
   return MODULES_LIES.flatMap((m, i) => {
-    const nombre = dossier.lies[i]!.length;
+    let nombre = 0;
+    for (const d of dossiers) nombre += d.fin(i) - d.debut(i);
     return nombre > 0 ? [{ moduleId: m.id, nom: m.nomCourt ?? m.nom, nombre }] : [];
   });
 }
@@ -171,8 +201,10 @@ export interface EvenementChronologie {
 }
 
 /** Retour du séjour : départ + durée ; undefined quand l'un des deux ne se lit pas. */
-export function jourRetour(demande: ValeursFiche): number | undefined {
-  const depart = jourDepuisDateFr(demande.date_depart);
+export function jourRetour(
+  demande: ValeursFiche,
+  depart: number | undefined = jourDepuisDateFr(demande.date_depart),
+): number | undefined {
   const duree = versNombre(demande.duree_jours);
   if (depart === undefined || !Number.isFinite(duree)) return undefined;
   return depart + Math.trunc(duree);

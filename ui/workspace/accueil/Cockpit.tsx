@@ -17,8 +17,6 @@ import { RechercheDossiers } from './RechercheDossiers';
 import '../dossier/dossier.css';
 import './cockpit.css';
 
-const MAX_LISTE = 8;
-
 export interface ProprietesCockpit {
   source: SourceDossiers;
   version: unknown;
@@ -49,10 +47,10 @@ export function Cockpit(p: ProprietesCockpit): JSX.Element {
     );
   const nommer = nommeur(index);
   const vide =
-    cockpit.semaine.length === 0 &&
-    cockpit.bloquants.length === 0 &&
-    cockpit.impayes.length === 0 &&
-    cockpit.pieces.length === 0;
+    cockpit.semaine.nombre === 0 &&
+    cockpit.bloquants.nombre === 0 &&
+    cockpit.impayes.nombre === 0 &&
+    cockpit.pieces.nombre === 0;
 
   const rappeler = (e: Echeance) => {
     const dossier = index.dossiers.get(e.code);
@@ -79,12 +77,12 @@ export function Cockpit(p: ProprietesCockpit): JSX.Element {
         </p>
       )}
       <div class="tx-cockpit__grille">
-        <Bloc titre="Cette semaine" nombre={cockpit.semaine.length}>
-          {cockpit.semaine.length === 0 ? (
+        <Bloc titre="Cette semaine" nombre={cockpit.semaine.nombre}>
+          {cockpit.semaine.nombre === 0 ? (
             <p class="tx-muet">Aucun rendez-vous, départ ni échéance dans les 7 jours.</p>
           ) : (
             <ul class="tx-cockpit__liste">
-              {cockpit.semaine.slice(0, MAX_LISTE).map((e) => (
+              {cockpit.semaine.premiers.map((e) => (
                 <li key={`${e.table}-${String(e.fiche.id)}-${e.genre}-${e.libelle}`}>
                   <button
                     type="button"
@@ -109,35 +107,37 @@ export function Cockpit(p: ProprietesCockpit): JSX.Element {
                   )}
                 </li>
               ))}
-              {cockpit.semaine.length > MAX_LISTE && (
-                <li class="tx-muet">… et {cockpit.semaine.length - MAX_LISTE} autre(s).</li>
+              {cockpit.semaine.nombre > cockpit.semaine.premiers.length && (
+                <li class="tx-muet">
+                  … et {cockpit.semaine.nombre - cockpit.semaine.premiers.length} autre(s).
+                </li>
               )}
             </ul>
           )}
         </Bloc>
-        <Bloc titre="Bloquants" nombre={cockpit.bloquants.length}>
+        <Bloc titre="Bloquants" nombre={cockpit.bloquants.nombre}>
           <ListeConstats
-            constats={cockpit.bloquants}
+            constats={cockpit.bloquants.premiers}
+            nombre={cockpit.bloquants.nombre}
             vide="Aucun constat bloquant."
-            max={MAX_LISTE}
             nommer={nommer}
             surOuvrir={p.surOuvrirDossier}
           />
         </Bloc>
-        <Bloc titre="Impayés avant départ" nombre={cockpit.impayes.length}>
+        <Bloc titre="Impayés avant départ" nombre={cockpit.impayes.nombre}>
           <ListeConstats
-            constats={cockpit.impayes}
+            constats={cockpit.impayes.premiers}
+            nombre={cockpit.impayes.nombre}
             vide="Aucun impayé à moins de 14 jours d'un départ."
-            max={MAX_LISTE}
             nommer={nommer}
             surOuvrir={p.surOuvrirDossier}
           />
         </Bloc>
-        <Bloc titre="Pièces manquantes" nombre={cockpit.pieces.length}>
+        <Bloc titre="Pièces manquantes" nombre={cockpit.pieces.nombre}>
           <ListeConstats
-            constats={cockpit.pieces}
+            constats={cockpit.pieces.premiers}
+            nombre={cockpit.pieces.nombre}
             vide="Aucune pièce manquante ni à corriger."
-            max={MAX_LISTE}
             nommer={nommer}
             surOuvrir={p.surOuvrirDossier}
           />

@@ -47,9 +47,15 @@ export function BandeTrenteJours({ bande }: { bande: readonly JourBande[] }): JS
                   class="tx-cockpit__depart"
                 />
               )}
-              {(i === 0 || i % 7 === 0) && (
+              {/* « Auj. » part du bord gauche : centré sur la première barre, il serait coupé. */}
+              {i === 0 && (
+                <text x={x} y={BAS + 24} class="tx-cockpit__etiquette tx-cockpit__etiquette--debut">
+                  Auj.
+                </text>
+              )}
+              {i > 0 && i % 7 === 0 && (
                 <text x={x + l / 2} y={BAS + 24} class="tx-cockpit__etiquette">
-                  {i === 0 ? 'Auj.' : date.slice(0, 5)}
+                  {date.slice(0, 5)}
                 </text>
               )}
             </g>

@@ -12,8 +12,8 @@ const COULEUR: Readonly<Record<Severite, string>> = {
 export interface ProprietesListeConstats {
   constats: readonly Constat[];
   vide: string;
-  /** Au-delà, la liste annonce combien d'autres restent. */
-  max?: number;
+  /** Nombre total quand `constats` n'en donne que les premiers : la liste annonce les autres. */
+  nombre?: number;
   /** Nom du dossier montré devant chaque constat (cockpit). */
   nommer?: (code: string) => string;
   surOuvrir?: (code: string) => void;
@@ -21,11 +21,10 @@ export interface ProprietesListeConstats {
 
 export function ListeConstats(p: ProprietesListeConstats): JSX.Element {
   if (p.constats.length === 0) return <p class="tx-muet">{p.vide}</p>;
-  const montres = p.max === undefined ? p.constats : p.constats.slice(0, p.max);
-  const reste = p.constats.length - montres.length;
+  const reste = (p.nombre ?? p.constats.length) - p.constats.length;
   return (
     <ul class="tx-dossier__constats">
-      {montres.map((c, i) => {
+      {p.constats.map((c, i) => {
         const contenu = (
           <>
             <span class={`tx-badge tx-badge--${COULEUR[c.severite]}`}>{c.severite}</span>

@@ -179,6 +179,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
     fiches,
     tablesPrincipal,
     modeFormation,
+    collaborateurActif,
     peutSupprimer,
     afficher: info.afficher,
     surSupprimes: (ids) => {

@@ -1,14 +1,16 @@
 // Confirmation d'une suppression : le libellé dit ce qui part (le code de la fiche, ou la
 // sélection), et combien de fiches d'autres modules la désignent encore.
 import type { JSX } from 'preact';
+import type { CompteLies } from '../../../core/dossiers';
+import { formaterCompte } from '../../../core/nombres';
 import { Dialogue } from '../../../composants/Dialogue';
 import { JOURS_CORBEILLE } from '../../../store/corbeille';
 
 export interface DemandeSuppression {
   ids: string[];
   libelle: string;
-  /** Fiches d'autres modules qui désignent celles-ci ; undefined pendant le compte. */
-  liees?: number;
+  /** Fiches d'autres modules qui désignent celles-ci, par module ; undefined pendant le compte. */
+  liees?: CompteLies[];
 }
 
 export function DialogueSuppression({
@@ -44,10 +46,12 @@ export function DialogueSuppression({
         {JOURS_CORBEILLE} jours dans la corbeille du module, d'où elles peuvent être restaurées.
         Cette opération est enregistrée dans le journal d'audit SHA-256.
       </p>
-      {demande.liees !== undefined && demande.liees > 0 && (
+      {demande.liees !== undefined && demande.liees.length > 0 && (
         <p class="tx-module__avertissement">
-          {demande.liees} fiche(s) d'autres modules désignent encore ce dossier : elles garderont
-          une référence vers un dossier absent.
+          {formaterCompte(demande.liees.reduce((n, l) => n + l.nombre, 0))} fiche(s) d'autres
+          modules désignent encore ce dossier (
+          {demande.liees.map((l) => `${l.nom} : ${formaterCompte(l.nombre)}`).join(', ')}) : elles
+          garderont une référence vers un dossier absent.
         </p>
       )}
     </Dialogue>

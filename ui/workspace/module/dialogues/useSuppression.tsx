@@ -9,7 +9,7 @@ import type { DefinitionModule, ValeursFiche } from '../../../core/types';
 import type { TablesRecues } from '../chargement';
 import { type ContexteEcriture, supprimerIds } from '../ecriture';
 import { type DemandeSuppression, DialogueSuppression } from './DialogueSuppression';
-import { compterFichesLiees, lecteurTables } from './fichesLiees';
+import { fichesLieesSupprimees } from './fichesLiees';
 
 export interface OptionsSuppression {
   ctx: ContexteEcriture;
@@ -17,6 +17,7 @@ export interface OptionsSuppression {
   fiches: readonly ValeursFiche[];
   tablesPrincipal: TablesRecues | undefined;
   modeFormation: boolean;
+  collaborateurActif: boolean;
   peutSupprimer: boolean;
   afficher: (texte: string, ton: TonMessage) => void;
   /** Écriture faite : sélection et fiche ouverte oublient les ids supprimés. */
@@ -42,10 +43,14 @@ export function useSuppression(o: OptionsSuppression): SuppressionModule {
     }
     setSuppression({ ids, libelle });
     const visees = new Set(ids);
-    void compterFichesLiees(
+    void fichesLieesSupprimees(
       o.module,
       o.fiches.filter((f) => visees.has(String(f.id))),
-      lecteurTables(o.tablesPrincipal, o.modeFormation),
+      {
+        collaborateur: o.collaborateurActif,
+        modeFormation: o.modeFormation,
+        tablesPrincipal: o.tablesPrincipal ?? null,
+      },
     )
       .then((liees) => setSuppression((d) => (d?.ids === ids ? { ...d, liees } : d)))
       .catch(() => {});
