@@ -160,3 +160,36 @@ for (const format of ['bureau', 'telephone'] as const) {
     });
   });
 }
+
+test.describe('barre de sélection au téléphone', () => {
+  test.use({ viewport: FORMATS.telephone, acceptDownloads: true });
+
+  test('ses actions restent dans la barre et la page ne défile pas en largeur', async ({
+    page,
+  }) => {
+    await page.goto('/');
+    await configurerProprietaire(page);
+    await semerDemandes(page, 3);
+    await page.reload();
+    // DejaVu Sans, police de repli large d'un Linux sans Noto : « Exporter PDF sélection »
+    // sortait alors de 7 px de sa barre.
+    await page.addStyleTag({ content: 'body, button { font-family: "DejaVu Sans" !important }' });
+    await ouvrirModule(page, 'telephone', DEMANDES);
+    await page.getByRole('checkbox', { name: 'Sélectionner DOS-002' }).check();
+    const barre = page.getByRole('region', { name: 'Sélection' });
+    await expect(barre).toContainText('1 élément(s) sélectionné(s) sur 3 affiché(s)');
+    const cadre = (await barre.boundingBox())!;
+    for (const nom of ['Supprimer (1)', 'Exporter PDF sélection']) {
+      const b = (await barre.getByRole('button', { name: nom }).boundingBox())!;
+      expect(b.x, nom).toBeGreaterThanOrEqual(cadre.x);
+      expect(b.x + b.width, nom).toBeLessThanOrEqual(cadre.x + cadre.width);
+    }
+    // capturer vérifie aussi scrollWidth ≤ innerWidth.
+    await capturer(page, 'documents-selection-telephone');
+    const [pdf] = await Promise.all([
+      page.waitForEvent('download'),
+      barre.getByRole('button', { name: 'Exporter PDF sélection' }).click(),
+    ]);
+    expect(pdfinfo(await pdf.path())).toMatch(/Pages:\s+1\n/);
+  });
+});
