@@ -193,3 +193,50 @@ test.describe('barre de sélection au téléphone', () => {
     expect(pdfinfo(await pdf.path())).toMatch(/Pages:\s+1\n/);
   });
 });
+
+test.describe('export direct avec des caractères sans police', () => {
+  test.use({ viewport: FORMATS.bureau, acceptDownloads: true });
+
+  test('« Exporter PDF » le dit avant d’enregistrer ; « Annuler » n’enregistre rien', async ({
+    page,
+  }) => {
+    await page.goto('/');
+    await configurerProprietaire(page);
+    await ajouterDansStore(page, 'demandes_visa', {
+      id: '00000000-0000-4000-8000-000000000001',
+      code_dossier: 'DOS-BJ',
+      destination_consulat: 'Consulat de 北京',
+      statut: 'En cours',
+      est_exemple: false,
+      est_formation: false,
+      version_enregistrement: 1,
+      cree_le: '2027-01-01T00:00:00.000Z',
+      modifie_le: '2027-01-01T00:00:00.000Z',
+    });
+    await page.reload();
+    await ouvrirModule(page, 'bureau', DEMANDES);
+    await page.getByRole('button', { name: 'Ouvrir', exact: true }).first().click();
+    const exporter = page.getByRole('button', { name: 'Exporter PDF', exact: true });
+    const question = page.getByRole('dialog', { name: 'Caractères absents du PDF' });
+    let telechargements = 0;
+    page.on('download', () => {
+      telechargements += 1;
+    });
+    await exporter.click();
+    await expect(question.getByRole('alert')).toHaveText(
+      'Caractères que le PDF ne peut pas dessiner (absents du fichier enregistré) : 北 京',
+      { timeout: 30_000 },
+    );
+    await capturer(page, 'documents-export-caracteres-absents');
+    await question.getByRole('button', { name: 'Annuler' }).click();
+    await expect(page.getByText('Export PDF annulé.')).toBeVisible();
+    expect(telechargements).toBe(0);
+
+    await exporter.click();
+    const [pdf] = await Promise.all([
+      page.waitForEvent('download'),
+      question.getByRole('button', { name: 'Enregistrer quand même' }).click(),
+    ]);
+    expect(pdfinfo(await pdf.path())).toMatch(/Pages:\s+1\n/);
+  });
+});
