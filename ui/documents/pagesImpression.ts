@@ -5,17 +5,24 @@
 import type { DonneesDocument } from './donnees';
 import { formatA4, GEOMETRIES, type Orientation } from './orientation';
 
-const PX_PAR_MM = 96 / 25.4;
-const PX_PAR_PT = 96 / 72;
-// Marge de sûreté : une page remplie à ras déborderait sur la suivante à la moindre différence
-// d'arrondi du moteur d'impression.
-const REMPLISSAGE = 0.96;
+const PT_PAR_MM = 72 / 25.4;
+// Pixels CSS par point de papier à l'impression : 96/72 pour Chromium (WebView2), 1,25 pour
+// WebKitGTK (son facteur de réduction minimal). Les pages sont mesurées au plus petit des deux,
+// où les lignes sont les plus hautes ; l'autre moteur a alors de la marge.
+const PX_PAR_PT = 1.25;
+// Marge de sûreté : une page remplie à ras déborderait sur la suivante au moindre arrondi.
+const REMPLISSAGE = 0.9;
+// WebKitGTK ajoute aux marges de la page celles de l'imprimante (un quart de pouce par défaut).
+const MARGE_IMPRIMANTE_PT = 18;
 
 /** Zone imprimable d'une page A4 de cette orientation, en pixels CSS. */
 export function zoneImprimable(orientation: Orientation): { largeur: number; hauteur: number } {
   const g = GEOMETRIES[orientation];
-  const marge = 2 * g.margeCssMm * PX_PAR_MM;
-  return { largeur: g.largeurPt * PX_PAR_PT - marge, hauteur: g.hauteurPt * PX_PAR_PT - marge };
+  const marge = 2 * (g.margeCssMm * PT_PAR_MM + MARGE_IMPRIMANTE_PT);
+  return {
+    largeur: (g.largeurPt - marge) * PX_PAR_PT,
+    hauteur: (g.hauteurPt - marge) * PX_PAR_PT,
+  };
 }
 
 export const STYLE_PAGES = [
@@ -64,7 +71,11 @@ export function paginerImpression(doc: Document, d: DonneesDocument): number {
   const hauteurPremier = table.getBoundingClientRect().top - corps.getBoundingClientRect().top;
   const signature = corps.querySelector<HTMLElement>('.sign');
   const hauteurSignature = hauteurPleine(signature);
-  const largeurs = [...thead.rows[0].cells].map((c) => c.getBoundingClientRect().width);
+  // Largeurs des colonnes en parts de la table : elle remplit la page de chaque moteur.
+  const largeurTable = table.getBoundingClientRect().width || 1;
+  const largeurs = [...thead.rows[0].cells].map(
+    (c) => (100 * c.getBoundingClientRect().width) / largeurTable,
+  );
   const lignes = [...tbody.rows];
   const hauteurs = lignes.map(hauteur);
   const hauteurTete = hauteur(thead);
@@ -110,7 +121,7 @@ export function paginerImpression(doc: Document, d: DonneesDocument): number {
   const colonnes = doc.createElement('colgroup');
   for (const l of largeurs) {
     const col = doc.createElement('col');
-    col.style.width = `${l}px`;
+    col.style.width = `${l}%`;
     colonnes.append(col);
   }
   const total = pages.length;

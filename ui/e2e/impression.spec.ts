@@ -76,7 +76,8 @@ test('impression d’une longue liste : chaque page numérotée « Page n sur to
     for (let p = 1; p <= pages; p += 1) {
       const texte = lire('pdftotext', '-f', String(p), '-l', String(p), chemin, '-');
       expect(texte, `${format}, page ${p}`).toContain(`${format} · Page ${p} sur ${pages}`);
-      expect(texte, `${format}, page ${p}`).toMatch(/Code\s+dossier/);
+      // Une page sans ligne est celle de la seule signature.
+      if (/DOS-\d/.test(texte)) expect(texte, `${format}, page ${p}`).toMatch(/Code\s+dossier/);
       expect(texte, `${format}, page ${p}`).toContain(PROPRIETAIRE.structure);
     }
     const tout = lire('pdftotext', chemin, '-');
