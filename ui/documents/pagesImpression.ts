@@ -26,7 +26,7 @@ export function zoneImprimable(orientation: Orientation): { largeur: number; hau
 }
 
 export const STYLE_PAGES = [
-  '.page{display:flex;flex-direction:column;overflow:hidden;break-after:page;page-break-after:always}',
+  '.page{display:flex;flex-direction:column;break-after:page;page-break-after:always}',
   '.page:last-child{break-after:auto;page-break-after:auto}',
   '.page table{table-layout:fixed}',
   '.entete-compacte{display:flex;justify-content:space-between;gap:12px;font-size:10.5px;color:#334155;padding-bottom:6px;border-bottom:1.5px solid #1D3F91;margin-bottom:10px}',
@@ -54,17 +54,14 @@ function hauteurPleine(e: HTMLElement | null): number {
   );
 }
 
-/**
- * Découpe le document écrit dans `doc` (mis en page à la largeur imprimable) en pages. Rend le
- * nombre de pages.
- */
-export function paginerImpression(doc: Document, d: DonneesDocument): number {
+/** Découpe en pages le document écrit dans `doc`, mis en page à la largeur imprimable. */
+export function paginerImpression(doc: Document, d: DonneesDocument): void {
   const orientation = d.orientation ?? 'portrait';
   const corps = doc.body;
   const table = corps.querySelector('table');
   const tbody = table?.tBodies[0];
   const thead = table?.tHead;
-  if (!table || !tbody || !thead) return 1;
+  if (!table || !tbody || !thead) return;
   const disponible = zoneImprimable(orientation).hauteur * REMPLISSAGE;
 
   const premierEnTete = [...corps.children].filter((e) => e !== table && !e.matches('.sign'));
@@ -127,7 +124,8 @@ export function paginerImpression(doc: Document, d: DonneesDocument): number {
   const total = pages.length;
   const feuilles = pages.map((rangees, p) => {
     const page = element(doc, 'div', 'page');
-    page.style.height = `${disponible}px`;
+    // Hauteur minimale : une ligne plus haute qu'une page déborde sur la suivante sans être coupée.
+    page.style.minHeight = `${disponible}px`;
     if (p === 0) page.append(...premierEnTete);
     else page.append(compacte());
     if (rangees.length > 0) {
@@ -145,5 +143,4 @@ export function paginerImpression(doc: Document, d: DonneesDocument): number {
     return page;
   });
   corps.replaceChildren(...feuilles);
-  return total;
 }

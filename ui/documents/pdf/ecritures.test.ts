@@ -109,12 +109,11 @@ describe('écritures des PDF', { timeout: 60_000 }, () => {
         {},
       ).octets,
     );
-    // Mots relus un à un (pdftotext rend chaque mot dans l'ordre logique ; son texte suivi
-    // garde ici l'arabe dans l'ordre visuel entre des marques d'enchâssement).
-    const mots = [...poppler('pdftotext', '-bbox', chemin, '-').matchAll(/>([^<]+)<\/word>/g)]
-      .map((m) => m[1].normalize('NFKC'))
-      .join(' ');
-    expect(mots).toContain('Fatima Zahra فاطمة [émoji]');
+    // Texte posé hors tableau (nom, déclaration) : l'arabe dessiné dans l'ordre visuel se relit
+    // dans l'ordre logique ; jsPDF le réinversait, lettres à rebours sur la page.
+    const texte = relu(chemin);
+    expect(texte).toMatch(/Décerné à Fatima Zahra \[? ?فاطمة ?\[?émoji\]/);
+    expect(texte).toMatch(/certifie que Fatima Zahra \[? ?فاطمة ?\[?émoji\]/);
     expect(poppler('pdffonts', chemin)).toContain('NotoNaskhArabic');
   });
 
