@@ -54,7 +54,7 @@ publierBanc('Documents A4 (PDF)', async () => {
     REPRISES,
     async () => {
       const d = donneesListe(MODULE, fiches, 'État', 'landscape', disposition, ctx);
-      taille = (await produirePdf(d)).byteLength;
+      taille = (await produirePdf(d)).octets.byteLength;
     },
     async () => ecrivainNu(reference.entetes, reference.lignes, reference.ligneTotaux),
   );

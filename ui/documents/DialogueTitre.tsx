@@ -1,13 +1,14 @@
 // Boîte « Titre officiel TOLVEX » : aperçu du certificat ou du diplôme et son PDF officiel,
 // enregistré par l'hôte (ou téléchargé hors de l'hôte), jamais ouvert.
 import type { JSX } from 'preact';
-import { useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import { FABRICANT } from '../core/plateforme/fabricant';
 import { enregistrerFichier, octetsEnBase64 } from '../core/hote';
 import { texteErreur } from '../core/resultat';
 import type { TonMessage } from '../composants/BarreInformation';
 import { Dialogue } from '../composants/Dialogue';
 import { TYPE_PDF } from './actions';
+import { AlerteAbsents } from './AlerteAbsents';
 import { chargerTitre, preparerEcritures } from './ecrivain';
 import { imageEnPng } from './rasterisation';
 import {
@@ -26,17 +27,26 @@ export interface ProprietesDialogueTitre {
   afficher: (texte: string, ton?: TonMessage) => void;
 }
 
+function preparerTitre(t: DonneesTitre) {
+  return Promise.all([chargerTitre(), preparerEcritures(`${t.apprenant}\n${t.moduleNom ?? ''}`)]);
+}
+
+/** Caractères du titre qu'aucune police du PDF ne dessine (titre rendu sans ses images). */
+export async function absentsTitre(t: DonneesTitre): Promise<string[]> {
+  const [module] = await preparerTitre(t);
+  return module.rendreTitre(t, {}).absents;
+}
+
 /** Produit et enregistre le PDF du titre ; rend le résultat de l'enregistrement. */
 export async function enregistrerTitre(t: DonneesTitre): Promise<{ ok: boolean; message: string }> {
   try {
-    const [module, logo, signature, cachet] = await Promise.all([
-      chargerTitre(),
+    const [[module], logo, signature, cachet] = await Promise.all([
+      preparerTitre(t),
       imageEnPng(FABRICANT.logo),
       imageEnPng(FABRICANT.signature),
       imageEnPng(FABRICANT.cachet),
-      preparerEcritures(`${t.apprenant}\n${t.moduleNom ?? ''}`),
     ]);
-    const base64 = octetsEnBase64(module.rendreTitre(t, { logo, signature, cachet }));
+    const base64 = octetsEnBase64(module.rendreTitre(t, { logo, signature, cachet }).octets);
     const r = await enregistrerFichier(nomFichierTitre(t), TYPE_PDF, base64, false);
     return { ok: r.ok, message: r.message || 'Titre PDF généré.' };
   } catch (erreur) {
@@ -50,6 +60,21 @@ export function DialogueTitre({
   afficher,
 }: ProprietesDialogueTitre): JSX.Element {
   const [enCours, setEnCours] = useState(false);
+  // Annoncés avant l'enregistrement, comme dans le visualiseur.
+  const [absents, setAbsents] = useState<string[]>([]);
+  useEffect(() => {
+    let actif = true;
+    absentsTitre(t).then(
+      (a) => {
+        if (actif) setAbsents(a);
+      },
+      // Écrivain indisponible : l'enregistrement dira l'erreur.
+      () => undefined,
+    );
+    return () => {
+      actif = false;
+    };
+  }, [t]);
   return (
     <Dialogue
       titre={enTeteDialogue(t)}
@@ -110,6 +135,7 @@ export function DialogueTitre({
           <div class="tx-titre__signataire">{FABRICANT.signataireNom}</div>
         </div>
       </div>
+      <AlerteAbsents absents={absents} />
     </Dialogue>
   );
 }

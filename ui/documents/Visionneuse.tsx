@@ -2,6 +2,7 @@
 // orientation, et les actions Imprimer / Enregistrer PDF / Partager / Externe.
 import type { JSX } from 'preact';
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { AlerteAbsents } from './AlerteAbsents';
 import type { DonneesDocument } from './donnees';
 import { FeuilleA4 } from './FeuilleA4';
 import { NOMS_ORIENTATION, type Orientation } from './orientation';
@@ -277,12 +278,7 @@ export function Visionneuse(props: ProprietesVisionneuse): JSX.Element {
           </div>
         </div>
         <div class="tx-visionneuse__bas">
-          {absents.length > 0 && (
-            <p class="tx-visionneuse__alerte" role="alert">
-              Caractères que le PDF ne peut pas dessiner (absents du fichier enregistré) :{' '}
-              {absents.join(' ')}
-            </p>
-          )}
+          <AlerteAbsents absents={absents} />
           {statut && (
             <p class="tx-visionneuse__statut" role="status" aria-live="polite">
               {statut}

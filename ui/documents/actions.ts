@@ -41,18 +41,35 @@ const MESSAGES = {
   vierge: { reussi: 'Fiche vierge PDF générée', echec: 'Échec fiche vierge.' },
 } as const;
 
+export interface OptionsExport {
+  ouvrirApres?: boolean;
+  genre?: keyof typeof MESSAGES;
+  /**
+   * Export sans visualiseur : demandé avant d'enregistrer un PDF où manquent des caractères
+   * (le visualiseur, lui, les annonce déjà).
+   */
+  confirmerAbsents?: (absents: readonly string[]) => Promise<boolean>;
+}
+
 export async function exporterPdf(
   d: DonneesDocument,
   nomFichier: string,
-  options: { ouvrirApres?: boolean; genre?: keyof typeof MESSAGES } = {},
+  options: OptionsExport = {},
 ): Promise<ResultatDocument> {
   const libelle = LIBELLES_ORIENTATION[d.orientation];
-  let base64: string;
+  let pdf: Awaited<ReturnType<typeof produirePdf>>;
   try {
-    base64 = octetsEnBase64(await produirePdf(d));
+    pdf = await produirePdf(d);
   } catch (erreur) {
     return { ok: false, message: `Erreur export PDF : ${texteErreur(erreur)}` };
   }
+  if (
+    pdf.absents.length > 0 &&
+    options.confirmerAbsents &&
+    !(await options.confirmerAbsents(pdf.absents))
+  )
+    return { ok: false, message: 'Export PDF annulé.' };
+  const base64 = octetsEnBase64(pdf.octets);
   const textes = MESSAGES[options.genre ?? 'export'];
   const r = await enregistrerFichier(avecPdf(nomFichier), TYPE_PDF, base64, options.ouvrirApres);
   if (r.message)
@@ -81,7 +98,7 @@ export async function imprimer(d: DonneesDocument): Promise<ResultatDocument> {
 export async function partagerPdf(d: DonneesDocument, nomFichier: string): Promise<string> {
   let base64: string;
   try {
-    base64 = octetsEnBase64(await produirePdf(d));
+    base64 = octetsEnBase64((await produirePdf(d)).octets);
   } catch {
     return 'Partage PDF impossible.';
   }

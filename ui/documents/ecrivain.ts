@@ -51,8 +51,10 @@ async function ecrivainPour(d: DonneesDocument): Promise<ModuleRendu> {
   return m;
 }
 
-/** Octets PDF d'un document. */
-export async function produirePdf(d: DonneesDocument): Promise<Uint8Array> {
+/** Octets PDF d'un document et les caractères qu'il ne peut pas dessiner. */
+export async function produirePdf(
+  d: DonneesDocument,
+): Promise<{ octets: Uint8Array; absents: string[] }> {
   return (await ecrivainPour(d)).rendrePdf(d);
 }
 

@@ -78,26 +78,15 @@ describe("document d'impression", () => {
   });
 
   it.each([
-    [
-      'portrait',
-      '@page{size:A4 portrait;margin:12mm;@bottom-right{content:"A4 Portrait · Page " counter(page) " / " counter(pages);',
-      'font-size:12px',
-    ],
-    [
-      'landscape',
-      '@page{size:A4 landscape;margin:10mm;@bottom-right{content:"A4 Paysage · Page " counter(page) " / " counter(pages);',
-      'font-size:11px',
-    ],
-  ] as const)(
-    '%s : marges, numéro de chaque page, police du tableau',
-    (orientation, page, police) => {
-      const html = documentImpression(donnees({}, { orientation }));
-      expect(html).toContain(page);
-      expect(html).toMatch(new RegExp(`table\\{[^}]*${police}`));
-      // Plus de « Page 1 / 1 » unique en fin de document.
-      expect(html).not.toContain('Page 1 / 1');
-      expect(html).toContain('thead{display:table-header-group}');
-      expect(html).toContain('tr{page-break-inside:avoid;break-inside:avoid}');
-    },
-  );
+    ['portrait', '@page{size:A4 portrait;margin:12mm}', 'font-size:12px'],
+    ['landscape', '@page{size:A4 landscape;margin:10mm}', 'font-size:11px'],
+  ] as const)('%s : marges, police du tableau', (orientation, page, police) => {
+    const html = documentImpression(donnees({}, { orientation }));
+    expect(html).toContain(page);
+    expect(html).toMatch(new RegExp(`table\\{[^}]*${police}`));
+    // Plus de « Page 1 / 1 » unique en fin de document.
+    expect(html).not.toContain('Page 1 / 1');
+    expect(html).toContain('thead{display:table-header-group}');
+    expect(html).toContain('tr{page-break-inside:avoid;break-inside:avoid}');
+  });
 });

@@ -5,7 +5,8 @@
 import { MARGES, type ReglageCellule } from './disposition';
 import type { DonneesDocument } from './donnees';
 import { fonctionSignataire, imagesDocument, lieuEtDate, nomSignataire } from './images';
-import { formatA4, GEOMETRIES, type Orientation } from './orientation';
+import { GEOMETRIES, type Orientation } from './orientation';
+import { paginerImpression, STYLE_PAGES, zoneImprimable } from './pagesImpression';
 
 export function echapper(texte: unknown): string {
   return String(texte ?? '')
@@ -17,11 +18,8 @@ export function echapper(texte: unknown): string {
 
 function feuilleStyle(orientation: Orientation): string {
   const portrait = orientation === 'portrait';
-  // Numéro de chaque page imprimée par les compteurs de page CSS (boîtes de marge) ; un moteur
-  // qui les ignore n'imprime pas de numéro plutôt qu'un « Page 1 / 1 » faux.
-  const numero = `@bottom-right{content:"${formatA4(orientation)} · Page " counter(page) " / " counter(pages);font-family:Inter, Arial, sans-serif;font-size:10.5px;color:#5A6070}`;
   return [
-    `@page{size:A4 ${orientation};margin:${GEOMETRIES[orientation].margeCssMm}mm;${numero}}`,
+    `@page{size:A4 ${orientation};margin:${GEOMETRIES[orientation].margeCssMm}mm}`,
     'body{font-family:Inter, Arial, sans-serif;color:#111318;background:#fff;margin:0;padding:0;print-color-adjust:exact;-webkit-print-color-adjust:exact}',
     '.entete{display:grid;grid-template-columns:1fr auto 1fr;gap:14px;align-items:center;padding-bottom:12px;border-bottom:2px solid #1D3F91;margin-bottom:16px}',
     '.org{font-weight:800;color:#1D3F91;font-size:15px}',
@@ -32,9 +30,11 @@ function feuilleStyle(orientation: Orientation): string {
     'tr{page-break-inside:avoid;break-inside:avoid}',
     'thead th{background:#1D3F91;color:#fff;padding:6px 7px;border:0.75pt solid #93A8D8;overflow-wrap:break-word;word-break:normal}',
     'tbody td{padding:6px 7px;border:0.75pt solid #94A3B8;overflow-wrap:break-word;word-break:normal}',
-    'tbody tr:nth-child(even) td{background:#F8FAFC}',
+    // Rayures sur le rang dans tout le document : les pages découpées ne les décalent pas.
+    'tbody tr.pair td{background:#F8FAFC}',
     'tr.tot td{background:#E4E7EC}',
     '.sign{margin-top:24px;margin-left:auto;width:270px;text-align:center;font-size:12px;page-break-inside:avoid;break-inside:avoid}',
+    STYLE_PAGES,
   ].join('\n');
 }
 
@@ -99,7 +99,7 @@ export function documentImpression(d: DonneesDocument): string {
   const corps = d.lignes
     .map(
       (ligne, r) =>
-        `<tr>${ligne
+        `<tr${r % 2 === 1 ? ' class="pair"' : ''}>${ligne
           .map(
             (t, i) =>
               `<td style="${styleCellule(d.alignementsCellules?.[r]?.[i], d.alignements?.[i], d)}">${echapper(t)}</td>`,
@@ -154,7 +154,8 @@ export function imprimerDocument(d: DonneesDocument): ResultatImpression {
     position: 'fixed',
     right: '0',
     bottom: '0',
-    width: '0',
+    // Largeur de la zone imprimable : les pages se découpent sur la mise en page de l'impression.
+    width: `${zoneImprimable(d.orientation ?? 'portrait').largeur}px`,
     height: '0',
     border: '0',
     visibility: 'hidden',
@@ -171,7 +172,14 @@ export function imprimerDocument(d: DonneesDocument): ResultatImpression {
     doc.write(html);
     doc.close();
     const precedent = document.activeElement;
-    setTimeout(() => {
+    setTimeout(async () => {
+      try {
+        // Images décodées d'abord : la hauteur de l'en-tête en dépend.
+        await Promise.all([...doc.images].map((i) => i.decode().catch(() => undefined)));
+        paginerImpression(doc, d);
+      } catch {
+        // Document non découpé : il s'imprime quand même, sans numéros de page.
+      }
       try {
         cadre.contentWindow?.focus();
         cadre.contentWindow?.print();

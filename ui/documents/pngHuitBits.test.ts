@@ -143,7 +143,7 @@ describe('PNG réécrits en 8 bits', { timeout: 60_000 }, () => {
     };
     const sous = mkdtempSync(join(dossier, 'pdf-'));
     const chemin = join(sous, 'logo.pdf');
-    writeFileSync(chemin, rendrePdf(d));
+    writeFileSync(chemin, rendrePdf(d).octets);
     const liste = poppler('pdfimages', '-list', chemin);
     expect(liste).toMatch(new RegExp(`image\\s+${L}\\s+${H}\\s+rgb\\s+3\\s+8`));
     poppler('pdfimages', '-png', chemin, join(sous, 'img'));

@@ -17,6 +17,7 @@ import {
   partagerPdf,
   type ResultatDocument,
 } from './actions';
+import { useConfirmationAbsents } from './AlerteAbsents';
 import { BarreAlignement } from './BarreAlignement';
 import {
   appliquerChangement,
@@ -110,6 +111,9 @@ export function useDocumentsModule(p: ParametresDocumentsModule) {
     dateDocument: dateDuJour(),
   });
   const annoncer = (r: ResultatDocument) => afficher(r.message, r.ok ? 'succes' : 'erreur');
+  // Les exports directs (sans visualiseur) demandent avant d'enregistrer des caractères absents.
+  const absents = useConfirmationAbsents();
+  const direct = { confirmerAbsents: absents.confirmer };
 
   const changerOrientation = (genre: 'liste' | 'fiche', o: Orientation) => {
     memoriserOrientation(genre, o);
@@ -214,7 +218,7 @@ export function useDocumentsModule(p: ParametresDocumentsModule) {
             await exporterPdf(
               donneesVierge(module, orientation, ctx()),
               nomFichierVierge(module.id, orientation),
-              { genre: 'vierge' },
+              { genre: 'vierge', ...direct },
             ),
           );
         }}
@@ -235,7 +239,7 @@ export function useDocumentsModule(p: ParametresDocumentsModule) {
     />
   ) : null;
 
-  const visionneuse =
+  const ouvert =
     requete && donneesVisionneuse && Visionneuse ? (
       <Visionneuse
         donnees={donneesVisionneuse}
@@ -277,6 +281,13 @@ export function useDocumentsModule(p: ParametresDocumentsModule) {
         surFermer={() => setRequete(null)}
       />
     ) : null;
+  // Le visualiseur et la question des exports directs se posent au même endroit de l'écran.
+  const visionneuse = (
+    <>
+      {ouvert}
+      {absents.dialogue}
+    </>
+  );
 
   const alignementTableau: AlignementTableau = {
     actif: alignement,
@@ -324,6 +335,7 @@ export function useDocumentsModule(p: ParametresDocumentsModule) {
                 await exporterPdf(
                   ficheEnDonnees(fiche),
                   nomFichierExport(module.id, orientationFiche),
+                  direct,
                 ),
               );
           }}
@@ -346,6 +358,7 @@ export function useDocumentsModule(p: ParametresDocumentsModule) {
             ctx(),
           ),
           nomFichierExport(module.id, orientationListe),
+          direct,
         ),
       ),
   };

@@ -160,3 +160,83 @@ for (const format of ['bureau', 'telephone'] as const) {
     });
   });
 }
+
+test.describe('barre de sélection au téléphone', () => {
+  test.use({ viewport: FORMATS.telephone, acceptDownloads: true });
+
+  test('ses actions restent dans la barre et la page ne défile pas en largeur', async ({
+    page,
+  }) => {
+    await page.goto('/');
+    await configurerProprietaire(page);
+    await semerDemandes(page, 3);
+    await page.reload();
+    // DejaVu Sans, police de repli large d'un Linux sans Noto : « Exporter PDF sélection »
+    // sortait alors de 7 px de sa barre.
+    await page.addStyleTag({ content: 'body, button { font-family: "DejaVu Sans" !important }' });
+    await ouvrirModule(page, 'telephone', DEMANDES);
+    await page.getByRole('checkbox', { name: 'Sélectionner DOS-002' }).check();
+    const barre = page.getByRole('region', { name: 'Sélection' });
+    await expect(barre).toContainText('1 élément(s) sélectionné(s) sur 3 affiché(s)');
+    const cadre = (await barre.boundingBox())!;
+    for (const nom of ['Supprimer (1)', 'Exporter PDF sélection']) {
+      const b = (await barre.getByRole('button', { name: nom }).boundingBox())!;
+      expect(b.x, nom).toBeGreaterThanOrEqual(cadre.x);
+      expect(b.x + b.width, nom).toBeLessThanOrEqual(cadre.x + cadre.width);
+    }
+    // capturer vérifie aussi scrollWidth ≤ innerWidth.
+    await capturer(page, 'documents-selection-telephone');
+    const [pdf] = await Promise.all([
+      page.waitForEvent('download'),
+      barre.getByRole('button', { name: 'Exporter PDF sélection' }).click(),
+    ]);
+    expect(pdfinfo(await pdf.path())).toMatch(/Pages:\s+1\n/);
+  });
+});
+
+test.describe('export direct avec des caractères sans police', () => {
+  test.use({ viewport: FORMATS.bureau, acceptDownloads: true });
+
+  test('« Exporter PDF » le dit avant d’enregistrer ; « Annuler » n’enregistre rien', async ({
+    page,
+  }) => {
+    await page.goto('/');
+    await configurerProprietaire(page);
+    await ajouterDansStore(page, 'demandes_visa', {
+      id: '00000000-0000-4000-8000-000000000001',
+      code_dossier: 'DOS-BJ',
+      destination_consulat: 'Consulat de 北京',
+      statut: 'En cours',
+      est_exemple: false,
+      est_formation: false,
+      version_enregistrement: 1,
+      cree_le: '2027-01-01T00:00:00.000Z',
+      modifie_le: '2027-01-01T00:00:00.000Z',
+    });
+    await page.reload();
+    await ouvrirModule(page, 'bureau', DEMANDES);
+    await page.getByRole('button', { name: 'Ouvrir', exact: true }).first().click();
+    const exporter = page.getByRole('button', { name: 'Exporter PDF', exact: true });
+    const question = page.getByRole('dialog', { name: 'Caractères absents du PDF' });
+    let telechargements = 0;
+    page.on('download', () => {
+      telechargements += 1;
+    });
+    await exporter.click();
+    await expect(question.getByRole('alert')).toHaveText(
+      'Caractères que le PDF ne peut pas dessiner (absents du fichier enregistré) : 北 京',
+      { timeout: 30_000 },
+    );
+    await capturer(page, 'documents-export-caracteres-absents');
+    await question.getByRole('button', { name: 'Annuler' }).click();
+    await expect(page.getByText('Export PDF annulé.')).toBeVisible();
+    expect(telechargements).toBe(0);
+
+    await exporter.click();
+    const [pdf] = await Promise.all([
+      page.waitForEvent('download'),
+      question.getByRole('button', { name: 'Enregistrer quand même' }).click(),
+    ]);
+    expect(pdfinfo(await pdf.path())).toMatch(/Pages:\s+1\n/);
+  });
+});

@@ -70,7 +70,7 @@ describe('écritures des PDF', { timeout: 60_000 }, () => {
     ];
     installerPoliceArabe(NOTO_NASKH_ARABE);
     const avec = join(dossier, 'arabe.pdf');
-    writeFileSync(avec, rendrePdf(document(textes)));
+    writeFileSync(avec, rendrePdf(document(textes)).octets);
     const texte = relu(avec);
     for (const attendu of [
       'AR-محمد',
@@ -89,7 +89,7 @@ describe('écritures des PDF', { timeout: 60_000 }, () => {
     poppler('pdftoppm', '-png', '-r', '80', '-f', '1', '-l', '1', avec, join(dossier, 'arabe'));
 
     const sans = join(dossier, 'latin.pdf');
-    writeFileSync(sans, rendrePdf(document([['Awa Diallo', 'Dakar']])));
+    writeFileSync(sans, rendrePdf(document([['Awa Diallo', 'Dakar']])).octets);
     expect(poppler('pdffonts', sans)).not.toContain('Naskh');
   });
 
@@ -107,14 +107,13 @@ describe('écritures des PDF', { timeout: 60_000 }, () => {
           reference: 'DIPL-KRN-1234',
         },
         {},
-      ),
+      ).octets,
     );
-    // Mots relus un à un (pdftotext rend chaque mot dans l'ordre logique ; son texte suivi
-    // garde ici l'arabe dans l'ordre visuel entre des marques d'enchâssement).
-    const mots = [...poppler('pdftotext', '-bbox', chemin, '-').matchAll(/>([^<]+)<\/word>/g)]
-      .map((m) => m[1].normalize('NFKC'))
-      .join(' ');
-    expect(mots).toContain('Fatima Zahra فاطمة [émoji]');
+    // Texte posé hors tableau (nom, déclaration) : l'arabe dessiné dans l'ordre visuel se relit
+    // dans l'ordre logique ; jsPDF le réinversait, lettres à rebours sur la page.
+    const texte = relu(chemin);
+    expect(texte).toMatch(/Décerné à Fatima Zahra \[? ?فاطمة ?\[?émoji\]/);
+    expect(texte).toMatch(/certifie que Fatima Zahra \[? ?فاطمة ?\[?émoji\]/);
     expect(poppler('pdffonts', chemin)).toContain('NotoNaskhArabic');
   });
 

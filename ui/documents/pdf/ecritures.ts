@@ -174,7 +174,13 @@ export function brancherEcritures(doc: jsPDF, textes: string, absents: Set<strin
         else doc.setFont(avant.fontName, avant.fontStyle);
         relever(s.texte, s.arabe ? arabe() : courante());
         const { align: _a, ...reste } = options ?? {};
-        texteOrigine(s.texte, cx, y + i * interligne, reste);
+        // Segment déjà dans l'ordre visuel : sans ces options, le moteur bidi de jsPDF le
+        // réinverse (lettres à rebours hors tableau : en-tête, titre, signature, certificat).
+        texteOrigine(s.texte, cx, y + i * interligne, {
+          ...reste,
+          isInputVisual: true,
+          isOutputVisual: true,
+        });
         cx +=
           (courante().metadata.widthOfString(s.texte, doc.getFontSize(), 0) ?? 0) /
           doc.internal.scaleFactor;

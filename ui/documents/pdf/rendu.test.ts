@@ -103,7 +103,7 @@ describe('PDF A4 réel', { timeout: 60_000 }, () => {
       dispositionParDefaut(),
       ctx,
     );
-    const chemin = ecrire('liste-60.pdf', rendrePdf(d));
+    const chemin = ecrire('liste-60.pdf', rendrePdf(d).octets);
     const info = poppler('pdfinfo', chemin);
     expect(info).toMatch(/Page size:\s+595\.28 x 841\.89 pts \(A4\)/);
     const pages = Number(/Pages:\s+(\d+)/.exec(info)?.[1]);
@@ -183,7 +183,7 @@ describe('PDF A4 réel', { timeout: 60_000 }, () => {
       ['vierge', donneesVierge(demandes, 'portrait', ctx), 'Repère'],
     ];
     for (const [nom, d, debut] of cas) {
-      const chemin = ecrire(`coupure-${nom}.pdf`, rendrePdf(d));
+      const chemin = ecrire(`coupure-${nom}.pdf`, rendrePdf(d).octets);
       expect(motsHorsCellule(d, chemin, debut, /^(Fait|A4)$/), nom).toEqual([]);
       poppler('pdftoppm', '-png', '-r', '60', chemin, join(dossier, `coupure-${nom}`));
     }
@@ -209,7 +209,7 @@ describe('PDF A4 réel', { timeout: 60_000 }, () => {
       ...ctx,
       structure: { ...ctx.structure, villeSignature: '', signataireNom: 'Awa Diallo' },
     });
-    const chemin = ecrire('fiche.pdf', rendrePdf(d));
+    const chemin = ecrire('fiche.pdf', rendrePdf(d).octets);
     expect(poppler('pdfinfo', chemin)).toMatch(/Page size:\s+595\.28 x 841\.89 pts \(A4\)/);
     const texte = poppler('pdftotext', chemin, '-');
     expect(texte).toContain('<b>Dakar</b> & <script>x</script>');
@@ -235,7 +235,7 @@ describe('PDF A4 réel', { timeout: 60_000 }, () => {
           reference: 'CERT-KRN-MODULE1-4821',
         },
         {},
-      ),
+      ).octets,
     );
     expect(poppler('pdfinfo', chemin)).toMatch(/Pages:\s+1\n/);
     const texte = poppler('pdftotext', chemin, '-');
@@ -261,7 +261,7 @@ describe('PDF A4 réel', { timeout: 60_000 }, () => {
             reference: 'CERT-KRN-MODULE2-0001',
           },
           {},
-        ),
+        ).octets,
       );
       const lignes = poppler('pdftotext', '-layout', chemin, '-').split('\n');
       expect(

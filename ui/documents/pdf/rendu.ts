@@ -325,9 +325,10 @@ function tableau(
   };
 }
 
-/** Le PDF d'un document, en octets. */
-export function rendrePdf(d: DonneesDocument): Uint8Array {
-  return octetsPdf(dessiner(d).doc);
+/** Le PDF d'un document, en octets, et les caractères qu'aucune de ses polices ne dessine. */
+export function rendrePdf(d: DonneesDocument): { octets: Uint8Array; absents: string[] } {
+  const { doc, absents } = dessiner(d);
+  return { octets: octetsPdf(doc), absents: [...absents] };
 }
 
 /**

@@ -122,8 +122,11 @@ function signature(doc: jsPDF, t: DonneesTitre, images: ImagesTitre, y: number):
   );
 }
 
-/** Octets PDF du titre. */
-export function rendreTitre(titre: DonneesTitre, images: ImagesTitre): Uint8Array {
+/** Octets PDF du titre et les caractères qu'aucune de ses polices ne dessine. */
+export function rendreTitre(
+  titre: DonneesTitre,
+  images: ImagesTitre,
+): { octets: Uint8Array; absents: string[] } {
   const t: DonneesTitre = {
     ...titre,
     apprenant: marquerEmojis(titre.apprenant),
@@ -137,7 +140,8 @@ export function rendreTitre(titre: DonneesTitre, images: ImagesTitre): Uint8Arra
     putOnlyUsedFonts: true,
   });
   installerPolices(doc);
-  brancherEcritures(doc, `${t.apprenant}\n${t.moduleNom ?? ''}`, new Set());
+  const absents = new Set<string>();
+  brancherEcritures(doc, `${t.apprenant}\n${t.moduleNom ?? ''}`, absents);
   rectangle(doc, GAUCHE, HAUT, 390, 8, BLEU);
   rectangle(doc, GAUCHE + 390, HAUT, W - 390, 8, OR);
   let y = enTete(doc, t, images, HAUT + 8 + 16) + 14;
@@ -216,5 +220,5 @@ export function rendreTitre(titre: DonneesTitre, images: ImagesTitre): Uint8Arra
     pied,
   );
   ecrireLignes(doc, [`Réf. ${t.reference} · Page 1 / 1`], GAUCHE, yPied, W, pied, 'right');
-  return octetsPdf(doc);
+  return { octets: octetsPdf(doc), absents: [...absents] };
 }
