@@ -31,7 +31,11 @@ import { useCreationRapide } from './formulaire/creationRapide';
 import { DialogueBrouillon } from './dialogues/DialogueBrouillon';
 import { DialogueCreationRapide } from './dialogues/DialogueCreationRapide';
 import { DialogueQuitter } from './dialogues/DialogueQuitter';
-import { DialogueSuppression, type DemandeSuppression } from './dialogues/DialogueSuppression';
+import {
+  DialogueSuppression,
+  type DemandeSuppression,
+  libelleSelection,
+} from './dialogues/DialogueSuppression';
 import { compterFichesLiees, lecteurTables } from './dialogues/fichesLiees';
 import { useCorbeille } from './dialogues/useCorbeille';
 import { enregistrerValeurs, supprimerIds, type ContexteEcriture, type Edition } from './ecriture';
@@ -516,10 +520,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           surSelection={selection.basculer}
           surToutSelectionner={selection.toutBasculer}
           surSupprimerSelection={() =>
-            demanderSuppression(
-              selection.selection,
-              `${formaterCompte(selection.selection.length)} élément(s) sélectionné(s)`,
-            )
+            demanderSuppression(selection.selection, libelleSelection(selection.selection, fiches))
           }
           surExporterSelection={() =>
             void docs.exporterSelection(liste.filter((f) => selection.ensemble.has(String(f.id))))
