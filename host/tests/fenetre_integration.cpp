@@ -628,10 +628,14 @@ TEST_F(FenetreReelle, PremiereTailleAjusteeALEcranDuPortable) {
   const EcranVirtuel ecran("1366x768x24");
   ASSERT_FALSE(ecran.affichage().empty()) << "Xvfb n'a pas démarré";
   const auto capture = dossier_construction / "fenetre-1366x768.png";
-  const auto s = executer_page(
-      "return JSON.stringify({ largeur: innerWidth, hauteur: innerHeight, ecran: [screen.width, "
-      "screen.height] });",
-      capture, {{"DISPLAY", ecran.affichage()}, {"WAYLAND_DISPLAY", ""}});
+  // Capture de l'écran de premier démarrage tel qu'il paraît dans cette fenêtre.
+  const auto s =
+      executer_page(std::string(outils_page) +
+                        "await attendre(() => texteVisible(\"Initialisation de l'appareil maître\"), "
+                        "'premier démarrage');\n"
+                        "return JSON.stringify({ largeur: innerWidth, hauteur: innerHeight, ecran: "
+                        "[screen.width, screen.height] });",
+                    capture, {{"DISPLAY", ecran.affichage()}, {"WAYLAND_DISPLAY", ""}});
   ASSERT_EQ(s.code, 0) << s.sortie << s.erreurs;
   const json r = resultat_page(s);
   EXPECT_EQ(r["ecran"], json::array({1366, 768})) << r.dump();
