@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -201,14 +202,15 @@ json resultat_page(const Sortie& s) {
 
 class FenetreReelle : public ::testing::Test {
  protected:
-  Sortie executer_page(const std::string& script, const fs::path& capture) {
+  Sortie executer_page(const std::string& script, const fs::path& capture,
+                       std::map<std::string, std::string> environnement = {}) {
     const auto fichier = temporaire.chemin() / "script.js";
     std::ofstream(fichier) << script;
-    auto s = lancer({soi_meme.string(), "--fenetre", fichier.string(), capture.string()},
-                    {{"HOME", maison.chemin().string()},
-                     {"XDG_DATA_HOME", ""},
-                     {"XDG_DOCUMENTS_DIR", ""},
-                     {"NO_AT_BRIDGE", "1"}},
+    environnement.merge(std::map<std::string, std::string>{{"HOME", maison.chemin().string()},
+                                                           {"XDG_DATA_HOME", ""},
+                                                           {"XDG_DOCUMENTS_DIR", ""},
+                                                           {"NO_AT_BRIDGE", "1"}});
+    auto s = lancer({soi_meme.string(), "--fenetre", fichier.string(), capture.string()}, environnement,
                     temporaire.chemin());
     std::printf("%s", s.sortie.c_str());
     return s;
@@ -533,6 +535,64 @@ TEST_F(FenetreReelle, PontFichierEtPersistanceEntreDeuxProcessus) {
   EXPECT_EQ(s["fiche"], (json{{"texte", "conservé"}, {"n", 42}})) << s.dump();
   EXPECT_EQ(s["local"], "local");
   EXPECT_TRUE(s["session"].is_null()) << s.dump();
+}
+
+// Serveur X sans affichage à l'écran donné (« 1366x768x24 »), arrêté avec l'objet ; Xvfb choisit
+// lui-même un numéro d'affichage libre et l'écrit sur le tube (-displayfd).
+class EcranVirtuel {
+ public:
+  explicit EcranVirtuel(const std::string& ecran) {
+    int tube[2];
+    if (pipe(tube) != 0) return;
+    std::vector<std::string> args = {
+        "Xvfb", "-displayfd", std::to_string(tube[1]), "-screen", "0", ecran, "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    close(tube[1]);
+    std::string lu;
+    char c = 0;
+    while (pid_ > 0 && read(tube[0], &c, 1) == 1 && c != '\n') lu += c;
+    close(tube[0]);
+    if (!lu.empty()) affichage_ = ":" + lu;
+  }
+  ~EcranVirtuel() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  EcranVirtuel(const EcranVirtuel&) = delete;
+  EcranVirtuel& operator=(const EcranVirtuel&) = delete;
+
+  // « :N », vide si le serveur n'a pas démarré.
+  const std::string& affichage() const { return affichage_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string affichage_;
+};
+
+// Sur l'écran d'un portable courant (1366×768), la fenêtre s'ouvre dans l'écran : 1200×800 en
+// déborderait par le bas.
+TEST_F(FenetreReelle, PremiereTailleAjusteeALEcranDuPortable) {
+  const EcranVirtuel ecran("1366x768x24");
+  ASSERT_FALSE(ecran.affichage().empty()) << "Xvfb n'a pas démarré";
+  const auto capture = dossier_construction / "fenetre-1366x768.png";
+  // Capture de l'écran de premier démarrage tel qu'il paraît dans cette fenêtre.
+  const auto s =
+      executer_page(std::string(outils_page) +
+                        "await attendre(() => texteVisible(\"Initialisation de l'appareil maître\"), "
+                        "'premier démarrage');\n"
+                        "return JSON.stringify({ largeur: innerWidth, hauteur: innerHeight, ecran: "
+                        "[screen.width, screen.height] });",
+                    capture, {{"DISPLAY", ecran.affichage()}, {"WAYLAND_DISPLAY", ""}});
+  ASSERT_EQ(s.code, 0) << s.sortie << s.erreurs;
+  const json r = resultat_page(s);
+  EXPECT_EQ(r["ecran"], json::array({1366, 768})) << r.dump();
+  EXPECT_EQ(r.value("largeur", 0), 1200) << r.dump();
+  EXPECT_LE(r.value("hauteur", 0), 768 - 40) << r.dump();
+  EXPECT_GE(r.value("hauteur", 0), 560) << r.dump();
 }
 
 TEST_F(FenetreReelle, PremierDemarrageConfigurationPuisDeverrouillageParPin) {

@@ -5,12 +5,14 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "actifs.hpp"
 #include "file_commandes.hpp"
 #include "plateforme/instance_linux.hpp"
 #include "profil.hpp"
+#include "taille_fenetre.hpp"
 
 namespace tolvex::plateforme {
 
@@ -21,6 +23,9 @@ constexpr const char* schema = "tolvex";
 constexpr std::string_view origine = "tolvex://app/";
 constexpr const char* canal = "tolvex";
 constexpr std::string_view logo_fenetre = "/medias/logos/tolvex-orsenne-256.png";
+// Les décorations du gestionnaire de fenêtres ne sont connues qu'une fois la fenêtre affichée :
+// on réserve la hauteur d'une barre de titre usuelle.
+constexpr Dimensions cadre_estime{0, 40};
 
 // Côté page : une seule fonction, définie avant tout script de la page, qui envoie un texte JSON
 // et rend une promesse (rejetée avec le texte d'erreur de l'hôte).
@@ -324,6 +329,21 @@ WebKitUserContentManager* creer_contenu_utilisateur(Fenetre& fenetre) {
   return contenu;
 }
 
+// Zone de travail de l'écran principal (à défaut le premier), en pixels logiques comme la taille
+// de la fenêtre.
+std::optional<Dimensions> zone_travail_ecran() {
+  GdkDisplay* affichage = gdk_display_get_default();
+  if (affichage == nullptr) return std::nullopt;
+  GdkMonitor* ecran = gdk_display_get_primary_monitor(affichage);
+  if (ecran == nullptr && gdk_display_get_n_monitors(affichage) > 0) {
+    ecran = gdk_display_get_monitor(affichage, 0);
+  }
+  if (ecran == nullptr) return std::nullopt;
+  GdkRectangle zone{};
+  gdk_monitor_get_workarea(ecran, &zone);
+  return Dimensions{zone.width, zone.height};
+}
+
 }  // namespace
 
 std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& configuration,
@@ -353,7 +373,10 @@ std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& co
   gtk_widget_set_name(fenetre.fenetre, etiquette.c_str());
   gtk_window_set_role(fen, etiquette.c_str());
   gtk_window_set_title(fen, titre.c_str());
-  gtk_window_set_default_size(fen, configuration.largeur, configuration.hauteur);
+  const Dimensions taille = taille_initiale({configuration.largeur, configuration.hauteur},
+                                            {configuration.largeur_min, configuration.hauteur_min},
+                                            zone_travail_ecran(), cadre_estime);
+  gtk_window_set_default_size(fen, taille.largeur, taille.hauteur);
   GdkGeometry limites{};
   limites.min_width = configuration.largeur_min;
   limites.min_height = configuration.hauteur_min;

@@ -2,9 +2,11 @@
 // Après windows.h : flux en mémoire.
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "actifs.hpp"
@@ -15,6 +17,7 @@
 #include "plateforme/rappel_com_windows.hpp"
 #include "plateforme/texte_windows.hpp"
 #include "profil.hpp"
+#include "taille_fenetre.hpp"
 
 namespace tolvex::plateforme {
 
@@ -406,13 +409,33 @@ std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& co
   RegisterClassExW(&classe);
 
   const UINT dpi = GetDpiForSystem();
-  RECT taille{0, 0, MulDiv(configuration.largeur, static_cast<int>(dpi), 96),
-              MulDiv(configuration.hauteur, static_cast<int>(dpi), 96)};
-  AdjustWindowRectExForDpi(&taille, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi);
+  const auto en_pixels = [dpi](int points) { return MulDiv(points, static_cast<int>(dpi), 96); };
+  RECT bords{0, 0, 0, 0};
+  AdjustWindowRectExForDpi(&bords, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi);
+  const Dimensions cadre{bords.right - bords.left, bords.bottom - bords.top};
+  // Zone de travail de l'écran principal, où la fenêtre s'ouvre : la barre des tâches en est ôtée.
+  MONITORINFO ecran{};
+  ecran.cbSize = sizeof ecran;
+  std::optional<Dimensions> zone;
+  if (GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &ecran) != 0) {
+    zone = Dimensions{ecran.rcWork.right - ecran.rcWork.left, ecran.rcWork.bottom - ecran.rcWork.top};
+  }
+  const Dimensions interieur = taille_initiale(
+      {en_pixels(configuration.largeur), en_pixels(configuration.hauteur)},
+      {en_pixels(configuration.largeur_min), en_pixels(configuration.hauteur_min)}, zone, cadre);
+  const int largeur = interieur.largeur + cadre.largeur;
+  const int hauteur = interieur.hauteur + cadre.hauteur;
+  // Centrée dans la zone de travail : à la place par défaut (décalée en cascade), une fenêtre qui
+  // la remplit déborderait sous la barre des tâches.
+  int x = CW_USEDEFAULT;
+  int y = CW_USEDEFAULT;
+  if (zone) {
+    x = ecran.rcWork.left + std::max(0, (zone->largeur - largeur) / 2);
+    y = ecran.rcWork.top + std::max(0, (zone->hauteur - hauteur) / 2);
+  }
   const std::wstring titre = vers_large(configuration.titre);
-  if (CreateWindowExW(0, classe_fenetre, titre.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                      taille.right - taille.left, taille.bottom - taille.top, nullptr, nullptr, instance,
-                      &fenetre) == nullptr) {
+  if (CreateWindowExW(0, classe_fenetre, titre.c_str(), WS_OVERLAPPEDWINDOW, x, y, largeur, hauteur, nullptr,
+                      nullptr, instance, &fenetre) == nullptr) {
     CoUninitialize();
     return std::unexpected("Création de la fenêtre impossible : " + message_systeme(GetLastError()));
   }

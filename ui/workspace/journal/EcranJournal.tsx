@@ -7,10 +7,10 @@ import { MODULES } from '../../core/catalogue';
 import type { ValeursFiche } from '../../core/types';
 import { BarreInformation, type MessageInformation } from '../../composants/BarreInformation';
 import { Icone } from '../../composants/Icone';
-import { ACTIONS_JOURNAL } from '../../store/actions';
 import type { EntreeJournal } from '../../store/journal';
 import { lireTable } from '../../store/tables';
 import { cleAffichage } from '../module/cleAffichage';
+import { PanneauFiltresJournal } from './PanneauFiltresJournal';
 import {
   FILTRES_VIDES,
   type FiltresJournal,
@@ -86,25 +86,6 @@ export function EcranJournal({
     setFiltres((f) => ({ ...f, ...changement }));
     setPage(1);
   };
-  const choix = (
-    libelle: string,
-    valeur: string,
-    options: readonly (readonly [string, string])[],
-    surChoix: (v: string) => void,
-  ) => (
-    <label class="tx-champ">
-      <span class="tx-libelle">{libelle}</span>
-      <select class="tx-saisie" value={valeur} onChange={(e) => surChoix(e.currentTarget.value)}>
-        <option value="">Tous</option>
-        {options.map(([v, l]) => (
-          <option key={v} value={v}>
-            {l}
-          </option>
-        ))}
-      </select>
-    </label>
-  );
-
   return (
     <section class="tx-carte tx-journal">
       <div class="tx-journal__tete">
@@ -123,44 +104,7 @@ export function EcranJournal({
         </button>
       </div>
       <BarreInformation message={verification} />
-      <div class="tx-journal__filtres" role="group" aria-label="Filtres du journal">
-        {choix(
-          'Utilisateur',
-          filtres.utilisateur,
-          utilisateurs.map((u) => [u, u] as const),
-          (utilisateur) => filtrer({ utilisateur }),
-        )}
-        {choix(
-          'Action',
-          filtres.action,
-          ACTIONS_JOURNAL.map((a) => [a, a] as const),
-          (action) => filtrer({ action }),
-        )}
-        {choix(
-          'Module',
-          filtres.table,
-          MODULES.map((m) => [m.table, m.nom] as const),
-          (table) => filtrer({ table }),
-        )}
-        <label class="tx-champ">
-          <span class="tx-libelle">Du</span>
-          <input
-            class="tx-saisie"
-            type="date"
-            value={filtres.du}
-            onChange={(e) => filtrer({ du: e.currentTarget.value })}
-          />
-        </label>
-        <label class="tx-champ">
-          <span class="tx-libelle">Au</span>
-          <input
-            class="tx-saisie"
-            type="date"
-            value={filtres.au}
-            onChange={(e) => filtrer({ au: e.currentTarget.value })}
-          />
-        </label>
-      </div>
+      <PanneauFiltresJournal filtres={filtres} utilisateurs={utilisateurs} surFiltrer={filtrer} />
       <div class="tx-tableau-cadre">
         <table class="tx-tableau tx-journal__tableau">
           <thead>

@@ -51,7 +51,9 @@ describe('journal à l’écran', () => {
     ['utilisateur, casse ignorée', { utilisateur: 'awa' }, 6],
     ['action', { action: 'SUPPRESSION_GROUPEE' }, 1],
     ['module', { table: 'rdv_biometrie' }, 5],
-    ['dates incluses', { du: '2026-12-02', au: '2026-12-03' }, 5],
+    ['dates incluses', { du: '02/12/2026', au: '03/12/2026' }, 5],
+    ['date en cours de frappe : aucune borne', { du: '02/12/20' }, 7],
+    ['date inexistante : aucune borne', { au: '31/11/2026' }, 7],
     ['rien', { utilisateur: 'personne' }, 0],
   ])('filtre : %s', (_, filtres, attendu) => {
     expect(filtrerJournal(JOURNAL, { ...FILTRES_VIDES, ...filtres })).toHaveLength(attendu);

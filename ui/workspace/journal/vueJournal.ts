@@ -2,6 +2,7 @@
 // entrées d'un même import en une ligne, pages de 50 lignes, la plus récente d'abord, et nom
 // lisible d'une cible et d'une anomalie. La chaîne garde une entrée par fiche.
 import { moduleParTable } from '../../core/catalogue';
+import { validerDateFr } from '../../core/dates';
 import type { ValeursFiche } from '../../core/types';
 import type { EntreeJournal } from '../../store/journal';
 
@@ -12,7 +13,8 @@ export interface FiltresJournal {
   action: string;
   /** `table` du module, vide pour tous. */
   table: string;
-  /** Bornes AAAA-MM-JJ incluses (jour UTC de l'horodatage), vides pour aucune. */
+  /** Bornes incluses (jour UTC de l'horodatage), en JJ/MM/AAAA telles que tapées : une date
+   * incomplète ou fausse ne borne rien. */
   du: string;
   au: string;
 }
@@ -31,10 +33,17 @@ export function tableCible(cible: string): string {
   return deux < 0 ? cible : cible.slice(0, deux);
 }
 
+/** Jour AAAA-MM-JJ d'une borne JJ/MM/AAAA, vide tant qu'elle n'est pas une date complète. */
+function borne(texte: string): string {
+  const controle = validerDateFr(texte);
+  return controle.valide ? (controle.iso ?? '') : '';
+}
+
 export function filtrerJournal(
   entrees: readonly EntreeJournal[],
-  f: FiltresJournal,
+  filtres: FiltresJournal,
 ): EntreeJournal[] {
+  const f = { ...filtres, du: borne(filtres.du), au: borne(filtres.au) };
   return entrees.filter((e) => {
     const jour = e.horodatage.slice(0, 10);
     return (

@@ -5,13 +5,13 @@
 import type { JSX } from 'preact';
 import { useState } from 'preact/hooks';
 import { drapeauxPourRole } from '../../access/roles';
-import { formaterCompte } from '../../core/nombres';
 import type { ValeursFiche } from '../../core/types';
 import { BarreInformation, useBarreInformation } from '../../composants/BarreInformation';
 import { useDispositionTelephone } from '../../composants/disposition-telephone';
 import { cleAffichage } from './cleAffichage';
 import type { ProprietesEcranModule, SousVueModule } from '../../core/contrat';
 import { useCorbeille } from './dialogues/useCorbeille';
+import { libelleSelection } from './dialogues/DialogueSuppression';
 import { useSuppression } from './dialogues/useSuppression';
 import { useCsvModule } from './csv/useCsvModule';
 import type { ContexteEcriture } from './ecriture';
@@ -285,10 +285,7 @@ function EcranModuleActif(props: ProprietesEcranModule): JSX.Element {
           surSelection={selection.basculer}
           surToutSelectionner={selection.toutBasculer}
           surSupprimerSelection={() =>
-            demanderSuppression(
-              selection.selection,
-              `${formaterCompte(selection.selection.length)} élément(s) sélectionné(s)`,
-            )
+            demanderSuppression(selection.selection, libelleSelection(selection.selection, fiches))
           }
           surExporterSelection={() =>
             void docs.exporterSelection(liste.filter((f) => selection.ensemble.has(String(f.id))))

@@ -3,14 +3,22 @@
 import type { JSX } from 'preact';
 import type { CompteLies } from '../../../core/dossiers';
 import { formaterCompte } from '../../../core/nombres';
+import type { ValeursFiche } from '../../../core/types';
 import { Dialogue } from '../../../composants/Dialogue';
 import { JOURS_CORBEILLE } from '../../../store/corbeille';
+import { cleAffichage } from '../cleAffichage';
 
 export interface DemandeSuppression {
   ids: string[];
   libelle: string;
   /** Fiches d'autres modules qui désignent celles-ci, par module ; undefined pendant le compte. */
   liees?: CompteLies[];
+}
+
+/** Libellé d'une sélection à supprimer : le code d'une fiche seule, sinon le nombre de fiches. */
+export function libelleSelection(ids: readonly string[], fiches: readonly ValeursFiche[]): string {
+  const seule = ids.length === 1 ? fiches.find((f) => String(f.id) === ids[0]) : undefined;
+  return seule ? cleAffichage(seule) : `${formaterCompte(ids.length)} élément(s) sélectionné(s)`;
 }
 
 export function DialogueSuppression({

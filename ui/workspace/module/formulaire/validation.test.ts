@@ -39,6 +39,16 @@ describe('montants en unités entières', () => {
     expect(validerChamps(frais, { montant_attendu: valeur }).montant_attendu).toBe(message);
     expect(premiereErreurCreationRapide(frais, { montant_attendu: valeur })).toBe(message);
   });
+
+  it('les décimales se disent dès la frappe, sans trop-perçu calculé sur une valeur arrondie', () => {
+    const valeurs = {
+      montant_attendu: 85000,
+      montant_verse: valeurSaisieNombre(nettoyerSaisieNombre('234 567,9')),
+    };
+    expect(avertissementsFormulaire(demandes, valeurs, 'FCFA')).toEqual({
+      montant_verse: 'Le champ « Déjà réglé » se saisit en unités entières, sans décimales.',
+    });
+  });
 });
 
 describe('réglé au-delà du dû', () => {
