@@ -13,6 +13,7 @@ import { messageVerification, verifierJournal } from '../store/verification-jour
 import { texteAnomalie } from '../workspace/journal/vueJournal';
 import type { ChoixConflit, EntreeConflit } from '../sync/conflits';
 import { DialogueConflit } from '../sync/DialogueConflit';
+import { PlanificationSauvegarde } from '../sync/PlanificationSauvegarde';
 import { resoudreConflitLocal } from '../sync/resolution';
 import type { Compte } from '../access/compte';
 import { creerProprietaire, structureInitiale } from '../access/creation-proprietaire';
@@ -439,6 +440,11 @@ export function Racine(): JSX.Element {
           compteCourant={compte}
           surConnecte={connecter}
         />
+        <PlanificationSauvegarde
+          structure={etat.structure}
+          identifiant={compte.identifiant}
+          deverrouille={false}
+        />
       </>
     );
   }
@@ -472,15 +478,24 @@ export function Racine(): JSX.Element {
         )
       }
       dialogues={
-        <DialogueConflit
-          conflits={etat.conflits}
-          occupe={etat.resolutionEnCours}
-          surResoudre={(entree, choix) =>
-            void (etat.collaborateur ? collab.resoudre(choix) : resoudreConflit(entree, choix))
-          }
-          surReporter={() => modifier({ conflits: [] })}
-          devise={etat.structure.devise}
-        />
+        <>
+          {!etat.collaborateur && (
+            <PlanificationSauvegarde
+              structure={etat.structure}
+              identifiant={compte.identifiant}
+              deverrouille
+            />
+          )}
+          <DialogueConflit
+            conflits={etat.conflits}
+            occupe={etat.resolutionEnCours}
+            surResoudre={(entree, choix) =>
+              void (etat.collaborateur ? collab.resoudre(choix) : resoudreConflit(entree, choix))
+            }
+            surReporter={() => modifier({ conflits: [] })}
+            devise={etat.structure.devise}
+          />
+        </>
       }
     >
       <EcranCourant
