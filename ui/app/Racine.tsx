@@ -483,7 +483,7 @@ export function Racine(): JSX.Element {
             <PlanificationSauvegarde
               structure={etat.structure}
               identifiant={compte.identifiant}
-              deverrouille
+              deverrouille={drapeaux.peutGererParametres}
             />
           )}
           <DialogueConflit

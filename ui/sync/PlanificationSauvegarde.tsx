@@ -39,7 +39,8 @@ const INTERVALLE_MS = 60_000;
 export interface ProprietesPlanificationSauvegarde {
   structure: Structure;
   identifiant: string;
-  /** La phrase n'est demandée qu'une fois la session ouverte. */
+  /** La phrase n'est demandée qu'une fois la session ouverte, et au seul compte qui règle les
+   *  sauvegardes (celui des paramètres). */
   deverrouille: boolean;
 }
 
