@@ -7,9 +7,9 @@ add_library(tolvex_chargeur_webview2 STATIC src/plateforme/chargeur_webview2_win
 target_link_libraries(tolvex_chargeur_webview2 PUBLIC tolvex_systeme)
 tolvex_avertissements(tolvex_chargeur_webview2)
 
-add_library(tolvex_fenetre STATIC src/plateforme/fenetre_windows.cpp)
+add_library(tolvex_fenetre STATIC src/plateforme/fenetre_windows.cpp src/plateforme/commandes_fenetre.cpp)
 target_include_directories(tolvex_fenetre PUBLIC src)
-target_link_libraries(tolvex_fenetre PUBLIC tolvex_chargeur_webview2 tolvex_noyau tolvex_actifs shlwapi user32)
+target_link_libraries(tolvex_fenetre PUBLIC tolvex_chargeur_webview2 tolvex_noyau tolvex_actifs shlwapi user32 uuid)
 tolvex_avertissements(tolvex_fenetre)
 
 set(TOLVEX_ICONE "${GENERE}/tolvex-orsenne.ico")

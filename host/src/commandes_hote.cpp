@@ -7,6 +7,7 @@
 #include "liens_externes.hpp"
 #include "plateforme/lancement.hpp"
 #include "repere_donnees.hpp"
+#include "sauvegardes_dossier.hpp"
 
 namespace tolvex {
 
@@ -61,6 +62,37 @@ ResultatCommande enregistrer_fichier_partiel(const Json& args) {
   return Json(chemin->string());
 }
 
+ResultatCommande ecrire_sauvegarde(const Json& args) {
+  constexpr std::string_view commande = "ecrire_sauvegarde_dossier";
+  const auto dossier = argument_texte(args, commande, "dossier");
+  if (!dossier) return std::unexpected(dossier.error());
+  const auto nom = argument_texte(args, commande, "nomFichier");
+  if (!nom) return std::unexpected(nom.error());
+  const auto contenu = argument_texte(args, commande, "contenuBase64");
+  if (!contenu) return std::unexpected(contenu.error());
+  const auto premiere = argument_booleen(args, commande, "premiere");
+  if (!premiere) return std::unexpected(premiere.error());
+  const auto derniere = argument_booleen(args, commande, "derniere");
+  if (!derniere) return std::unexpected(derniere.error());
+  const auto chemin = ecrire_sauvegarde_dossier(*dossier, *nom, *contenu, *premiere, *derniere);
+  if (!chemin) return std::unexpected(chemin.error());
+  return Json(chemin->string());
+}
+
+// Au plus un an de sauvegardes quotidiennes.
+constexpr std::int64_t sauvegardes_gardees_max = 366;
+
+ResultatCommande tourner(const Json& args) {
+  constexpr std::string_view commande = "tourner_sauvegardes";
+  const auto dossier = argument_texte(args, commande, "dossier");
+  if (!dossier) return std::unexpected(dossier.error());
+  const auto garder = argument_entier(args, commande, "garder", 1, sauvegardes_gardees_max);
+  if (!garder) return std::unexpected(garder.error());
+  const auto supprimes = tourner_sauvegardes(*dossier, static_cast<std::size_t>(*garder));
+  if (!supprimes) return std::unexpected(supprimes.error());
+  return Json(*supprimes);
+}
+
 ResultatCommande ouvrir_adresse(const Json& args) {
   const auto url = argument_texte(args, "ouvrir_url_externe", "url");
   if (!url) return std::unexpected(url.error());
@@ -73,6 +105,8 @@ ResultatCommande ouvrir_adresse(const Json& args) {
 void enregistrer_commandes_hote(TableCommandes& table, const std::filesystem::path& dossier_profil) {
   table.enregistrer("enregistrer_fichier_local", enregistrer_fichier);
   table.enregistrer("enregistrer_fichier_local_partiel", enregistrer_fichier_partiel);
+  table.enregistrer("ecrire_sauvegarde_dossier", ecrire_sauvegarde);
+  table.enregistrer("tourner_sauvegardes", tourner);
   table.enregistrer("ouvrir_url_externe", ouvrir_adresse);
   table.enregistrer("lire_repere_donnees", [dossier_profil](const Json&) -> ResultatCommande {
     return lire_repere_donnees(dossier_profil);

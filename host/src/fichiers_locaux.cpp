@@ -94,7 +94,11 @@ std::expected<fs::path, std::string> ajouter_fichier_local_partiel(std::string_v
   const auto d = destination(dossier_app, nom_fichier, octets->size());
   if (!d) return std::unexpected(d.error());
 
-  const fs::path& cible = d->cible;
+  return ajouter_partiel(d->cible, *octets, premiere, derniere);
+}
+
+std::expected<fs::path, std::string> ajouter_partiel(const fs::path& cible, std::string_view octets,
+                                                     bool premiere, bool derniere) {
   fs::path partiel = cible;
   partiel += ".partiel";
   std::error_code ec;
@@ -103,11 +107,11 @@ std::expected<fs::path, std::string> ajouter_fichier_local_partiel(std::string_v
   }
   {
     std::ofstream flux(partiel, std::ios::binary | (premiere ? std::ios::trunc : std::ios::app));
-    flux.write(reinterpret_cast<const char*>(octets->data()), static_cast<std::streamsize>(octets->size()));
+    flux.write(octets.data(), static_cast<std::streamsize>(octets.size()));
     flux.flush();
     if (!flux) {
       fs::remove(partiel, ec);
-      return std::unexpected(espace_insuffisant(d->dossier, octets->size())
+      return std::unexpected(espace_insuffisant(cible.parent_path(), octets.size())
                                  .value_or("Écriture fichier impossible : " + partiel.string()));
     }
   }

@@ -25,6 +25,12 @@ std::expected<std::filesystem::path, std::string> ajouter_fichier_local_partiel(
     std::string_view dossier_app, std::string_view nom_fichier, std::string_view contenu_base64,
     bool premiere, bool derniere);
 
+// Ajoute `octets` à <cible>.partiel (vidé au premier envoi) et, au dernier envoi, le renomme sur
+// `cible` : un fichier interrompu ne remplace jamais l'ancien. Le dossier doit exister.
+std::expected<std::filesystem::path, std::string> ajouter_partiel(const std::filesystem::path& cible,
+                                                                  std::string_view octets, bool premiere,
+                                                                  bool derniere);
+
 // Vrai pour les seuls types que le produit écrit (PDF, CSV, JSON des sauvegardes et paquets,
 // PNG) : tout autre fichier, script ou programme, n'est jamais confié au programme par défaut.
 bool ouvrable_apres_enregistrement(const std::filesystem::path& chemin);

@@ -63,6 +63,7 @@ int main() {
 
   tolvex::TableCommandes commandes;
   tolvex::enregistrer_commandes_hote(commandes, *dossier);
+  tolvex::plateforme::enregistrer_commandes_fenetre(commandes);
   // Le serveur Wi-Fi local vit jusqu'à la fin de main ; ses commandes rejoignent la même table.
   tolvex::lan::RuntimeWifi runtime_wifi;
   tolvex::lan::enregistrer_commandes_wifi(commandes, runtime_wifi);

@@ -65,6 +65,18 @@ std::expected<bool, std::string> argument_booleen(const Json& args, std::string_
   return v->get<bool>();
 }
 
+std::expected<std::int64_t, std::string> argument_entier(const Json& args, std::string_view commande,
+                                                         std::string_view nom, std::int64_t min,
+                                                         std::int64_t max) {
+  const Json* v = trouver(args, nom);
+  if (v == nullptr || !v->is_number_integer() || v->get<std::int64_t>() < min ||
+      v->get<std::int64_t>() > max) {
+    return std::unexpected(
+        erreur_argument(commande, nom, "entier de " + std::to_string(min) + " à " + std::to_string(max)));
+  }
+  return v->get<std::int64_t>();
+}
+
 std::expected<std::uint16_t, std::string> argument_port(const Json& args, std::string_view commande,
                                                         std::string_view nom) {
   const Json* v = trouver(args, nom);

@@ -35,6 +35,9 @@ std::expected<std::string, std::string> argument_texte(const Json& args, std::st
                                                        std::string_view nom);
 std::expected<bool, std::string> argument_booleen(const Json& args, std::string_view commande,
                                                   std::string_view nom);
+std::expected<std::int64_t, std::string> argument_entier(const Json& args, std::string_view commande,
+                                                         std::string_view nom, std::int64_t min,
+                                                         std::int64_t max);
 std::expected<std::uint16_t, std::string> argument_port(const Json& args, std::string_view commande,
                                                         std::string_view nom);
 

@@ -134,3 +134,23 @@ TEST_F(CommandesHote, RepereDesDonneesEcritPuisRelu) {
   std::ofstream(dossier_profil() / "repere-donnees.json") << "{tronqué";
   EXPECT_TRUE(table.executer("lire_repere_donnees", Json::object())->at("repere").is_null());
 }
+
+TEST_F(CommandesHote, SauvegardesPlanifieesEcritesPuisTourneesDansLeDossierChoisi) {
+  const fs::path cle = maison.chemin() / "cle-usb";
+  fs::create_directory(cle);
+  for (const char* instant : {"1", "2", "3"}) {
+    const std::string nom = std::string("krn-sauvegarde-") + instant + ".tolvex.json";
+    const auto r = table.executer("ecrire_sauvegarde_dossier", {{"dossier", cle.string()},
+                                                                {"nomFichier", nom},
+                                                                {"contenuBase64", "QUJD"},
+                                                                {"premiere", true},
+                                                                {"derniere", true}});
+    ASSERT_TRUE(r.has_value()) << r.error();
+    EXPECT_EQ(*r, Json((cle / nom).string()));
+  }
+  EXPECT_FALSE(table.executer("tourner_sauvegardes", {{"dossier", cle.string()}, {"garder", 0}}).has_value());
+  const auto r = table.executer("tourner_sauvegardes", {{"dossier", cle.string()}, {"garder", 2}});
+  ASSERT_TRUE(r.has_value()) << r.error();
+  EXPECT_EQ(*r, Json::array({"krn-sauvegarde-1.tolvex.json"}));
+  EXPECT_TRUE(fs::exists(cle / "krn-sauvegarde-3.tolvex.json"));
+}

@@ -8,6 +8,7 @@ import { estDansHote, lireRepereDonnees } from '../core/hote';
 import { texteErreur } from '../core/resultat';
 import { tenirRepereDonnees } from '../store/repere-donnees';
 import { DialogueConflit } from '../sync/DialogueConflit';
+import { PlanificationSauvegarde } from '../sync/PlanificationSauvegarde';
 import { useConflits } from '../sync/useConflits';
 import { useEquipe } from '../access/equipe/useEquipe';
 import { lireComptes } from '../access/compte';
@@ -236,17 +237,26 @@ export function Racine(): JSX.Element | null {
         )
       }
       dialogues={
-        <DialogueConflit
-          conflits={etat.conflits}
-          occupe={etat.resolutionEnCours}
-          surResoudre={(entree, choix) =>
-            void (etat.collaborateur
-              ? collab.resoudre(choix)
-              : conflits.resoudreLocal(entree, choix))
-          }
-          surReporter={conflits.reporter}
-          devise={etat.structure.devise}
-        />
+        <>
+          {!etat.collaborateur && (
+            <PlanificationSauvegarde
+              structure={etat.structure}
+              identifiant={compte.identifiant}
+              deverrouille={drapeaux.peutGererParametres}
+            />
+          )}
+          <DialogueConflit
+            conflits={etat.conflits}
+            occupe={etat.resolutionEnCours}
+            surResoudre={(entree, choix) =>
+              void (etat.collaborateur
+                ? collab.resoudre(choix)
+                : conflits.resoudreLocal(entree, choix))
+            }
+            surReporter={conflits.reporter}
+            devise={etat.structure.devise}
+          />
+        </>
       }
     >
       <EcranCourant

@@ -9,6 +9,7 @@ import { EcranConnexion } from '../access/EcranConnexion';
 import type { SessionPrincipal } from '../access/useSessionPrincipal';
 import type { SuccesConnexion } from '../lan/connexion-collaborateur';
 import { EcranRejoindre } from '../lan/EcranRejoindre';
+import { PlanificationSauvegarde } from '../sync/PlanificationSauvegarde';
 import { EnTeteNu } from '../workspace/coquille/EnTeteNu';
 import { DemarrageImpossible } from './DemarrageImpossible';
 import { DemarrageRecuperation } from './DemarrageRecuperation';
@@ -81,6 +82,11 @@ export function porteDemarrage(p: ProprietesPortes): JSX.Element | null {
           raison={etat.raisonVerrou}
           compteCourant={compte}
           surConnecte={p.session.connecter}
+        />
+        <PlanificationSauvegarde
+          structure={etat.structure}
+          identifiant={compte.identifiant}
+          deverrouille={false}
         />
       </>
     );

@@ -323,22 +323,90 @@ export async function enregistrerFichierParties(
   if (envois.length <= 1)
     return enregistrerFichier(nomFichier, typeContenu, octetsEnBase64(envois[0] ?? ''), false);
   try {
-    let chemin = '';
-    for (const [i, envoi] of envois.entries()) {
-      chemin = String(
-        await invoke('enregistrer_fichier_local_partiel', {
-          dossierApp: nomDossierApplication(),
-          nomFichier,
-          contenuBase64: octetsEnBase64(envoi),
-          premiere: i === 0,
-          derniere: i === envois.length - 1,
-        }),
-      );
-    }
+    const chemin = await envoyerEnParties(invoke, 'enregistrer_fichier_local_partiel', envois, {
+      dossierApp: nomDossierApplication(),
+      nomFichier,
+    });
     return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
   } catch (erreur) {
     return echec("Échec d'enregistrement Windows", erreur);
   }
+}
+
+// Un envoi par appel, dans l'ordre ; l'hôte renomme le fichier au dernier. Rend son chemin.
+async function envoyerEnParties(
+  invoke: InvoquerHote,
+  commande: string,
+  envois: readonly Uint8Array[],
+  args: Record<string, unknown>,
+): Promise<string> {
+  let chemin = '';
+  for (const [i, envoi] of envois.entries()) {
+    chemin = String(
+      await invoke(commande, {
+        ...args,
+        contenuBase64: octetsEnBase64(envoi),
+        premiere: i === 0,
+        derniere: i === envois.length - 1,
+      }),
+    );
+  }
+  return chemin;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sauvegardes planifiées : dossier choisi par l'utilisateur, fermeture retenue
+
+/** Texte montré quand la page n'a pas d'hôte : un navigateur n'écrit pas seul dans un dossier. */
+export const MESSAGE_SANS_HOTE_PLANIFICATION =
+  "Les sauvegardes planifiées ne sont possibles que dans l'application installée sur l'appareil maître : un navigateur ne peut pas écrire seul dans un dossier. Utilisez « Exporter sauvegarde AES-256-GCM » pour télécharger une sauvegarde.";
+
+function pontObligatoire(): InvoquerHote {
+  const invoke = trouverPontHote();
+  if (!invoke) throw new Error(MESSAGE_SANS_HOTE_PLANIFICATION);
+  return invoke;
+}
+
+/** Dossier choisi dans la boîte du système ; null quand l'utilisateur annule. */
+export async function choisirDossier(titre: string): Promise<string | null> {
+  const r = await pontObligatoire()('choisir_dossier', { titre });
+  return typeof r === 'string' && r !== '' ? r : null;
+}
+
+/** Écrit une sauvegarde planifiée dans `dossier`, en parties, sans jamais les réunir. */
+export async function ecrireSauvegardeDossier(
+  dossier: string,
+  nomFichier: string,
+  parties: readonly Uint8Array[],
+  limite: number = OCTETS_PAR_ENVOI,
+): Promise<ResultatFichier> {
+  try {
+    const envois = regrouperEnvois(parties, limite);
+    const chemin = await envoyerEnParties(
+      pontObligatoire(),
+      'ecrire_sauvegarde_dossier',
+      envois.length > 0 ? envois : [new Uint8Array()],
+      { dossier, nomFichier },
+    );
+    return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
+  } catch (erreur) {
+    return echec("Échec d'enregistrement", erreur);
+  }
+}
+
+/** Supprime du dossier les sauvegardes au-delà des `garder` plus récentes ; rend leurs noms. */
+export async function tournerSauvegardes(dossier: string, garder: number): Promise<string[]> {
+  const r = await pontObligatoire()('tourner_sauvegardes', { dossier, garder });
+  return Array.isArray(r) ? r.map(String) : [];
+}
+
+/** Demande à l'hôte d'annoncer la prochaine fermeture (évènement « tolvex-fermeture »). */
+export async function retenirFermeture(retenir: boolean): Promise<void> {
+  await trouverPontHote()?.('retenir_fermeture', { retenir });
+}
+
+export async function fermerFenetre(): Promise<void> {
+  await trouverPontHote()?.('fermer_fenetre');
 }
 
 export async function partagerFichier(

@@ -83,31 +83,58 @@ export async function dechiffrerSauvegarde(
 // un seul texte dépassait la limite des chaînes). Chaque octet est un nombre JSON sur sa ligne,
 // indenté comme JSON.stringify(…, null, 2) l'écrit au deuxième niveau.
 const encodeur = new TextEncoder();
-const CHIFFRES = Array.from({ length: 256 }, (_, o) => encodeur.encode(String(o)));
 const SEPARATEUR = encodeur.encode(',\n    ');
 const OUVERTURE = encodeur.encode('[\n    ');
 const FERMETURE = encodeur.encode('\n  ]');
+const VIRGULE = 44;
+const SAUT = 10;
+const ESPACE = 32;
+const ZERO = 48;
 
 /** Octets du chiffré mis en texte par partie (1 Mio de chiffré → ~4,6 Mio de texte). */
 export const OCTETS_PAR_PARTIE = 1 << 20;
 
-/** Texte d'une tranche d'une liste d'octets ; la première s'ouvre par « [ », les suivantes par « , ». */
+/** Texte d'une tranche d'une liste d'octets ; la première s'ouvre par « [ », les suivantes par « , ».
+ *  Écrit octet par octet dans le tableau de sortie : un appel de copie par nombre coûtait plus
+ *  que la mise en texte elle-même. */
 function trancheEnTexte(octets: Uint8Array, premiere: boolean): Uint8Array<ArrayBuffer> {
   const entree = premiere ? OUVERTURE : SEPARATEUR;
-  let taille = entree.length + (octets.length - 1) * SEPARATEUR.length;
-  for (const o of octets) taille += CHIFFRES[o]!.length;
-  const sortie = new Uint8Array(taille);
-  sortie.set(entree, 0);
+  let taille = entree.length + (octets.length - 1) * SEPARATEUR.length + octets.length;
+  for (let i = 0; i < octets.length; i += 1) {
+    const o = octets[i]!;
+    taille += (o >= 10 ? 1 : 0) + (o >= 100 ? 1 : 0);
+  }
+  const s = new Uint8Array(taille);
+  s.set(entree, 0);
   let p = entree.length;
   for (let i = 0; i < octets.length; i += 1) {
+    const o = octets[i]!;
     if (i > 0) {
-      sortie.set(SEPARATEUR, p);
-      p += SEPARATEUR.length;
+      s[p] = VIRGULE;
+      s[p + 1] = SAUT;
+      s[p + 2] = ESPACE;
+      s[p + 3] = ESPACE;
+      s[p + 4] = ESPACE;
+      s[p + 5] = ESPACE;
+      p += 6;
     }
-    const chiffres = CHIFFRES[octets[i]!]!;
-    for (let k = 0; k < chiffres.length; k += 1) sortie[p++] = chiffres[k]!;
+    if (o >= 100) {
+      const centaines = (o / 100) | 0;
+      const dizaines = ((o % 100) / 10) | 0;
+      s[p] = ZERO + centaines;
+      s[p + 1] = ZERO + dizaines;
+      s[p + 2] = ZERO + (o % 10);
+      p += 3;
+    } else if (o >= 10) {
+      s[p] = ZERO + ((o / 10) | 0);
+      s[p + 1] = ZERO + (o % 10);
+      p += 2;
+    } else {
+      s[p] = ZERO + o;
+      p += 1;
+    }
   }
-  return sortie;
+  return s;
 }
 
 // Listes jamais vides ici : sel (16), IV (12), chiffré suivi de l'étiquette (16 au moins).

@@ -30,6 +30,8 @@ import { defautTableRecue, estObjet } from './verification';
 
 export const MESSAGE_RESTAURATION_REFUSEE =
   'Phrase secrète incorrecte ou fichier de sauvegarde invalide.';
+/** Marque des sauvegardes planifiées dans les détails du journal. */
+export const MARQUE_PLANIFIEE = 'planifiee=1';
 export const MESSAGE_ANNULEE = "Opération annulée : rien n'a été modifié.";
 
 const IMAGES_STRUCTURE = ['logoDataUrl', 'signatureDataUrl', 'cachetDataUrl'] as const;
@@ -75,6 +77,8 @@ export interface OptionsExport {
   nomFichier?: string;
   instant?: Date;
   signal?: AbortSignal;
+  /** Sauvegarde planifiée : notée comme telle au journal, pour en calculer l'échéance. */
+  planifiee?: boolean;
   /** Écriture du fichier ; par défaut l'enregistrement dans les Documents (ou le téléchargement). */
   ecrire?: (nom: string, parties: Uint8Array<ArrayBuffer>[]) => Promise<ResultatFichier>;
 }
@@ -104,7 +108,7 @@ export async function exporterSauvegarde(
     options.auteur,
     'EXPORT_SAUVEGARDE',
     r.chemin,
-    `octets=${octets};lignes=${nombreFiches(contenu)}`,
+    `octets=${octets};lignes=${nombreFiches(contenu)}${options.planifiee ? `;${MARQUE_PLANIFIEE}` : ''}`,
   );
   return { ...r, octets };
 }

@@ -4,6 +4,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "configuration_fenetre.hpp"
@@ -31,5 +32,20 @@ std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& co
 // Montre un avertissement à l'utilisateur dans une boîte de dialogue et attend qu'il la ferme
 // (rien sans affichage graphique).
 void afficher_avertissement(const std::string& titre, const std::string& texte);
+
+// Montre la boîte de choix de dossier du système par-dessus la fenêtre et attend le choix ; rien
+// quand l'utilisateur annule. Appelée hors du fil de la fenêtre (fil des commandes).
+std::expected<std::optional<std::string>, std::string> choisir_dossier(const std::string& titre);
+
+// Tant que la fermeture est retenue, la première demande de fermeture de la fenêtre est annoncée
+// à la page (évènement « tolvex-fermeture ») au lieu de fermer ; une seconde demande ferme quand
+// même. Retenir de nouveau réarme l'annonce.
+void retenir_fermeture(bool retenir);
+
+// Ferme la fenêtre (et termine le programme) depuis n'importe quel fil.
+void fermer_fenetre();
+
+// Ajoute `choisir_dossier`, `retenir_fermeture` et `fermer_fenetre` à la table.
+void enregistrer_commandes_fenetre(TableCommandes& table);
 
 }  // namespace tolvex::plateforme

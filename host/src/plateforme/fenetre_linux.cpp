@@ -4,6 +4,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -51,6 +54,13 @@ struct Fenetre {
   bool chargee = false;
   std::expected<std::string, std::string> resultat_essai;
 };
+
+// Fenêtre ouverte : lue et changée sur le fil de la fenêtre seulement.
+Fenetre* fenetre_ouverte = nullptr;
+std::atomic<bool> boucle_terminee{false};
+std::atomic<bool> fermeture_retenue{false};
+std::atomic<bool> fermeture_annoncee{false};
+constexpr const char* script_fermeture = "window.dispatchEvent(new Event('tolvex-fermeture'));";
 
 bool commence_par(const char* texte, std::string_view prefixe) {
   return texte != nullptr && std::string_view(texte).starts_with(prefixe);
@@ -199,6 +209,45 @@ gboolean decider_navigation(WebKitWebView*, WebKitPolicyDecision* decision, WebK
     webkit_policy_decision_ignore(decision);
   }
   return TRUE;
+}
+
+// --- Choix d'un dossier et fermeture retenue -------------------------------------------------
+
+struct ChoixDossier {
+  std::string titre;
+  std::promise<std::optional<std::string>> promesse;
+};
+using ChoixPartage = std::shared_ptr<ChoixDossier>;
+
+gboolean montrer_choix_dossier(gpointer donnees) {
+  auto& choix = **static_cast<ChoixPartage*>(donnees);
+  std::optional<std::string> dossier;
+  if (fenetre_ouverte != nullptr) {
+    GtkWidget* dialogue = gtk_file_chooser_dialog_new(
+        choix.titre.c_str(), GTK_WINDOW(fenetre_ouverte->fenetre), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
+        "_Annuler", GTK_RESPONSE_CANCEL, "_Choisir", GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_file_chooser_set_create_folders(GTK_FILE_CHOOSER(dialogue), TRUE);
+    if (gtk_dialog_run(GTK_DIALOG(dialogue)) == GTK_RESPONSE_ACCEPT) {
+      const TexteGlib nom(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialogue)));
+      if (nom) dossier = std::string(nom.get());
+    }
+    gtk_widget_destroy(dialogue);
+  }
+  choix.promesse.set_value(std::move(dossier));
+  return G_SOURCE_REMOVE;
+}
+
+// Première demande de fermeture retenue : la page est prévenue et la fenêtre reste ouverte.
+gboolean demande_fermeture(GtkWidget*, GdkEvent*, gpointer donnees) {
+  auto& fenetre = *static_cast<Fenetre*>(donnees);
+  if (!fermeture_retenue || fermeture_annoncee.exchange(true)) return FALSE;
+  webkit_web_view_evaluate_javascript(fenetre.vue, script_fermeture, -1, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
+  return TRUE;
+}
+
+void fenetre_detruite(GtkWidget*, gpointer) {
+  fenetre_ouverte = nullptr;
 }
 
 // --- Essai de la fenêtre -------------------------------------------------------------------
@@ -383,7 +432,11 @@ std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& co
   gtk_window_set_geometry_hints(fen, nullptr, &limites, GDK_HINT_MIN_SIZE);
   poser_icone(fen);
   gtk_container_add(GTK_CONTAINER(fenetre.fenetre), GTK_WIDGET(fenetre.vue));
+  g_signal_connect(fenetre.fenetre, "destroy", G_CALLBACK(fenetre_detruite), nullptr);
   g_signal_connect(fenetre.fenetre, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(fenetre.fenetre, "delete-event", G_CALLBACK(demande_fermeture), &fenetre);
+  fenetre_ouverte = &fenetre;
+  boucle_terminee = false;
 
   const std::string page = std::string(origine) + std::string(configuration.page);
   webkit_web_view_load_uri(fenetre.vue, page.c_str());
@@ -391,8 +444,37 @@ std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& co
   const int ecoute = ecoute_copies_suivantes(profil);
   const guint source = ecoute < 0 ? 0 : g_unix_fd_add(ecoute, G_IO_IN, montrer_pour_copie_suivante, fen);
   gtk_main();
+  boucle_terminee = true;
   if (source != 0) g_source_remove(source);
   return {};
+}
+
+std::expected<std::optional<std::string>, std::string> choisir_dossier(const std::string& titre) {
+  auto choix = std::make_shared<ChoixDossier>();
+  choix->titre = titre;
+  auto futur = choix->promesse.get_future();
+  // La boîte ne vit que sur le fil de la fenêtre ; ce fil-ci attend sa réponse.
+  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, montrer_choix_dossier, new ChoixPartage(choix),
+                             [](gpointer p) { delete static_cast<ChoixPartage*>(p); });
+  while (futur.wait_for(std::chrono::milliseconds(100)) == std::future_status::timeout) {
+    if (boucle_terminee) return std::unexpected("Fenêtre fermée pendant le choix du dossier");
+  }
+  return futur.get();
+}
+
+void retenir_fermeture(bool retenir) {
+  fermeture_retenue = retenir;
+  fermeture_annoncee = false;
+}
+
+void fermer_fenetre() {
+  g_main_context_invoke(
+      nullptr,
+      [](gpointer) -> gboolean {
+        if (fenetre_ouverte != nullptr) gtk_widget_destroy(fenetre_ouverte->fenetre);
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
 }
 
 void afficher_avertissement(const std::string& titre, const std::string& texte) {

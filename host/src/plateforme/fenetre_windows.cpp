@@ -1,6 +1,7 @@
 #include <windows.h>
-// Après windows.h : flux en mémoire.
+// Après windows.h : flux en mémoire, boîte de choix de dossier.
 #include <shlwapi.h>
+#include <shobjidl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -32,6 +33,13 @@ constexpr const wchar_t* filtre_origine = L"https://tolvex-orsenne.example/*";
 constexpr UINT message_reponse = WM_APP + 1;
 // Le navigateur WebView2 entier s'est arrêté : la vue est recréée hors du rappel du moteur.
 constexpr UINT message_relance = WM_APP + 2;
+// Envoyés par le fil des commandes : la boîte de choix et la fermeture vivent sur celui de la fenêtre.
+constexpr UINT message_choix_dossier = WM_APP + 3;
+constexpr UINT message_fermer = WM_APP + 4;
+
+std::atomic<HWND> fenetre_ouverte{nullptr};
+std::atomic<bool> fermeture_retenue{false};
+std::atomic<bool> fermeture_annoncee{false};
 
 constexpr const wchar_t* texte_sans_moteur =
     L"TOLVEX Orsenne a besoin du composant « Microsoft Edge WebView2 Runtime » pour afficher son "
@@ -53,6 +61,10 @@ constexpr const wchar_t* script_pont =
   canal.addEventListener('message', (e) => {
     if (typeof e.data !== 'string') return;
     const r = JSON.parse(e.data);
+    if (r.evenement === 'fermeture') {
+      window.dispatchEvent(new Event('tolvex-fermeture'));
+      return;
+    }
     const attente = attentes.get(r.id);
     if (!attente) return;
     attentes.delete(r.id);
@@ -109,6 +121,45 @@ std::string chemin_demande(std::string_view adresse) {
 bool navigation_permise(std::string_view uri) {
   return uri.starts_with(origine) || uri.starts_with("blob:https://tolvex-orsenne.example/") ||
          uri == "about:blank" || uri == "about:srcdoc";
+}
+
+struct ChoixDossier {
+  std::string titre;
+  std::expected<std::optional<std::string>, std::string> resultat;
+};
+
+// Boîte « Sélectionner un dossier » du système, modale sur la fenêtre.
+void montrer_choix_dossier(HWND proprietaire, ChoixDossier& choix) {
+  IFileOpenDialog* dialogue = nullptr;
+  HRESULT r = CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
+                               reinterpret_cast<void**>(&dialogue));
+  if (FAILED(r)) {
+    choix.resultat =
+        std::unexpected("Choix du dossier impossible : " + message_systeme(static_cast<DWORD>(r)));
+    return;
+  }
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialogue->GetOptions(&options);
+  dialogue->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+  dialogue->SetTitle(vers_large(choix.titre).c_str());
+  r = dialogue->Show(proprietaire);
+  if (r == HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
+    choix.resultat = std::optional<std::string>();
+  } else if (FAILED(r)) {
+    choix.resultat =
+        std::unexpected("Choix du dossier impossible : " + message_systeme(static_cast<DWORD>(r)));
+  } else {
+    IShellItem* element = nullptr;
+    wchar_t* chemin = nullptr;
+    if (SUCCEEDED(dialogue->GetResult(&element)) &&
+        SUCCEEDED(element->GetDisplayName(SIGDN_FILESYSPATH, &chemin))) {
+      choix.resultat = std::optional<std::string>(lire_texte(chemin));
+    } else {
+      choix.resultat = std::unexpected("Choix du dossier impossible : dossier hors du système de fichiers");
+    }
+    if (element != nullptr) element->Release();
+  }
+  dialogue->Release();
 }
 
 struct ReponsePont {
@@ -209,6 +260,12 @@ struct Fenetre {
                        delete reponse;
                    });
     return S_OK;
+  }
+
+  // Première demande de fermeture retenue : la page est prévenue par le canal du pont.
+  void annoncer_fermeture() {
+    const std::wstring texte = vers_large(Json{{"evenement", "fermeture"}}.dump());
+    vue->table->PostWebMessageAsString(vue, texte.c_str());
   }
 
   void repondre(const ReponsePont& reponse) {
@@ -368,7 +425,21 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
       fenetre->fermer();
       fenetre->demarrer_moteur();
       return 0;
+    case message_choix_dossier:
+      montrer_choix_dossier(hwnd, *reinterpret_cast<ChoixDossier*>(l));
+      return 1;
+    case WM_CLOSE:
+      if (fenetre->vue != nullptr && fermeture_retenue && !fermeture_annoncee.exchange(true)) {
+        fenetre->annoncer_fermeture();
+        return 0;
+      }
+      DestroyWindow(hwnd);
+      return 0;
+    case message_fermer:
+      DestroyWindow(hwnd);
+      return 0;
     case WM_DESTROY:
+      fenetre_ouverte = nullptr;
       fenetre->fermer();
       PostQuitMessage(0);
       return 0;
@@ -440,6 +511,7 @@ std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& co
     return std::unexpected("Création de la fenêtre impossible : " + message_systeme(GetLastError()));
   }
   marquer_fenetre(profil, fenetre.hwnd);
+  fenetre_ouverte = fenetre.hwnd;
   ShowWindow(fenetre.hwnd, SW_SHOWDEFAULT);
 
   fenetre.demarrer_moteur = [&fenetre, &moteur, &dossier_vue] {
@@ -461,6 +533,26 @@ std::expected<void, std::string> executer_fenetre(const ConfigurationFenetre& co
   CoUninitialize();
   if (fenetre.erreur) return std::unexpected(*fenetre.erreur);
   return {};
+}
+
+std::expected<std::optional<std::string>, std::string> choisir_dossier(const std::string& titre) {
+  const HWND fenetre = fenetre_ouverte;
+  ChoixDossier choix{titre, std::optional<std::string>()};
+  // La boîte tourne sur le fil de la fenêtre (appartement COM du moteur) ; ce fil-ci attend.
+  if (fenetre == nullptr ||
+      SendMessageW(fenetre, message_choix_dossier, 0, reinterpret_cast<LPARAM>(&choix)) == 0) {
+    return std::unexpected("Fenêtre fermée pendant le choix du dossier");
+  }
+  return choix.resultat;
+}
+
+void retenir_fermeture(bool retenir) {
+  fermeture_retenue = retenir;
+  fermeture_annoncee = false;
+}
+
+void fermer_fenetre() {
+  if (const HWND fenetre = fenetre_ouverte; fenetre != nullptr) PostMessageW(fenetre, message_fermer, 0, 0);
 }
 
 void afficher_avertissement(const std::string& titre, const std::string& texte) {

@@ -3,6 +3,7 @@
 import type { JSX } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { CarteMotDePasseReseau } from '../../access/CarteMotDePasseReseau';
+import { CartePlanification } from '../../sync/CartePlanification';
 import { CommandesSauvegarde } from '../../sync/CommandesSauvegarde';
 import {
   NOMS_ORIENTATION,
@@ -168,6 +169,7 @@ export function EcranParametres(p: ProprietesEcranParametres): JSX.Element {
         surGenererExemples={p.surGenererExemples}
         surEffacerExemples={p.surEffacerExemples}
       />
+      <CartePlanification surMessage={p.surMessage} />
       <CarteMotDePasseReseau identifiant={p.identifiant} surMessage={p.surMessage} />
     </div>
   );
