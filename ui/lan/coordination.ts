@@ -11,6 +11,7 @@ import { estTableModule } from '../store/schema';
 import { ecrireEnregistrement, ecrireValeur } from '../store/tables';
 import { lireComptes, TABLE_COMPTES, type Compte } from '../access/compte';
 import { CLE_INVITATIONS, type Invitation } from '../access/equipe/invitations';
+import { signalerAvisEquipe } from './avis-equipe';
 import { construireDelta, construireSnapshot, type ReplisSnapshot } from './snapshot';
 
 export const PERIODE_CYCLE_MS = 2000;
@@ -23,6 +24,8 @@ export interface MutationTiree {
   record?: ValeursFiche;
   id?: string;
   utilisateur?: string;
+  /** Version du principal qu'un téléphone a remplacée par la sienne. */
+  version_ecrasee?: number;
 }
 
 export interface Tirage {
@@ -80,9 +83,13 @@ async function appliquer(m: MutationTiree, avertir: (texte: string) => void): Pr
     table,
     ...(m.record === undefined ? {} : { record: m.record }),
     ...(m.id === undefined ? {} : { id: m.id }),
+    ...(typeof m.version_ecrasee === 'number' ? { versionEcrasee: m.version_ecrasee } : {}),
     utilisateur: auteur,
   });
-  if (issue.ok) return 'appliquee';
+  if (issue.ok) {
+    if (issue.avis) signalerAvisEquipe(issue.avis);
+    return 'appliquee';
+  }
   if (!issue.refus) throw new Error(issue.message);
   // Refusée par les règles d'écriture : elle ne passera jamais, le cycle continue sans elle.
   avertir(`Mutation Wi-Fi ${m.op_uuid ?? ''} de ${auteur} écartée : ${issue.message}`);
