@@ -38,6 +38,7 @@ import { useDispositionTelephone } from '../composants/disposition-telephone';
 import { Coquille } from '../workspace/coquille/Coquille';
 import { EnTeteNu } from '../workspace/coquille/EnTeteNu';
 import type { IdEcran } from '../workspace/navigation/profils-ecrans';
+import { useSuiviMagasin } from './useSuiviMagasin';
 import { useNavigation } from '../workspace/navigation/useNavigation';
 import { enregistrerStructure } from '../workspace/parametres/enregistrer-structure';
 import { MESSAGE_PARAMETRES_DEFAUT } from '../workspace/parametres/EcranParametres';
@@ -139,6 +140,7 @@ export function Racine(): JSX.Element {
     surArrivee,
     fermerDialogueOuvert,
   });
+  useSuiviMagasin(!etat.collaborateur, nav.etat.ecran, recompter, chargerJournal);
 
   const partage = usePartageWifi(
     !etat.collaborateur,
