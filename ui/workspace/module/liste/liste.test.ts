@@ -8,7 +8,7 @@ import { colonnesTelephone } from './colonnesTelephone';
 import { texteSelection } from './BarreSelection';
 import { filtrerFiches, TOUS } from './filtrage';
 import { cartesIndicateurs, ligneCompte } from './indicateursListe';
-import { largeursColonnes } from './largeursColonnes';
+import { LARGEUR_MAXIMUM, largeursColonnes } from './largeursColonnes';
 import { basculerTri, trierFiches } from './tri';
 
 const demandes = moduleParId('module1');
@@ -226,6 +226,10 @@ describe('largeurs de colonnes', () => {
     // « MOYEN-123 » : 9 × 7 px, plus 4 % et les 26 px de marge de cellule.
     expect(fixe).toBe(Math.ceil(63 * 1.04 + 26));
   });
+
+  it('une valeur démesurée ne dépasse pas le plafond de la colonne', () => {
+    expect(mesures(['A'.repeat(5000), 'DOS-1']).fixe).toBe(LARGEUR_MAXIMUM);
+  });
 });
 
 describe('indicateurs et ligne de compte', () => {
@@ -323,6 +327,13 @@ describe('clé d’affichage et badge', () => {
     [undefined, 'bleu'],
   ])('badge de %s : %s', (statut, couleur) => {
     expect(couleurBadgeStatut(statut)).toBe(couleur);
+  });
+});
+
+describe('colonnes du téléphone', () => {
+  it('chaque module montre le statut de ses fiches, même absent de ses colonnes', () => {
+    expect(colonnesTelephone(demandes)).toEqual(['code_dossier', 'montant_attendu', 'statut']);
+    expect(colonnesTelephone(budget)).toEqual(['reference_mvt', 'montant_mvt', 'statut']);
   });
 });
 
