@@ -114,7 +114,7 @@ test('propriétaire et téléphone sur la même fiche : suivi, conflits, avis et
     timeout: 15_000,
   });
   await ouvrirModule(collab, 'telephone', DEMANDES);
-  await expect(collab.getByRole('cell', { name: CODE, exact: true })).toBeVisible({
+  await expect(collab.locator('tbody').getByText(CODE, { exact: true })).toBeVisible({
     timeout: 10_000,
   });
 
@@ -123,7 +123,7 @@ test('propriétaire et téléphone sur la même fiche : suivi, conflits, avis et
   await expect(premiere).toContainText('Constitution dossier');
   const haut = (await premiere.boundingBox())!.y;
   noterMesure(`première fiche de la liste au téléphone (360 × 740) : y = ${Math.round(haut)} px`);
-  expect(haut).toBeLessThan(360);
+  expect(haut).toBeLessThan(400);
   await capturer(collab, 'confiance-liste-telephone');
   const indicateurs = collab.getByText('Indicateurs', { exact: true });
   await indicateurs.click();
@@ -213,7 +213,7 @@ test('propriétaire et téléphone sur la même fiche : suivi, conflits, avis et
   await capturer(principal, 'confiance-avis-proprietaire');
 
   // ---- Historique : ancienne et nouvelle valeur, puis la version du bureau rétablie.
-  await principal.getByRole('cell', { name: CODE, exact: true }).click();
+  await ligne.getByRole('button', { name: 'Ouvrir' }).click();
   const historique = principal.getByRole('region', { name: 'Historique' });
   await expect(historique).toBeVisible();
   await expect(

@@ -1,6 +1,5 @@
 // Tableau téléphone : au plus trois colonnes (première colonne, montant, statut), en-têtes courts,
 // alignements et ligne de totaux.
-import { champStatut } from '../../../core/catalogue';
 import { versNombre } from '../../../core/nombres';
 import { normaliserRecherche } from '../../../core/recherche';
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../../../core/types';
@@ -16,11 +15,7 @@ export function colonnesTelephone(module: DefinitionModule): string[] {
   const colonnes = colonnesAvecMontant(module, module.colonnes);
   const premiere = colonnes[0];
   if (premiere === undefined) return [];
-  // Le statut de chaque fiche se lit dans la liste, même quand les colonnes du module ne le
-  // montrent pas.
-  const cleStatut =
-    colonnes.find((c) => c !== premiere && champDe(module, c)?.type === 'statut') ??
-    champStatut(module)?.cle;
+  const cleStatut = colonnes.find((c) => c !== premiere && champDe(module, c)?.type === 'statut');
   const cleMontant = colonnes.slice(1).find((c) => estMontantTelephone(champDe(module, c)));
   // La dernière place revient au statut quand une colonne en est un.
   const places = cleStatut !== undefined ? PLACES - 1 : PLACES;

@@ -330,13 +330,6 @@ describe('clé d’affichage et badge', () => {
   });
 });
 
-describe('colonnes du téléphone', () => {
-  it('chaque module montre le statut de ses fiches, même absent de ses colonnes', () => {
-    expect(colonnesTelephone(demandes)).toEqual(['code_dossier', 'montant_attendu', 'statut']);
-    expect(colonnesTelephone(budget)).toEqual(['reference_mvt', 'montant_mvt', 'statut']);
-  });
-});
-
 describe('montant du budget dans les listes', () => {
   it('la colonne du montant s’ajoute au bureau comme au téléphone, signée par le sens', () => {
     expect(colonnesAvecMontant(budget, budget.colonnes.slice(0, 6)).at(-1)).toBe('montant_mvt');
