@@ -45,14 +45,17 @@ struct Ecriture {
 // Écriture acceptée : elle attend le Propriétaire dans la file, la révision avance et le
 // fichier d'état (qui garde la file) est réécrit. Faux, sans rien changer, quand le fichier n'a
 // pas pu être écrit : la réponse ne dit pas « acceptée » d'une écriture qu'un arrêt perdrait.
+// `version_ecrasee` : version stockée qu'un téléphone a choisi de remplacer par la sienne (conflit
+// réglé par « Garder ma version locale ») ; le Propriétaire en est prévenu.
 bool mettre_en_file(ContexteWifi& ctx, const Ecriture& e, std::string_view type, std::string_view cle,
-                    JsonO valeur) {
+                    JsonO valeur, std::uint64_t version_ecrasee = 0) {
   JsonO mutation = JsonO::object();
   mutation["op_uuid"] = e.op_uuid;
   mutation["type"] = type;
   mutation["table"] = e.table;
   mutation[cle] = std::move(valeur);
   mutation["utilisateur"] = e.utilisateur;
+  if (version_ecrasee != 0) mutation["version_ecrasee"] = version_ecrasee;
   auto& etat = ctx.etat;
   etat.file_mutations.push_back(std::move(mutation));
   ++etat.revision;
@@ -101,6 +104,7 @@ Reponse upsert(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
     return reponse_json(400, r);
   }
   std::uint64_t version = 1;
+  std::uint64_t ecrasee = 0;
   std::string cree_le = e.instant;
   if (stockee != nullptr) {
     const std::uint64_t actuelle = entier_membre(*stockee, "version_enregistrement").value_or(1);
@@ -108,6 +112,7 @@ Reponse upsert(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
     // quand l'opération a été oubliée de la mémoire des opérations appliquées.
     if (!version_base || (!force && *version_base < actuelle)) return conflit(*stockee, etat.revision);
     version = std::max(actuelle, *version_base) + 1;
+    if (force) ecrasee = actuelle;
     if (version > version_maximale) return reponse_erreur(400, version_invalide);
     if (const JsonO* c = membre(*stockee, "cree_le"); c != nullptr && c->is_string()) {
       cree_le = c->get<std::string>();
@@ -121,7 +126,7 @@ Reponse upsert(ContexteWifi& ctx, const JsonO& corps, const Ecriture& e) {
   copie["cree_le"] = cree_le;
   copie["modifie_le"] = e.instant;
   copie["est_formation"] = false;
-  if (!mettre_en_file(ctx, e, "upsert", "record", copie)) return disque_indisponible();
+  if (!mettre_en_file(ctx, e, "upsert", "record", copie, ecrasee)) return disque_indisponible();
   if (trouve != lignes.end()) {
     *trouve = copie;
   } else {

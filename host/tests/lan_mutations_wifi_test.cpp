@@ -93,6 +93,15 @@ TEST_F(LanMutations, VersionsConflitsEtForce) {
   EXPECT_EQ(tirage["mutations"].size(), 5U);
   EXPECT_EQ(tirage["mutations"][0]["record"]["id"], "nouveau");
   EXPECT_EQ(tirage["mutations"][0]["utilisateur"], "gest");
+  // Seule l'écriture forcée dit au Propriétaire quelle version elle a remplacée.
+  for (std::size_t i = 0; i < tirage["mutations"].size(); ++i) {
+    const auto& m = tirage["mutations"][i];
+    if (i == 3) {
+      EXPECT_EQ(m["version_ecrasee"], 7) << m;
+    } else {
+      EXPECT_FALSE(m.contains("version_ecrasee")) << m;
+    }
+  }
 }
 
 TEST_F(LanMutations, RolesEtRefus) {

@@ -27,6 +27,7 @@ import { useDispositionTelephone } from '../composants/disposition-telephone';
 import { Coquille } from '../workspace/coquille/Coquille';
 import { useJournal } from '../workspace/journal/useJournal';
 import type { IdEcran } from '../workspace/navigation/profils-ecrans';
+import { useSuiviMagasin } from './useSuiviMagasin';
 import { useNavigation } from '../workspace/navigation/useNavigation';
 import { useExemples } from '../workspace/parametres/useExemples';
 import { useParametres } from '../workspace/parametres/useParametres';
@@ -149,6 +150,7 @@ export function Racine(): JSX.Element | null {
     revenirAccueil: nav.revenirAccueil,
     recompter,
   });
+  useSuiviMagasin(!etat.collaborateur, nav.etat.ecran, recompter, journal.charger);
 
   // Démarrage : mode, puis séquence du principal ; rien d'autre n'est montré avant la fin.
   // Relancé par « Réessayer » et après une restauration faite depuis un écran de démarrage.

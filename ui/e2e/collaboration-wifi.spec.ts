@@ -202,7 +202,7 @@ test('équipe Wi-Fi de bout en bout : jonction, écritures, hors ligne, conflit,
   expect(lectures).toContainEqual({ statut: 200, codage: 'gzip' });
   expect(lectures.filter((l) => l.statut === 200 && l.codage !== 'gzip')).toEqual([]);
   await expect.poll(() => lectures.some((l) => l.statut === 304), { timeout: 15_000 }).toBe(true);
-  await expect(collab.getByRole('cell', { name: 'DOS-WIFI-0001', exact: true })).toBeVisible();
+  await expect(collab.locator('tbody').getByText('DOS-WIFI-0001', { exact: true })).toBeVisible();
 
   // ---- Hors ligne : deux écritures en file, bandeau ambre avec le compteur.
   await ctxCollab.setOffline(true);

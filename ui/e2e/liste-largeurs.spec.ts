@@ -1,6 +1,8 @@
 // Largeurs des listes aux tailles de fenêtre courantes : un montant, un code ou une date n'est
 // jamais coupé ni recouvert par la colonne « Actions » épinglée ; les en-têtes se trient au clavier.
 import { expect, test, type Page } from '@playwright/test';
+import { LARGEUR_MAXIMUM } from '../workspace/module/liste/largeursColonnes';
+import { ajouterDansStore } from './base-page';
 import { chargerExemples, ouvrirModule } from './modules-parcours';
 import { capturer, configurerProprietaire } from './parcours-acces';
 
@@ -54,6 +56,43 @@ for (const largeur of [1200, 1280]) {
     }
   });
 }
+
+test('une valeur de 5 000 caractères sans espace reste dans sa colonne à 1280 px', async ({
+  page,
+}) => {
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await page.goto('/');
+  await configurerProprietaire(page);
+  const code = `DOS-${'X'.repeat(4996)}`;
+  await ajouterDansStore(page, 'demandes_visa', {
+    id: 'longue-1',
+    code_dossier: code,
+    destination_consulat: 'Sénégal — Consulat de France à Dakar',
+    montant_attendu: 85000,
+    version_enregistrement: 1,
+    est_exemple: false,
+    est_formation: false,
+  });
+  await page.reload();
+  await ouvrirModule(page, 'bureau', 'Demandes de visa et consulats');
+  const cellule = page.locator('.tx-module__table-large tbody td[data-genre="code"]').first();
+  await expect(cellule).toBeVisible();
+  const mesures = await page.locator('.tx-module__table-large').evaluate((table) => {
+    const cadre = table.closest('.tx-tableau-cadre')!;
+    return {
+      table: table.getBoundingClientRect().width,
+      cadre: cadre.clientWidth,
+      code: table.querySelector('td[data-genre="code"]')!.getBoundingClientRect().width,
+    };
+  });
+  // Aucune colonne ne s'étire : le tableau tient dans son cadre, le code s'abrège.
+  expect(mesures.table).toBeLessThanOrEqual(mesures.cadre + 1);
+  expect(mesures.code).toBeLessThanOrEqual(LARGEUR_MAXIMUM + 1);
+  await capturer(page, 'liste-1280-valeur-demesuree');
+  // La fiche montre la valeur entière.
+  await cellule.click();
+  await expect(page.getByText(code, { exact: true })).toBeAttached();
+});
 
 test('un en-tête se trie au clavier et annonce son sens', async ({ page }) => {
   await page.setViewportSize({ width: 1280, height: 800 });

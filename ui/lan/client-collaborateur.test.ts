@@ -108,10 +108,14 @@ describe('rejeu de la file hors ligne', () => {
     expect(ops().sort()).toEqual([...restantes].sort());
   });
 
-  it('409 : conflit remis au dialogue, écriture sortie de file ; 401 : déconnexion', async () => {
+  it('409 : conflit remis au dialogue, écriture gardée en file jusqu’au choix ; 401 : déconnexion', async () => {
     localStorage.setItem(
       CLE_FILE,
-      JSON.stringify([mutation('a1', 'grace', 'f1'), mutation('a2', 'grace')]),
+      JSON.stringify([
+        mutation('a1', 'grace', 'f1'),
+        mutation('a2', 'grace'),
+        mutation('a3', 'grace', 'f1'),
+      ]),
     );
     const courant = { id: 'f1', code_dossier: 'bureau', version_enregistrement: 3 };
     const b = banc([
@@ -124,20 +128,55 @@ describe('rejeu de la file hors ligne', () => {
     ]);
     await b.client.rejouer();
     expect(b.sorties).toEqual(['Session révoquée par le Propriétaire.']);
-    expect(ops()).toEqual(['a2']);
+    expect(ops()).toEqual(['a1', 'a2', 'a3']);
 
-    const c = banc([{ reseau: true, statut: 409, corps: { ok: false, current: courant } }]);
+    // Le conflit reporté ne repart pas, ni la suite de sa fiche ; les autres fiches passent.
+    const c = banc([OK]);
     await c.client.rejouer();
-    expect(c.conflits).toEqual([
+    expect(c.envoyees.map((m) => m.op_uuid)).toEqual(['a2']);
+    expect(c.conflits).toEqual([]);
+    expect(ops()).toEqual(['a1', 'a3']);
+    expect(lireFile()[0]!.conflit).toEqual(courant);
+
+    // « Synchroniser » rouvre la fenêtre avec la version d'où l'édition est partie.
+    const d = banc([]);
+    await d.client.synchroniser(true);
+    expect(d.conflits).toEqual([
       {
         table: 'demandes_visa',
-        id: 'a2',
-        // La version d'où l'édition est partie (base_version), pas celle de l'envoi.
-        local: { ...mutation('a2', 'grace').record, version_enregistrement: 1 },
+        id: 'f1',
+        local: { ...mutation('a1', 'grace', 'f1').record, version_enregistrement: 1 },
         distant: courant,
         source: 'wifi',
       },
     ]);
+  });
+
+  it('écriture directe en conflit : en file et comptée ; garder sa version hors ligne la garde', async () => {
+    const courant = { id: 'f1', code_dossier: 'bureau', version_enregistrement: 3 };
+    const b = banc([
+      { reseau: true, statut: 409, corps: { ok: false, current: courant } },
+      PANNE,
+      OK,
+    ]);
+    const r = await b.client.ecrire({
+      type: 'upsert',
+      table: 'demandes_visa',
+      id: 'f1',
+      record: { id: 'f1', op_uuid: 'o1', code_dossier: 'téléphone' },
+      baseVersion: 2,
+    });
+    expect(r.ok).toBe(false);
+    expect(b.conflits).toHaveLength(1);
+    expect(ops()).toEqual(['o1']);
+    expect(lireFile()[0]!.conflit).toEqual(courant);
+
+    // Réseau perdu pendant le choix : l'édition reste en file ; au retour elle part forcée.
+    const entree = b.conflits[0]!;
+    await b.client.resoudreConflit(entree, 'local');
+    expect(ops()).toEqual(['o1']);
+    await b.client.resoudreConflit(entree, 'local');
+    expect(b.envoyees.at(-1)).toMatchObject({ force: true, base_version: 3 });
     expect(ops()).toEqual([]);
   });
 

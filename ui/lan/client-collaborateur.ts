@@ -15,6 +15,7 @@ import {
 } from './api-collaborateur';
 import {
   fileDuCompte,
+  marquerConflit,
   mettreEnFile,
   retirerDeFile,
   retirerFicheDeFile,
@@ -80,14 +81,11 @@ const objet = (v: unknown): Record<string, unknown> | undefined =>
     ? (v as Record<string, unknown>)
     : undefined;
 
-function conflitDe(
-  m: MutationEnFile | Record<string, unknown>,
-  r: ReponseApi,
-): EntreeConflit | null {
-  if (!r.reseau || r.statut !== 409) return null;
-  const courant = objet(r.corps.current);
+/** Conflit à montrer pour une écriture que l'appareil maître a refusée, sa version `courant` en main. */
+function conflitDe(m: MutationEnFile, courant: unknown): EntreeConflit | null {
+  const distant = objet(courant);
   const record = objet(m.record);
-  if (!courant || !record || m.type !== 'upsert') return null;
+  if (!distant || !record || m.type !== 'upsert') return null;
   // La fenêtre montre la version d'où l'édition est partie, pas celle que l'envoi aurait créée.
   const depart = typeof m.base_version === 'number' ? m.base_version : undefined;
   const { version_enregistrement: _envoyee, ...champs } = record;
@@ -95,10 +93,15 @@ function conflitDe(
     table: String(m.table),
     id: String(record.id),
     local: depart === undefined ? champs : { ...champs, version_enregistrement: depart },
-    distant: courant,
+    distant,
     source: 'wifi',
   };
 }
+
+const conflitRecu = (m: MutationEnFile, r: ReponseApi) =>
+  r.reseau && r.statut === 409 ? conflitDe(m, r.corps.current) : null;
+
+const cleFiche = (m: MutationEnFile) => `${m.table}:${m.record?.id ?? m.id}`;
 
 export function creerClient(
   r: RappelsClient,
@@ -197,8 +200,11 @@ export function creerClient(
         message: erreurServeur(reponse, 'Session révoquée ou expirée par le Propriétaire.'),
       };
     }
-    const conflit = conflitDe(mutation, reponse);
+    const conflit = conflitRecu(mutation, reponse);
     if (conflit) {
+      // L'édition reste en file (comptée, jamais perdue) jusqu'au choix fait dans la fenêtre.
+      mettreEnFile({ ...mutation, conflit: conflit.distant });
+      publierTables();
       r.surConflits([conflit]);
       return {
         ok: false,
@@ -244,8 +250,14 @@ export function creerClient(
     const rejets: string[] = [];
     let reseauPerdu = false;
     let serveurIndisponible = false;
+    // Fiches dont une écriture attend la fenêtre de conflit : leurs écritures restent en file.
+    const enConflit = new Set<string>();
     try {
       for (const m of file) {
+        if (m.conflit || enConflit.has(cleFiche(m))) {
+          enConflit.add(cleFiche(m));
+          continue;
+        }
         const { identifiant: _auteur, ...envoi } = m;
         const reponse = await api.ecrire(jeton, { ...envoi, force: false });
         const issue = issueEnvoi(reponse);
@@ -264,17 +276,21 @@ export function creerClient(
           break;
         }
         if (issue === 'rejetee' && reponse.reseau) {
-          const conflit = conflitDe(m, reponse);
-          if (conflit) conflits.push(conflit);
-          else
-            rejets.push(
-              erreurServeur(
-                reponse,
-                reponse.statut === 403
-                  ? 'Action refusée pour votre rôle.'
-                  : "Action refusée par l'appareil maître.",
-              ),
-            );
+          const conflit = conflitRecu(m, reponse);
+          if (conflit) {
+            conflits.push(conflit);
+            marquerConflit(m.op_uuid, conflit.distant);
+            enConflit.add(cleFiche(m));
+            continue;
+          }
+          rejets.push(
+            erreurServeur(
+              reponse,
+              reponse.statut === 403
+                ? 'Action refusée pour votre rôle.'
+                : "Action refusée par l'appareil maître.",
+            ),
+          );
         }
         sorties.add(m.op_uuid);
       }
@@ -294,6 +310,14 @@ export function creerClient(
   };
 
   const synchroniser = async (forcer = false) => {
+    // Le geste du collaborateur rouvre la fenêtre des conflits reportés.
+    if (forcer) {
+      const reportes = fileDuCompte(r.identifiant()).flatMap((m) => {
+        const conflit = m.conflit ? conflitDe(m, m.conflit) : null;
+        return conflit ? [conflit] : [];
+      });
+      if (reportes.length > 0) r.surConflits(reportes);
+    }
     const attendre = !forcer && maintenant() < prochainRejeu;
     if (fileDuCompte(r.identifiant()).length > 0 && !attendre) await rejouer();
     else await rafraichir();
@@ -301,10 +325,11 @@ export function creerClient(
 
   const resoudreConflit = async (entree: EntreeConflit, choix: 'local' | 'distant') => {
     const jeton = r.jeton();
-    if (choix === 'local' && jeton) {
+    if (choix === 'local') {
+      if (!jeton) return;
       const record = { ...entree.local, op_uuid: nouvelUuid() };
       const baseVersion = Number(entree.distant.version_enregistrement);
-      await api.ecrire(jeton, {
+      const reponse = await api.ecrire(jeton, {
         op_uuid: record.op_uuid,
         type: 'upsert',
         table: entree.table,
@@ -313,6 +338,15 @@ export function creerClient(
         cree_le: horodatageIso(),
         force: true,
       });
+      const issue = issueEnvoi(reponse);
+      // Pas prise pour l'instant : l'édition reste en file, en conflit, pour un autre essai.
+      if (issue === 'gardee') return;
+      if (issue === 'deconnexion') {
+        r.surDeconnexion(erreurServeur(reponse, 'Session révoquée ou expirée.'));
+        return;
+      }
+      if (issue === 'rejetee')
+        r.surRejets([erreurServeur(reponse, "Action refusée par l'appareil maître.")]);
     }
     retirerFicheDeFile(r.identifiant(), entree.table, entree.id);
     signalerFile();

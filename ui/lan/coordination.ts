@@ -14,6 +14,7 @@ import { estTableModule, TABLES_MODULES } from '../store/schema';
 import { ecrireEnregistrement, ecrireValeur } from '../store/tables';
 import { lireComptes, TABLE_COMPTES, type Compte } from '../access/compte';
 import { CLE_INVITATIONS, type Invitation } from '../access/equipe/invitations';
+import { signalerAvisEquipe } from './avis-equipe';
 import { construireDelta, construireSnapshot, type ReplisSnapshot } from './snapshot';
 
 export const PERIODE_CYCLE_MS = 2000;
@@ -31,6 +32,8 @@ export interface MutationTiree {
   record?: ValeursFiche;
   id?: string;
   utilisateur?: string;
+  /** Version du principal qu'un téléphone a remplacée par la sienne. */
+  version_ecrasee?: number;
 }
 
 export interface Tirage {
@@ -70,7 +73,7 @@ export interface Coordination {
 }
 
 /** Écriture appliquée, ou écartée avec l'avertissement à donner une fois la transaction validée. */
-type Issue = { appliquee: true } | { appliquee: false; avis?: string };
+type Issue = { appliquee: true; avisEquipe?: string } | { appliquee: false; avis?: string };
 
 async function appliquer(m: MutationTiree): Promise<Issue> {
   const table = typeof m.table === 'string' ? m.table : '';
@@ -89,9 +92,12 @@ async function appliquer(m: MutationTiree): Promise<Issue> {
     table,
     ...(m.record === undefined ? {} : { record: m.record }),
     ...(m.id === undefined ? {} : { id: m.id }),
+    ...(typeof m.version_ecrasee === 'number' ? { versionEcrasee: m.version_ecrasee } : {}),
     utilisateur: auteur,
   });
-  if (issue.ok) return { appliquee: true };
+  // L'avis au propriétaire (sa version remplacée) n'est donné qu'une fois la transaction validée.
+  if (issue.ok)
+    return issue.avis ? { appliquee: true, avisEquipe: issue.avis } : { appliquee: true };
   if (!issue.refus) throw new Error(issue.message);
   // Refusée par les règles d'écriture : elle ne passera jamais, le cycle continue sans elle.
   return {
@@ -218,8 +224,10 @@ export function creerCoordination(dep: DependancesCoordination): Coordination {
           );
           reserve.splice(0, issues.length);
           for (const issue of issues) {
-            if (issue.appliquee) appliquees += 1;
-            else if (issue.avis) avertir(issue.avis);
+            if (issue.appliquee) {
+              appliquees += 1;
+              if (issue.avisEquipe) signalerAvisEquipe(issue.avisEquipe);
+            } else if (issue.avis) avertir(issue.avis);
           }
           if (echec) throw echec.erreur;
           if (reserve.length === 0) break;

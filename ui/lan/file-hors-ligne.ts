@@ -16,6 +16,11 @@ export interface MutationEnFile {
   cree_le: string;
   /** Compte qui a fait l'écriture (jamais envoyé au serveur). */
   identifiant: string;
+  /**
+   * Version de l'appareil maître qui a refusé l'écriture (409) : elle attend la fenêtre de conflit,
+   * sans être renvoyée, jusqu'au choix du collaborateur (jamais envoyé au serveur).
+   */
+  conflit?: ValeursFiche;
 }
 
 export function lireFile(): MutationEnFile[] {
@@ -38,6 +43,11 @@ export function fileDuCompte(identifiant: string): MutationEnFile[] {
 /** Ajoute en fin de file ; une écriture de même `op_uuid` déjà en file est remplacée. */
 export function mettreEnFile(m: MutationEnFile): void {
   ecrireFile([...lireFile().filter((x) => x.op_uuid !== m.op_uuid), m]);
+}
+
+/** Marque en conflit, à sa place dans la file, l'écriture que le serveur a refusée en 409. */
+export function marquerConflit(opUuid: string, distant: ValeursFiche): void {
+  ecrireFile(lireFile().map((m) => (m.op_uuid === opUuid ? { ...m, conflit: distant } : m)));
 }
 
 /** Retire ces écritures ; relit la file pour garder ce qui a été ajouté entre-temps. */

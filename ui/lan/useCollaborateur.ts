@@ -83,8 +83,16 @@ export function useCollaborateur(
               : {}),
           }),
         surFile: (enAttente) => modifier({ enAttente }),
+        // Un conflit reporté revient au geste « Synchroniser » : pas deux fois dans la fenêtre.
         surConflits: (conflits: EntreeConflit[]) =>
-          modifier((e) => ({ conflits: [...e.conflits, ...conflits] })),
+          modifier((e) => ({
+            conflits: [
+              ...e.conflits,
+              ...conflits.filter(
+                (c) => !e.conflits.some((x) => x.table === c.table && x.id === c.id),
+              ),
+            ],
+          })),
         surRejets: (messages) =>
           modifier({ messageAccueil: { texte: messages.join(' '), ton: 'erreur' } }),
       }),

@@ -6,6 +6,7 @@ import contrat from '../core/regles-ecriture.cas.json';
 import type { ValeursFiche } from '../core/types';
 import { appliquerEcritureEquipe } from './ecriture-equipe';
 import { viderBase } from './essai-base';
+import { lireHistoriqueFiche } from './historique';
 import { lireJournal } from './journal';
 import { ecrireEnregistrement, lireEnregistrement } from './tables';
 import { lireTombstones } from './tombstones';
@@ -68,5 +69,43 @@ describe('contrat des écritures d’équipe appliqué au magasin', () => {
     const stockee = await lireEnregistrement(table, cible);
     if (type === 'delete') expect(stockee).toBeUndefined();
     if (cas.est_exemple !== undefined) expect(stockee?.est_exemple).toBe(cas.est_exemple);
+  });
+});
+
+describe('version d’un téléphone gardée par-dessus celle du principal', () => {
+  it('écrit la fiche, note le remplacement dans son historique et prévient le propriétaire', async () => {
+    await ecrireEnregistrement('comptes', {
+      id: 'awa',
+      identifiant: 'awa',
+      role: 'operateur',
+      nom_complet: 'Awa Diop',
+    });
+    const issue = await appliquerEcritureEquipe({
+      type: 'upsert',
+      table: 'demandes_visa',
+      record: { id: 'r1', code_dossier: 'DOS-1', observations: 'Version du téléphone' },
+      utilisateur: 'awa',
+      versionEcrasee: 2,
+    });
+    expect(issue).toEqual({
+      ok: true,
+      avis: expect.stringMatching(
+        /^Awa Diop a gardé sa version de la fiche DOS-1 .*v2 est remplacée/,
+      ),
+    });
+    expect((await lireEnregistrement('demandes_visa', 'r1'))?.observations).toBe(
+      'Version du téléphone',
+    );
+    const historique = await lireHistoriqueFiche('demandes_visa', 'r1');
+    expect(historique.map((e) => [e.action, e.utilisateur])).toEqual([
+      ['MODIFICATION', 'awa'],
+      ['CONFLIT_RESOLU_DISTANT', 'awa'],
+    ]);
+    expect(historique[0]!.modifications).toMatchObject({
+      observations: { apres: 'Version du téléphone' },
+    });
+    expect(historique[1]!.details).toBe(
+      'Version de Awa Diop gardée sur conflit : elle remplace la v2',
+    );
   });
 });

@@ -21,7 +21,7 @@ function identifiantFourni(valeur: unknown): string | undefined {
 }
 
 /** Code d'une fiche dans le journal : la valeur de la première colonne de son module. */
-function codeFiche(module: DefinitionModule, fiche: ValeursFiche | undefined): string {
+export function codeFiche(module: DefinitionModule, fiche: ValeursFiche | undefined): string {
   const valeur = fiche?.[premiereColonne(module)];
   return valeur === undefined || valeur === null ? '' : String(valeur);
 }

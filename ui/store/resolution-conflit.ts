@@ -6,7 +6,8 @@ import { horodatageIso } from '../core/horodatage';
 import { echec, type Resultat } from '../core/resultat';
 import type { ValeursFiche } from '../core/types';
 import { base } from './base';
-import { ajouterJournal } from './journal';
+import { codeFiche, modificationsFiche } from './fiches';
+import { ajouterEntreesJournal, ajouterJournal } from './journal';
 import { leverTombstones, noterSuppressions } from './tombstones';
 
 type ActionResolution = 'CONFLIT_RESOLU_LOCAL' | 'CONFLIT_RESOLU_DISTANT';
@@ -39,14 +40,22 @@ export function ecrireFicheResolue(
   auteur: string,
 ): Promise<Resultat> {
   return dansTransaction(table, async (cible) => {
+    // L'entrée garde ce que la version choisie remplace : l'historique de la fiche la montre.
+    const avant = await cible.get(fiche.id);
+    const module = moduleParTable(table)!;
     await cible.put(fiche);
     await leverTombstones(table, [fiche.id]);
-    await ajouterJournal(
-      auteur,
-      action,
-      `${table}:${fiche.id}`,
-      `version=${fiche.version_enregistrement}`,
-    );
+    await ajouterEntreesJournal([
+      {
+        utilisateur: auteur,
+        action,
+        cible: `${table}:${fiche.id}`,
+        details: `version=${fiche.version_enregistrement}`,
+        code: codeFiche(module, fiche),
+        module: module.nom,
+        modifications: modificationsFiche(module, avant, fiche),
+      },
+    ]);
   });
 }
 

@@ -2,7 +2,7 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { viderBase } from '../store/essai-base';
 import { lireJournal } from '../store/journal';
-import { lireEnregistrement } from '../store/tables';
+import { ecrireEnregistrement, lireEnregistrement } from '../store/tables';
 import { lignesComparaison } from './comparaison';
 import type { EntreeConflit } from './conflits';
 import { fiche } from './essai-sync';
@@ -40,6 +40,7 @@ describe('résolution d’un conflit de paquet', () => {
       distant: fiche('0123456789abcdef', vDistant, { code_dossier: 'LÀ-BAS' }),
       source: 'paquet',
     };
+    await ecrireEnregistrement(T, entree.local);
     const r = await resoudreConflitLocal(entree, choix, 'amina');
     expect(r).toEqual({ ok: true, message: `Conflit résolu sur 0123456789 (${issue}).` });
     const ecrite = await lireEnregistrement(T, entree.id);
@@ -53,6 +54,11 @@ describe('résolution d’un conflit de paquet', () => {
     expect(ecrite?.modifie_le).not.toBe(choisie.modifie_le);
     expect((await lireJournal()).map((e) => [e.utilisateur, e.action, e.cible, e.details])).toEqual(
       [['amina', action, `${T}:${entree.id}`, `version=${attendue}`]],
+    );
+    // L'historique de la fiche garde ce que la version choisie a remplacé.
+    const [note] = await lireJournal();
+    expect(note?.modifications?.code_dossier).toEqual(
+      choix === 'local' ? undefined : { avant: 'ICI', apres: 'LÀ-BAS' },
     );
   });
 });

@@ -4,6 +4,7 @@ import type { ComponentChildren, JSX } from 'preact';
 import { useEffect } from 'preact/hooks';
 import type { Drapeaux } from '../../access/roles';
 import { Dialogue } from '../../composants/Dialogue';
+import { AvisEquipe } from '../../lan/AvisEquipe';
 import { PROFILS_ECRANS } from '../navigation/profils-ecrans';
 import type { Navigation } from '../navigation/useNavigation';
 import type { Theme } from '../theme/theme';
@@ -120,7 +121,10 @@ export function Coquille(p: ProprietesCoquille): JSX.Element {
               surAccueil={() => nav.allerA('accueil', true)}
             />
           )}
-          <div class="tx-ecran">{p.children}</div>
+          <div class="tx-ecran">
+            <AvisEquipe />
+            {p.children}
+          </div>
         </main>
       </div>
       {etat.enAttente && (

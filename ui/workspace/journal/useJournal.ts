@@ -1,6 +1,6 @@
 // Journal d'audit tenu par la racine : relu à chaque arrivée sur son écran, vérification de
 // toute la chaîne sur demande. Son état survit aux allers et retours entre écrans.
-import { useState } from 'preact/hooks';
+import { useCallback, useState } from 'preact/hooks';
 import { texteErreur } from '../../core/resultat';
 import type { MessageInformation } from '../../composants/BarreInformation';
 import { type EntreeJournal, lireJournal } from '../../store/journal';
@@ -21,7 +21,8 @@ export function useJournal(): JournalAudit {
   const [verification, setVerification] = useState<MessageInformation | null>(null);
   const [verificationEnCours, setVerificationEnCours] = useState(false);
 
-  const charger = async () => {
+  // Stable : le suivi du magasin s'y abonne une fois.
+  const charger = useCallback(async () => {
     try {
       setEntrees(await lireJournal());
     } catch (erreur) {
@@ -31,7 +32,7 @@ export function useJournal(): JournalAudit {
         ton: 'erreur',
       });
     }
-  };
+  }, []);
 
   const verifier = async () => {
     setVerificationEnCours(true);

@@ -2,10 +2,11 @@
 // (rôles qui peuvent supprimer), vidage (propriétaire). Sur l'appareil maître et en formation
 // seulement : la corbeille vit dans son magasin.
 import type { JSX } from 'preact';
-import { useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import type { DefinitionModule } from '../../../core/types';
 import type { TonMessage } from '../../../composants/BarreInformation';
 import { Dialogue } from '../../../composants/Dialogue';
+import { ecouterRevision } from '../../../store/changements';
 import { type EntreeCorbeille, lireCorbeille } from '../../../store/corbeille';
 import { restaurerCorbeille, viderCorbeille } from '../../../store/restauration-corbeille';
 import { cleAffichage } from '../cleAffichage';
@@ -35,6 +36,14 @@ export function useCorbeille(options: OptionsCorbeille) {
     const toutes = await lireCorbeille(module.table).catch(() => []);
     setEntrees(toutes.filter((e) => (e.fiche.est_formation === true) === modeFormation));
   };
+
+  // Corbeille ouverte : une suppression de l'équipe y apparaît sans la rouvrir.
+  const ouverte = entrees !== null;
+  // biome-ignore lint/correctness/useExhaustiveDependencies: la lecture suit le module et le mode, déjà dans la liste.
+  useEffect(() => {
+    if (!ouverte) return;
+    return ecouterRevision(() => void ouvrir());
+  }, [ouverte, module, modeFormation]);
 
   const restaurer = async (ids: string[]) => {
     const r = await restaurerCorbeille(module.table, ids, options.identifiant);

@@ -1,10 +1,17 @@
 // Cartes d'indicateurs au-dessus de la liste, dans la grille des indicateurs du tableau de bord
-// (deux colonnes, quatre dès 1024 px).
+// (deux colonnes, quatre dès 1024 px). Sur un téléphone, repliées en une ligne qui s'ouvre au
+// toucher : les premières fiches restent en haut de l'écran.
 import type { JSX } from 'preact';
 import type { CarteIndicateur } from './indicateursListe';
 
-export function CartesIndicateurs({ cartes }: { cartes: readonly CarteIndicateur[] }): JSX.Element {
-  return (
+export function CartesIndicateurs({
+  cartes,
+  telephone,
+}: {
+  cartes: readonly CarteIndicateur[];
+  telephone: boolean;
+}): JSX.Element {
+  const grille = (
     <div class="tx-indicateurs tx-module__indicateurs">
       {cartes.map((carte) => (
         <div key={carte.libelle} class="tx-indicateur tx-module__indicateur">
@@ -13,5 +20,20 @@ export function CartesIndicateurs({ cartes }: { cartes: readonly CarteIndicateur
         </div>
       ))}
     </div>
+  );
+  if (!telephone) return grille;
+  const premiere = cartes[0];
+  return (
+    <details class="tx-module__indicateurs-plies">
+      <summary>
+        <span class="tx-module__indicateurs-titre">Indicateurs</span>
+        {premiere && (
+          <span class="tx-module__indicateurs-resume">
+            {premiere.libelle} : <strong>{premiere.valeur}</strong>
+          </span>
+        )}
+      </summary>
+      {grille}
+    </details>
   );
 }

@@ -1,6 +1,7 @@
 // Tableau des téléphones : trois colonnes au plus avec en-têtes courts, une colonne « ⋮ » et la
 // ligne de totaux des montants. Un toucher sur une cellule ouvre la fiche.
 import type { JSX } from 'preact';
+import { champStatut } from '../../../core/catalogue';
 import { formaterCompte, formaterMontant } from '../../../core/nombres';
 import type { DefinitionModule, ValeursFiche } from '../../../core/types';
 import { BadgeStatut } from '../BadgeStatut';
@@ -73,6 +74,10 @@ export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
   const largeurs = largeursTelephone(
     colonnes.map((c) => (c.montant ? 'montant' : c.champ?.type === 'date' ? 'date' : 'texte')),
   );
+  // Le statut de chaque fiche se lit sous sa première colonne quand les colonnes ne le montrent pas.
+  const statut = champStatut(module);
+  const cleStatut =
+    statut && !colonnes.some((c) => c.champ?.type === 'statut') ? statut.cle : undefined;
   const avecTotaux = liste.length > 0 && colonnes.some((c) => c.montant);
   // Montant signé (budget) : entrées, sorties et solde sous la ligne de total.
   const cleSignee = module.signeMontant
@@ -147,6 +152,13 @@ export function TableTelephone(props: ProprietesTableTelephone): JSX.Element {
                       <span title={texte}>{texte.slice(0, TEXTE_AFFICHE_MAX)}</span>
                     </>
                   );
+                  if (rang === 0 && cleStatut !== undefined)
+                    contenu = (
+                      <div class="tx-module__premiere">
+                        <div class="tx-module__cellule">{contenu}</div>
+                        <BadgeStatut statut={fiche[cleStatut]} petit />
+                      </div>
+                    );
                 }
                 return (
                   <td

@@ -110,7 +110,7 @@ export function VueListe(props: ProprietesVueListe): JSX.Element {
   const statut = champStatut(module);
   return (
     <>
-      <CartesIndicateurs cartes={props.cartes} />
+      <CartesIndicateurs cartes={props.cartes} telephone={props.telephone} />
       <div class="tx-module__barre-liste">
         <input
           type="search"

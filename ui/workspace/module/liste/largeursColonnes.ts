@@ -26,7 +26,10 @@ const BADGE_STATUT = 26; // rembourrage du badge de statut
 // de la colonne « Actions » épinglée dès 1200 px de fenêtre (à 110 px, le dernier montant passait
 // dessous).
 const TEXTE_MINIMUM = 80;
-const TEXTES_MESURES = 24; // seuls les plus longs textes d'une colonne sont mesurés
+const TEXTES_MESURES = 24;
+// Plafond d'une colonne mesurée : une valeur démesurée (5 000 caractères sans espace) s'abrège dans
+// sa colonne au lieu de pousser toutes les autres hors de l'écran ; la fiche la montre entière.
+export const LARGEUR_MAXIMUM = 320; // seuls les plus longs textes d'une colonne sont mesurés
 
 const CLE_CODE = /^(code|ref|reference|numero|num|matricule)(_|$)/i;
 
@@ -99,7 +102,9 @@ export function largeursColonnes(
       if (rang === 0 && exemples) contenu += BADGE_EXEMPLE;
     }
     // 4 % de marge : le rendu final (chiffres tabulaires, lissage) dépasse parfois la mesure.
-    const fixe = Math.ceil(Math.max(contenu * 1.04 + MARGE_CELLULE, motEntete));
+    const fixe = Math.ceil(
+      Math.max(Math.min(contenu * 1.04 + MARGE_CELLULE, LARGEUR_MAXIMUM), motEntete),
+    );
     return { genre, fixe, minimum: fixe };
   });
 }

@@ -8,7 +8,7 @@ import { colonnesTelephone } from './colonnesTelephone';
 import { texteSelection } from './BarreSelection';
 import { filtrerFiches, TOUS } from './filtrage';
 import { cartesIndicateurs, ligneCompte } from './indicateursListe';
-import { largeursColonnes } from './largeursColonnes';
+import { LARGEUR_MAXIMUM, largeursColonnes } from './largeursColonnes';
 import { basculerTri, trierFiches } from './tri';
 
 const demandes = moduleParId('module1');
@@ -225,6 +225,10 @@ describe('largeurs de colonnes', () => {
     const { fixe } = mesures(['ÉTROIT-MAIS-LONG', 'MOYEN-123', 'A']);
     // « MOYEN-123 » : 9 × 7 px, plus 4 % et les 26 px de marge de cellule.
     expect(fixe).toBe(Math.ceil(63 * 1.04 + 26));
+  });
+
+  it('une valeur démesurée ne dépasse pas le plafond de la colonne', () => {
+    expect(mesures(['A'.repeat(5000), 'DOS-1']).fixe).toBe(LARGEUR_MAXIMUM);
   });
 });
 
