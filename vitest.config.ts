@@ -10,5 +10,6 @@ export default defineConfig({
     environment: 'node',
     // Les empreintes à 600 000 tours et les PDF réels dépassent 5 s sur une machine chargée.
     testTimeout: 60_000,
+    setupFiles: ['ui/preparation-essais.ts'],
   },
 });
