@@ -50,7 +50,7 @@ const ecriture = (jeton, op, octets) => {
     type: 'upsert',
     table: 'demandes_visa',
     op_uuid: op,
-    record: { id: op, notes: 'n'.repeat(octets) },
+    record: { id: op, observations: 'n'.repeat(octets) },
   });
   return `POST /api/wifi/mutate HTTP/1.1\r\nHost: banc\r\nContent-Type: application/json\r\nAuthorization: Bearer ${jeton}\r\nContent-Length: ${Buffer.byteLength(corps)}\r\n\r\n${corps}`;
 };
