@@ -6,8 +6,8 @@ import { randomBytes, randomUUID } from 'node:crypto';
 import { request } from 'node:http';
 import { ajouterDansStore, lireStore } from './base-page';
 import type { BancLan } from './banc-lan';
-import { configurerProprietaire, FORMATS, noterMesure } from './parcours-acces';
-import { bancVide, brancherPont } from './pont-banc';
+import { noterMesure } from './parcours-acces';
+import { bancVide, ouvrirPrincipalBranche } from './pont-banc';
 
 const CLIENTS = 20;
 const ECRITURES = 200;
@@ -93,11 +93,7 @@ function appel(
 test('20 collaborateurs × 200 écritures : chacune exactement une fois chez le principal', async ({
   browser,
 }) => {
-  const contexte = await browser.newContext({ viewport: FORMATS.bureau });
-  await brancherPont(contexte, banc);
-  const principal = await contexte.newPage();
-  await principal.goto('/');
-  await configurerProprietaire(principal);
+  const { contexte, principal } = await ouvrirPrincipalBranche(browser, banc);
   const comptes = Array.from({ length: CLIENTS }, (_, i) => compte(i + 1));
   for (const c of comptes) {
     const { pin: _p, mdp: _m, ...enregistrement } = c;

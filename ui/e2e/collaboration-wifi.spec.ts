@@ -7,8 +7,8 @@ import { CHROMIUM_COLLAB_LAN } from './collab-lan';
 import { lireStore } from './base-page';
 import type { BancLan } from './banc-lan';
 import { remplir } from './modules-parcours';
-import { capturer, configurerProprietaire, FORMATS, noterMesure } from './parcours-acces';
-import { bancVide, brancherPont } from './pont-banc';
+import { capturer, FORMATS, noterMesure } from './parcours-acces';
+import { bancVide, ouvrirPrincipalBranche } from './pont-banc';
 
 test.use(CHROMIUM_COLLAB_LAN);
 test.setTimeout(480_000);
@@ -71,11 +71,7 @@ test('équipe Wi-Fi de bout en bout : jonction, écritures, hors ligne, conflit,
   browser,
 }) => {
   // ---- Principal : propriétaire, partage, collaborateur et invitation.
-  const ctxPrincipal = await browser.newContext({ viewport: FORMATS.bureau });
-  await brancherPont(ctxPrincipal, banc);
-  const principal = await ctxPrincipal.newPage();
-  await principal.goto('/');
-  await configurerProprietaire(principal);
+  const { contexte: ctxPrincipal, principal } = await ouvrirPrincipalBranche(browser, banc);
   const lateral = principal.getByRole('navigation', { name: 'Navigation latérale' });
   await lateral.getByRole('button', { name: 'Équipe', exact: true }).click();
   // Le serveur qui tournait déjà est repris au démarrage, avec son adresse.

@@ -5,19 +5,14 @@
 // et l'historique montre puis rétablit une version.
 import { expect, test, type Page } from '@playwright/test';
 import { randomBytes, randomUUID } from 'node:crypto';
-import { argumentsChromium } from './playwright.config';
 import { ajouterDansStore, lireStore } from './base-page';
 import type { BancLan } from './banc-lan';
+import { CHROMIUM_COLLAB_LAN } from './collab-lan';
 import { DEMANDE, ouvrirModule, remplir } from './modules-parcours';
-import { capturer, configurerProprietaire, FORMATS, noterMesure } from './parcours-acces';
-import { bancVide, brancherPont } from './pont-banc';
+import { capturer, FORMATS, noterMesure } from './parcours-acces';
+import { bancVide, ouvrirPrincipalBranche } from './pont-banc';
 
-test.use({
-  launchOptions: {
-    executablePath: '/usr/bin/chromium',
-    args: [...argumentsChromium, '--host-resolver-rules=MAP collab.lan 127.0.0.1'],
-  },
-});
+test.use(CHROMIUM_COLLAB_LAN);
 test.setTimeout(240_000);
 
 const DEMANDES = 'Demandes de visa et consulats';
@@ -69,11 +64,7 @@ test('propriétaire et téléphone sur la même fiche : suivi, conflits, avis et
   browser,
 }) => {
   // ---- Principal : partage actif, compte d'Awa publié, une demande créée.
-  const ctxPrincipal = await browser.newContext({ viewport: FORMATS.bureau });
-  await brancherPont(ctxPrincipal, banc);
-  const principal = await ctxPrincipal.newPage();
-  await principal.goto('/');
-  await configurerProprietaire(principal);
+  const { contexte: ctxPrincipal, principal } = await ouvrirPrincipalBranche(browser, banc);
   await ajouterDansStore(principal, 'comptes', AWA);
   await principal.reload();
   const lateral = principal.getByRole('navigation', { name: 'Navigation latérale' });

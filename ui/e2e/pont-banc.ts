@@ -1,7 +1,8 @@
 // Page du principal dans Chromium avec un pont d'hôte qui transmet chaque commande au banc du
 // serveur local (mêmes commandes, mêmes documents texte) : la page ne voit pas la différence.
-import type { BrowserContext } from '@playwright/test';
+import type { Browser, BrowserContext, Page } from '@playwright/test';
 import { demarrerBanc, type BancLan } from './banc-lan';
+import { configurerProprietaire, FORMATS } from './parcours-acces';
 
 /** Le banc démarre avec un snapshot vide ; la page publie le sien en activant le partage. */
 export async function bancVide(): Promise<BancLan> {
@@ -35,4 +36,17 @@ export async function brancherPont(contexte: BrowserContext, banc: BancLan): Pro
       },
     };
   });
+}
+
+/** Principal au format bureau, branché au banc, propriétaire configuré (tableau de bord affiché). */
+export async function ouvrirPrincipalBranche(
+  browser: Browser,
+  banc: BancLan,
+): Promise<{ contexte: BrowserContext; principal: Page }> {
+  const contexte = await browser.newContext({ viewport: FORMATS.bureau });
+  await brancherPont(contexte, banc);
+  const principal = await contexte.newPage();
+  await principal.goto('/');
+  await configurerProprietaire(principal);
+  return { contexte, principal };
 }

@@ -4,17 +4,12 @@
 // « Dossier », lu du snapshot reçu.
 import { expect, test } from '@playwright/test';
 import type { BancLan } from './banc-lan';
-import { argumentsChromium } from './playwright.config';
-import { capturer, configurerProprietaire, FORMATS } from './parcours-acces';
-import { bancVide, brancherPont } from './pont-banc';
+import { CHROMIUM_COLLAB_LAN } from './collab-lan';
+import { capturer, FORMATS } from './parcours-acces';
+import { bancVide, ouvrirPrincipalBranche } from './pont-banc';
 import { semerDossiers } from './suivi-semis';
 
-test.use({
-  launchOptions: {
-    executablePath: '/usr/bin/chromium',
-    args: [...argumentsChromium, '--host-resolver-rules=MAP collab.lan 127.0.0.1'],
-  },
-});
+test.use(CHROMIUM_COLLAB_LAN);
 test.setTimeout(240_000);
 
 let banc: BancLan;
@@ -29,11 +24,7 @@ test('le collaborateur trouve un dossier par le demandeur et ouvre son écran', 
   browser,
 }) => {
   // ---- Principal : dossiers semés, partage relancé pour publier leurs tables, invitation.
-  const ctxPrincipal = await browser.newContext({ viewport: FORMATS.bureau });
-  await brancherPont(ctxPrincipal, banc);
-  const principal = await ctxPrincipal.newPage();
-  await principal.goto('/');
-  await configurerProprietaire(principal);
+  const { contexte: ctxPrincipal, principal } = await ouvrirPrincipalBranche(browser, banc);
   await semerDossiers(principal);
   await principal.reload();
   const lateral = principal.getByRole('navigation', { name: 'Navigation latérale' });
