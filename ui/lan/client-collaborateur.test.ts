@@ -138,14 +138,15 @@ describe('rejeu de la file hors ligne', () => {
     expect(ops()).toEqual(['a1', 'a3']);
     expect(lireFile()[0]!.conflit).toEqual(courant);
 
-    // « Synchroniser » rouvre la fenêtre avec la version d'où l'édition est partie.
+    // « Synchroniser » rouvre la fenêtre : la dernière édition de la fiche (a3, faite après a1),
+    // avec la version d'où l'édition en conflit est partie.
     const d = banc([]);
     await d.client.synchroniser(true);
     expect(d.conflits).toEqual([
       {
         table: 'demandes_visa',
         id: 'f1',
-        local: { ...mutation('a1', 'grace', 'f1').record, version_enregistrement: 1 },
+        local: { ...mutation('a3', 'grace', 'f1').record, version_enregistrement: 1 },
         distant: courant,
         source: 'wifi',
       },
@@ -177,6 +178,32 @@ describe('rejeu de la file hors ligne', () => {
     expect(ops()).toEqual(['o1']);
     await b.client.resoudreConflit(entree, 'local');
     expect(b.envoyees.at(-1)).toMatchObject({ force: true, base_version: 3 });
+    expect(ops()).toEqual([]);
+  });
+
+  it('une édition faite après le conflit est celle que « Garder ma version locale » envoie', async () => {
+    localStorage.setItem(
+      CLE_FILE,
+      JSON.stringify([mutation('a1', 'grace', 'f1'), mutation('a2', 'grace', 'f1')]),
+    );
+    const courant = { id: 'f1', code_dossier: 'bureau', version_enregistrement: 3 };
+    const b = banc([{ reseau: true, statut: 409, corps: { ok: false, current: courant } }, OK]);
+    await b.client.rejouer();
+    // La seconde édition de la fiche attend derrière la première, sans partir seule.
+    expect(b.envoyees).toHaveLength(1);
+    expect(ops()).toEqual(['a1', 'a2']);
+    expect(b.conflits[0]!.local).toMatchObject({ code_dossier: 'a2', version_enregistrement: 1 });
+
+    // Rouverte plus tard (« Reporter » puis « Synchroniser ») : toujours la dernière édition.
+    b.conflits.length = 0;
+    await b.client.synchroniser(true);
+    expect(b.conflits[0]!.local).toMatchObject({ code_dossier: 'a2' });
+    await b.client.resoudreConflit(b.conflits[0]!, 'local');
+    expect(b.envoyees.at(-1)).toMatchObject({
+      force: true,
+      base_version: 3,
+      record: expect.objectContaining({ code_dossier: 'a2' }),
+    });
     expect(ops()).toEqual([]);
   });
 

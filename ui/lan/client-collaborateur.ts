@@ -98,10 +98,19 @@ function conflitDe(m: MutationEnFile, courant: unknown): EntreeConflit | null {
   };
 }
 
-const conflitRecu = (m: MutationEnFile, r: ReponseApi) =>
-  r.reseau && r.statut === 409 ? conflitDe(m, r.corps.current) : null;
-
 const cleFiche = (m: MutationEnFile) => `${m.table}:${m.record?.id ?? m.id}`;
+
+/**
+ * L'écriture refusée portant la dernière édition en file de sa fiche : une modification faite
+ * après elle (hors ligne, ou après « Reporter ») est celle que « Garder ma version locale » envoie,
+ * jamais perdue avec la file de la fiche.
+ */
+function avecDerniereEdition(m: MutationEnFile, file: readonly MutationEnFile[]): MutationEnFile {
+  let record = m.record;
+  for (const x of file)
+    if (x.type === 'upsert' && x.record && cleFiche(x) === cleFiche(m)) record = x.record;
+  return record === m.record ? m : { ...m, ...(record ? { record } : {}) };
+}
 
 export function creerClient(
   r: RappelsClient,
@@ -200,7 +209,7 @@ export function creerClient(
         message: erreurServeur(reponse, 'Session révoquée ou expirée par le Propriétaire.'),
       };
     }
-    const conflit = conflitRecu(mutation, reponse);
+    const conflit = reponse.statut === 409 ? conflitDe(mutation, reponse.corps.current) : null;
     if (conflit) {
       // L'édition reste en file (comptée, jamais perdue) jusqu'au choix fait dans la fenêtre.
       mettreEnFile({ ...mutation, conflit: conflit.distant });
@@ -276,7 +285,10 @@ export function creerClient(
           break;
         }
         if (issue === 'rejetee' && reponse.reseau) {
-          const conflit = conflitRecu(m, reponse);
+          const conflit =
+            reponse.statut === 409
+              ? conflitDe(avecDerniereEdition(m, file), reponse.corps.current)
+              : null;
           if (conflit) {
             conflits.push(conflit);
             marquerConflit(m.op_uuid, conflit.distant);
@@ -312,8 +324,9 @@ export function creerClient(
   const synchroniser = async (forcer = false) => {
     // Le geste du collaborateur rouvre la fenêtre des conflits reportés.
     if (forcer) {
-      const reportes = fileDuCompte(r.identifiant()).flatMap((m) => {
-        const conflit = m.conflit ? conflitDe(m, m.conflit) : null;
+      const file = fileDuCompte(r.identifiant());
+      const reportes = file.flatMap((m) => {
+        const conflit = m.conflit ? conflitDe(avecDerniereEdition(m, file), m.conflit) : null;
         return conflit ? [conflit] : [];
       });
       if (reportes.length > 0) r.surConflits(reportes);
