@@ -15,7 +15,11 @@ function cellulesCachees(page: Page) {
     const defile = el.scrollWidth > el.clientWidth;
     const fautes: string[] = [];
     for (const tr of table.querySelectorAll('tr')) {
-      const actions = tr.querySelector('.tx-module__col-actions')?.getBoundingClientRect();
+      // Le bord gauche de ce que montre « Actions » : ses boutons s'ils débordent de la cellule.
+      const cellule = tr.querySelector('.tx-module__col-actions');
+      const bouton = cellule?.querySelector('button')?.getBoundingClientRect();
+      const actions = cellule?.getBoundingClientRect();
+      const gauche = Math.min(actions?.left ?? Infinity, bouton?.left ?? Infinity);
       for (const td of tr.querySelectorAll<HTMLElement>('td[data-genre], th')) {
         const genre = td.dataset.genre;
         if (td.tagName === 'TD' && !['montant', 'code', 'date'].includes(genre ?? '')) continue;
@@ -25,8 +29,8 @@ function cellulesCachees(page: Page) {
         const recouvert =
           actions !== undefined &&
           !td.classList.contains('tx-module__col-actions') &&
-          boite.right > actions.left + 1 &&
-          boite.left < actions.left;
+          boite.right > gauche + 1 &&
+          boite.left < gauche;
         const dehors = !defile && boite.right > cadre.right + 1;
         if (td.tagName === 'TH' && !coupe) continue;
         if (coupe || recouvert || dehors) fautes.push(`${td.tagName} ${texte.textContent?.trim()}`);
@@ -45,6 +49,7 @@ for (const largeur of [1200, 1280]) {
     await configurerProprietaire(page);
     await chargerExemples(page);
     for (const nom of [
+      'Demandes de visa et consulats',
       'Rendez-vous TLS, VFS et ambassade',
       'Réservations, assurance et départ',
       'Budget visa, justificatifs et devises',

@@ -69,7 +69,10 @@ export function TableLarge(props: ProprietesTableLarge): JSX.Element {
   const { module, tri, devise, peutEcrire } = props;
   const colonnes = colonnesAvecMontant(module, module.colonnes.slice(0, 6));
   const champs = colonnes.map((cle) => module.champs.find((c) => c.cle === cle));
-  const largeurActions = peutEcrire ? 124 : 96;
+  // « Ouvrir » et un bouton icône par action offerte (« Dossier », « Modifier ») : la colonne
+  // épinglée doit les contenir, sinon ils débordent à gauche sur le montant voisin.
+  const icones = (props.surDossier ? 1 : 0) + (peutEcrire ? 1 : 0);
+  const largeurActions = 92 + 34 * icones;
   // Mesurées sur toutes les fiches chargées : filtrer ne fait pas sauter les colonnes.
   // biome-ignore lint/correctness/useExhaustiveDependencies: les colonnes découlent du module ; les largeurs ne se remesurent qu'au changement de module, de lignes ou de devise.
   const largeurs = useMemo(() => {
