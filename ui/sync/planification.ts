@@ -75,6 +75,12 @@ export async function lireDernierePlanifiee(): Promise<Date | null> {
   return dates.length > 0 ? new Date(Math.max(...dates)) : null;
 }
 
+/** Sauvegarde quotidienne ou hebdomadaire en place ; celle « à la fermeture » ne part pas d'ici. */
+const periodique = (
+  reglage: ReglagePlanification,
+): reglage is ReglagePlanification & { frequence: 'jour' | 'semaine' } =>
+  reglage.active && reglage.dossier !== '' && reglage.frequence !== 'fermeture';
+
 /** Une sauvegarde quotidienne ou hebdomadaire est due ; celle « à la fermeture » ne l'est jamais ici. */
 export function sauvegardeDue(
   reglage: ReglagePlanification,
@@ -82,7 +88,7 @@ export function sauvegardeDue(
   dernierEssai: Date | null,
   maintenant: Date,
 ): boolean {
-  if (!reglage.active || reglage.dossier === '' || reglage.frequence === 'fermeture') return false;
+  if (!periodique(reglage)) return false;
   if (dernierEssai && maintenant.getTime() - dernierEssai.getTime() < DELAI_NOUVEL_ESSAI_MS)
     return false;
   return (
@@ -147,7 +153,8 @@ export class PlanificateurSauvegarde {
   constructor(private readonly acces: AccesPlanification) {}
 
   async tic(travail: TravailPlanifie): Promise<Resultat<{ message: string }> | null> {
-    if (this.enCours) return null;
+    // Sans sauvegarde périodique, le journal n'est pas relu à chaque minute.
+    if (this.enCours || !periodique(travail.reglage)) return null;
     this.enCours = true;
     try {
       const maintenant = this.acces.maintenant();
