@@ -24,3 +24,27 @@ export async function verifierHorsContexteSecurise(page: Page): Promise<void> {
     subtle: 'undefined',
   });
 }
+
+/**
+ * Jonction par invitation, saisie au clavier du collaborateur : code validé, accès initiaux remis
+ * par le propriétaire, puis mot de passe et PIN personnels ; rend après l'envoi.
+ */
+export async function rejoindreParInvitation(
+  collab: Page,
+  lien: string,
+  acces: { motDePasse: string; pinInitial: string; pinPersonnel: string },
+): Promise<void> {
+  await collab.goto(lien);
+  await collab.getByRole('button', { name: "Valider le code d'invitation" }).click();
+  await collab
+    .getByLabel('Mot de passe initial (remis par le Propriétaire) *')
+    .fill(acces.motDePasse);
+  await collab.getByLabel('Code PIN initial à 6 chiffres *').fill(acces.pinInitial);
+  await collab.getByLabel('Nouveau mot de passe personnel (6+ car.) *').fill('Perso-2026!');
+  await collab.getByLabel('Confirmer le nouveau mot de passe *').fill('Perso-2026!');
+  await collab.getByLabel('Nouveau PIN (6 chiffres) *').fill(acces.pinPersonnel);
+  await collab.getByLabel('Confirmer le nouveau PIN *').fill(acces.pinPersonnel);
+  await collab
+    .getByRole('button', { name: "Enregistrer mes accès et ouvrir l'application" })
+    .click();
+}

@@ -7,7 +7,7 @@ import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { CHROMIUM_COLLAB_LAN } from './collab-lan';
+import { CHROMIUM_COLLAB_LAN, rejoindreParInvitation } from './collab-lan';
 import { remplir } from './modules-parcours';
 import { DOSSIER_CAPTURES, FORMATS, noterMesure } from './parcours-acces';
 
@@ -95,19 +95,15 @@ test('vraie fenêtre en appareil maître, Chromium en collaborateur sur son serv
     const port = new URL(url).port;
 
     const collab = await (await browser.newContext({ viewport: FORMATS.telephone })).newPage();
-    await collab.goto(`http://collab.lan:${port}/rejoindre-equipe?invite=${code}`);
-    await collab.getByRole('button', { name: "Valider le code d'invitation" }).click();
-    await collab
-      .getByLabel('Mot de passe initial (remis par le Propriétaire) *')
-      .fill('initial-2026');
-    await collab.getByLabel('Code PIN initial à 6 chiffres *').fill('246810');
-    await collab.getByLabel('Nouveau mot de passe personnel (6+ car.) *').fill('Perso-2026!');
-    await collab.getByLabel('Confirmer le nouveau mot de passe *').fill('Perso-2026!');
-    await collab.getByLabel('Nouveau PIN (6 chiffres) *').fill('802461');
-    await collab.getByLabel('Confirmer le nouveau PIN *').fill('802461');
-    await collab
-      .getByRole('button', { name: "Enregistrer mes accès et ouvrir l'application" })
-      .click();
+    await rejoindreParInvitation(
+      collab,
+      `http://collab.lan:${port}/rejoindre-equipe?invite=${code}`,
+      {
+        motDePasse: 'initial-2026',
+        pinInitial: '246810',
+        pinPersonnel: '802461',
+      },
+    );
     await expect(collab.getByRole('heading', { name: /^Tableau de bord — / })).toBeVisible({
       timeout: 60_000,
     });

@@ -4,7 +4,7 @@
 // « Dossier », lu du snapshot reçu.
 import { expect, test } from '@playwright/test';
 import type { BancLan } from './banc-lan';
-import { CHROMIUM_COLLAB_LAN } from './collab-lan';
+import { CHROMIUM_COLLAB_LAN, rejoindreParInvitation } from './collab-lan';
 import { capturer, FORMATS } from './parcours-acces';
 import { bancVide, ouvrirPrincipalBranche } from './pont-banc';
 import { semerDossiers } from './suivi-semis';
@@ -47,20 +47,16 @@ test('le collaborateur trouve un dossier par le demandeur et ouvre son écran', 
   // ---- Collaborateur à 360 px : invitation, accès personnels, tableau de bord.
   const ctxCollab = await browser.newContext({ viewport: FORMATS.telephone });
   const collab = await ctxCollab.newPage();
-  await collab.goto(`http://collab.lan:${port}/rejoindre-equipe?invite=${code}`);
+  await rejoindreParInvitation(
+    collab,
+    `http://collab.lan:${port}/rejoindre-equipe?invite=${code}`,
+    {
+      motDePasse: 'initial-2026',
+      pinInitial: '135790',
+      pinPersonnel: '604217',
+    },
+  );
   expect(await collab.evaluate(() => window.isSecureContext)).toBe(false);
-  await collab.getByRole('button', { name: "Valider le code d'invitation" }).click();
-  await collab
-    .getByLabel('Mot de passe initial (remis par le Propriétaire) *')
-    .fill('initial-2026');
-  await collab.getByLabel('Code PIN initial à 6 chiffres *').fill('135790');
-  await collab.getByLabel('Nouveau mot de passe personnel (6+ car.) *').fill('Perso-2026!');
-  await collab.getByLabel('Confirmer le nouveau mot de passe *').fill('Perso-2026!');
-  await collab.getByLabel('Nouveau PIN (6 chiffres) *').fill('604217');
-  await collab.getByLabel('Confirmer le nouveau PIN *').fill('604217');
-  await collab
-    .getByRole('button', { name: "Enregistrer mes accès et ouvrir l'application" })
-    .click();
   await expect(collab.getByText('Wi-Fi synchronisé')).toBeVisible({ timeout: 30_000 });
 
   // ---- Le cockpit du collaborateur vient du snapshot : mêmes constats que chez le principal.
