@@ -37,33 +37,46 @@ export function enregistrement(module, n) {
   };
 }
 
+/** Snapshot sans fiche ni compte : le principal publie le sien en activant le partage. */
+export function snapshotVide() {
+  return JSON.stringify(enveloppe({ structure: {}, comptes: [], tables: {} }));
+}
+
+const enveloppe = ({ structure, comptes, tables }) => ({
+  app_nom: 'TOLVEX Orsenne',
+  app_version: '1.0.1',
+  identifiant_paquet: 'com.tolvex.orsenne',
+  structure,
+  comptes,
+  invitations: [],
+  tables,
+  tombstones: [],
+});
+
 /** Snapshot de `parModule` enregistrements par module, un compte « banc » de PIN `PIN`. */
 export function snapshotBanc(parModule) {
   const tables = Object.fromEntries(
     MODULES.map((m) => [m, Array.from({ length: parModule }, (_, n) => enregistrement(m, n))]),
   );
-  return JSON.stringify({
-    app_nom: 'TOLVEX Orsenne',
-    app_version: '1.0.1',
-    identifiant_paquet: 'com.tolvex.orsenne',
-    structure: { nomOrganisme: 'Agence de mesure' },
-    comptes: [
-      {
-        id: 'c-banc',
-        identifiant: 'banc',
-        nom_complet: 'Banc',
-        role: 'gestionnaire',
-        actif: true,
-        sel_hex: '00',
-        pin_hash_hex: PIN,
-        mot_de_passe_hash_hex: '',
-        premier_acces: false,
-      },
-    ],
-    invitations: [],
-    tables,
-    tombstones: [],
-  });
+  return JSON.stringify(
+    enveloppe({
+      structure: { nomOrganisme: 'Agence de mesure' },
+      comptes: [
+        {
+          id: 'c-banc',
+          identifiant: 'banc',
+          nom_complet: 'Banc',
+          role: 'gestionnaire',
+          actif: true,
+          sel_hex: '00',
+          pin_hash_hex: PIN,
+          mot_de_passe_hash_hex: '',
+          premier_acces: false,
+        },
+      ],
+      tables,
+    }),
+  );
 }
 
 export function portLibre() {

@@ -16,7 +16,7 @@ import { promisify } from 'node:util';
 import { gunzip } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { preview } from 'vite';
-import { demarrerBanc, portLibre } from './banc-hote.mjs';
+import { demarrerBanc, portLibre, snapshotVide } from './banc-hote.mjs';
 
 const racine = resolve(import.meta.dirname, '../..');
 const banc = resolve(racine, 'build/tolvex-lan-banc');
@@ -105,17 +105,7 @@ const telephones = ['a', 'b'].map((nom, i) => ({
   },
 }));
 
-const vide = JSON.stringify({
-  app_nom: 'TOLVEX Orsenne',
-  app_version: '1.0.1',
-  identifiant_paquet: 'com.tolvex.orsenne',
-  structure: {},
-  comptes: [],
-  invitations: [],
-  tables: {},
-  tombstones: [],
-});
-const serveurWifi = await demarrerBanc(banc, vide);
+const serveurWifi = await demarrerBanc(banc, snapshotVide());
 const portApercu = await portLibre();
 const apercu = await preview({
   root: racine,
