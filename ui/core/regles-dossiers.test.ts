@@ -1,18 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import type { ValeursFiche } from './types';
 import { indexerDossiers, type TablesDossiers } from './dossiers';
-import { jourCourant, verifierDossiers } from './regles-dossiers';
+import { BLOCS, jourCourant, verifierDossiers } from './regles-dossiers';
 
 // Aujourd'hui fixe : 01/03/2027. Départ dans 9 jours, retour le 30/03/2027.
 const AUJOURDHUI = jourCourant('01/03/2027');
-const BLOCS = [
-  'Passeport (> 6 mois) & Photos',
-  'Situation pro (Travail / RCCM)',
-  'Relevés bancaires 3 mois & Solde',
-  'Hébergement (Accueil / Hôtel)',
-  'Assurance voyage (30 000 €)',
-  'Vol A/R & Itinéraire cohérent',
-];
 
 type Tables = Record<string, ValeursFiche[]>;
 

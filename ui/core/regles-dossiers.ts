@@ -456,7 +456,8 @@ export const REGLES: readonly Regle[] = [
   },
 ];
 
-const BLOCS: readonly string[] = (() => {
+/** Les six blocs consulaires qu'un dossier doit couvrir, dans l'ordre du catalogue. */
+export const BLOCS: readonly string[] = (() => {
   const champ = MODULES_LIES[PIECES]!.champs.find((c) => c.cle === 'bloc_consulaire');
   return champ && 'options' in champ ? champ.options : [];
 })();

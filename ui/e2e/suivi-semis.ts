@@ -2,23 +2,16 @@
 // (passeport trop court et pièce critique avant dépôt, départ proche impayé au vol décalé) et une
 // propre, avec leurs fiches des modules 2 à 5.
 import type { Page } from '@playwright/test';
+import { dateDuJour } from '../core/dates';
+import { BLOCS } from '../core/regles-dossiers';
 import { ajouterDansStore } from './base-page';
 
 /** Date JJ/MM/AAAA à n jours d'aujourd'hui (heure locale, comme l'interface). */
 function dans(n: number): string {
   const d = new Date();
   d.setDate(d.getDate() + n);
-  return `${String(d.getDate()).padStart(2, '0')}/${String(d.getMonth() + 1).padStart(2, '0')}/${d.getFullYear()}`;
+  return dateDuJour(d);
 }
-
-const BLOCS = [
-  'Passeport (> 6 mois) & Photos',
-  'Situation pro (Travail / RCCM)',
-  'Relevés bancaires 3 mois & Solde',
-  'Hébergement (Accueil / Hôtel)',
-  'Assurance voyage (30 000 €)',
-  'Vol A/R & Itinéraire cohérent',
-];
 
 let numero = 0;
 async function semer(page: Page, table: string, valeurs: Record<string, unknown>): Promise<void> {
