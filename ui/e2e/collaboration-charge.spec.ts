@@ -2,12 +2,12 @@
 // chacun 200 écritures pendant que la page du principal tourne son cycle. À la fin, le magasin du
 // principal tient chaque écriture acceptée exactement une fois : ni perte, ni doublon.
 import { expect, test } from '@playwright/test';
-import { randomBytes, randomUUID } from 'node:crypto';
+import { randomUUID } from 'node:crypto';
 import { request } from 'node:http';
 import { ajouterDansStore, lireStore } from './base-page';
 import type { BancLan } from './banc-lan';
 import { noterMesure } from './parcours-acces';
-import { bancVide, ouvrirPrincipalBranche } from './pont-banc';
+import { bancVide, compteAuHasard, ouvrirPrincipalBranche } from './pont-banc';
 
 const CLIENTS = 20;
 const ECRITURES = 200;
@@ -27,25 +27,8 @@ interface Compte {
   mdp: string;
 }
 
-// Le serveur compare des empreintes : pour la charge, des textes hexadécimaux tirés au hasard.
 function compte(i: number): Record<string, unknown> & Compte {
-  const hex = () => randomBytes(32).toString('hex');
-  return {
-    id: randomUUID(),
-    identifiant: `charge.${i}`,
-    nom_affiche: `charge.${i}`,
-    nom_complet: `Agent ${i}`,
-    role: 'operateur',
-    sel_hex: randomBytes(16).toString('hex'),
-    pin_hash_hex: hex(),
-    mot_de_passe_hash_hex: hex(),
-    actif: true,
-    premier_acces: false,
-    telephone_whatsapp: '',
-    cree_le: new Date().toISOString(),
-    pin: '',
-    mdp: '',
-  };
+  return { ...compteAuHasard(`charge.${i}`, `Agent ${i}`), pin: '', mdp: '' };
 }
 
 // Chaque collaborateur parle depuis sa propre adresse locale (127.0.0.x), comme un appareil du

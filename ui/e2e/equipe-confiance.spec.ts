@@ -4,13 +4,12 @@
 // l'édition du téléphone en file, le propriétaire est prévenu quand le téléphone garde sa version,
 // et l'historique montre puis rétablit une version.
 import { expect, test, type Page } from '@playwright/test';
-import { randomBytes, randomUUID } from 'node:crypto';
 import { ajouterDansStore, lireStore } from './base-page';
 import type { BancLan } from './banc-lan';
 import { CHROMIUM_COLLAB_LAN } from './collab-lan';
 import { DEMANDE, ouvrirModule, remplir } from './modules-parcours';
 import { capturer, FORMATS, noterMesure } from './parcours-acces';
-import { bancVide, ouvrirPrincipalBranche } from './pont-banc';
+import { bancVide, compteAuHasard, ouvrirPrincipalBranche } from './pont-banc';
 
 test.use(CHROMIUM_COLLAB_LAN);
 test.setTimeout(240_000);
@@ -33,22 +32,7 @@ test.afterAll(async () => {
   await banc?.arreter();
 });
 
-// Le serveur compare des empreintes : un compte aux empreintes tirées au hasard, connecté par l'API.
-const hex = () => randomBytes(32).toString('hex');
-const AWA = {
-  id: randomUUID(),
-  identifiant: 'awa',
-  nom_affiche: 'awa',
-  nom_complet: 'Awa Diop',
-  role: 'operateur',
-  sel_hex: randomBytes(16).toString('hex'),
-  pin_hash_hex: hex(),
-  mot_de_passe_hash_hex: hex(),
-  actif: true,
-  premier_acces: false,
-  telephone_whatsapp: '',
-  cree_le: new Date().toISOString(),
-};
+const AWA = compteAuHasard('awa', 'Awa Diop');
 
 async function fiche(principal: Page): Promise<Fiche | undefined> {
   return (await lireStore<Fiche>(principal, 'demandes_visa')).find((f) => f.code_dossier === CODE);

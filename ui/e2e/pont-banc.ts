@@ -1,6 +1,7 @@
 // Page du principal dans Chromium avec un pont d'hôte qui transmet chaque commande au banc du
 // serveur local (mêmes commandes, mêmes documents texte) : la page ne voit pas la différence.
 import type { Browser, BrowserContext, Page } from '@playwright/test';
+import { randomBytes, randomUUID } from 'node:crypto';
 import { demarrerBanc, type BancLan } from './banc-lan';
 import { configurerProprietaire, FORMATS } from './parcours-acces';
 
@@ -49,4 +50,26 @@ export async function ouvrirPrincipalBranche(
   await principal.goto('/');
   await configurerProprietaire(principal);
   return { contexte, principal };
+}
+
+/**
+ * Compte d'opérateur aux empreintes tirées au hasard : le serveur ne compare que des empreintes,
+ * et l'essai s'y connecte par l'API, sans saisie de PIN.
+ */
+export function compteAuHasard(identifiant: string, nomComplet: string) {
+  const hex = () => randomBytes(32).toString('hex');
+  return {
+    id: randomUUID(),
+    identifiant,
+    nom_affiche: identifiant,
+    nom_complet: nomComplet,
+    role: 'operateur',
+    sel_hex: randomBytes(16).toString('hex'),
+    pin_hash_hex: hex(),
+    mot_de_passe_hash_hex: hex(),
+    actif: true,
+    premier_acces: false,
+    telephone_whatsapp: '',
+    cree_le: new Date().toISOString(),
+  };
 }
