@@ -5,6 +5,33 @@ import { useEffect, useRef } from 'preact/hooks';
 import { ecouterRevision } from '../store/changements';
 import type { IdEcran } from '../workspace/navigation/profils-ecrans';
 
+/**
+ * Une relecture à la fois : celle demandée pendant qu'une autre court est faite une seule fois
+ * après elle. Un journal de milliers d'entrées met plus d'une rafale d'écritures à se relire ;
+ * sans cela, les lectures complètes s'empileraient tant que l'équipe écrit.
+ */
+function uneALaFois(relire: () => Promise<void>): () => void {
+  let enCours = false;
+  let encore = false;
+  const lancer = () => {
+    if (enCours) {
+      encore = true;
+      return;
+    }
+    enCours = true;
+    void relire()
+      .catch(() => undefined)
+      .finally(() => {
+        enCours = false;
+        if (encore) {
+          encore = false;
+          lancer();
+        }
+      });
+  };
+  return lancer;
+}
+
 export function useSuiviMagasin(
   principal: boolean,
   ecran: IdEcran,
@@ -15,9 +42,11 @@ export function useSuiviMagasin(
   ecranCourant.current = ecran;
   useEffect(() => {
     if (!principal) return;
+    const compteurs = uneALaFois(recompter);
+    const journal = uneALaFois(chargerJournal);
     return ecouterRevision(() => {
-      void recompter();
-      if (ecranCourant.current === 'journal') void chargerJournal();
+      compteurs();
+      if (ecranCourant.current === 'journal') journal();
     });
   }, [principal, recompter, chargerJournal]);
 }
